@@ -102,6 +102,9 @@ public:
     uint32_t Now() const;
 
     AgentPoint PointAt(uint32_t t) const;
+    // PointAt's x and y alone, as the proximity checks ask them of every
+    // neighbour (the same arithmetic without the point's other fields).
+    AgentVec2 PosAt(uint32_t t) const;
     float AngleAt(uint32_t t);
     AgentVec2 DirectionAt(uint32_t t);
     void UpdateToNow();

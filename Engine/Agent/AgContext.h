@@ -48,7 +48,8 @@ struct AgentContext {
     AgentContext& operator=(const AgentContext&) = delete;
 
     std::vector<AgentId> scratchA;  // clearance queries
-    std::vector<AgentId> scratchB;  // radius and visibility queries
+    std::vector<AgentId> scratchB;  // radius queries
+    std::vector<AgentId> scratchC;  // visibility queries
     uint32_t apiClearing = 0;
     AgentDefEntry def[AGENT_MAX_DEF_COUNT];
     AgNotify notify;

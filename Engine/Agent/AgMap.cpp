@@ -96,6 +96,32 @@ void AgMap::Query(std::vector<AgentId>* out, unsigned layer, AgCellRect rect) co
     ASSERTMSG(layer < AG_MAP_LINKS, "link < LINKS");
     rect = ClipRect(rect);
     out->clear();
+    const int cells = (rect.x1 - rect.x0) * (rect.y1 - rect.y0);
+    if (cells > 1 && cells <= 4) {
+        // A circle near a cell's corner: its few cells' sorted lists merged,
+        // each id once, without sorting the lot.
+        const std::vector<AgentId>* lists[4];
+        size_t at[4] = {};
+        unsigned n = 0;
+        for (int y = rect.y0; y < rect.y1; ++y)
+            for (int x = rect.x0; x < rect.x1; ++x)
+                lists[n++] = &Cell(layer, x, y);
+        for (;;) {
+            bool any = false;
+            AgentId least = 0;
+            for (unsigned i = 0; i < n; ++i)
+                if (at[i] < lists[i]->size() && (!any || (*lists[i])[at[i]] < least)) {
+                    least = (*lists[i])[at[i]];
+                    any = true;
+                }
+            if (!any)
+                return;
+            out->push_back(least);
+            for (unsigned i = 0; i < n; ++i)
+                if (at[i] < lists[i]->size() && (*lists[i])[at[i]] == least)
+                    ++at[i];
+        }
+    }
     for (int y = rect.y0; y < rect.y1; ++y)
         for (int x = rect.x0; x < rect.x1; ++x) {
             const std::vector<AgentId>& cell = Cell(layer, x, y);

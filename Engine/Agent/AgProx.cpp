@@ -39,7 +39,7 @@ bool HasCollide(const AgAgent& a) {
 // at p moving with velocity v: the offset (dx, dy), the relative velocity
 // (wx, wy) and their dot product dw (at most 0 while the two close in).
 struct AgRelMotion {
-    AgentPoint qp;
+    AgentVec2 qp;
     float dx, dy;
     float wx, wy;
     float dw;
@@ -47,7 +47,7 @@ struct AgRelMotion {
 
 AgRelMotion RelativeMotion(const AgAgent& q, uint32_t t, const AgentPoint& p, const AgentVec2& v) {
     AgRelMotion m;
-    m.qp = q.PointAt(t);
+    m.qp = q.PosAt(t);
     m.dx = m.qp.x - p.x;
     m.dy = m.qp.y - p.y;
     const AgentVec2 qv = q.GetVelocity();
@@ -55,6 +55,24 @@ AgRelMotion RelativeMotion(const AgAgent& q, uint32_t t, const AgentPoint& p, co
     m.wy = qv.y - v.y;
     m.dw = m.dx * m.wx + m.dy * m.wy;
     return m;
+}
+
+// The neighbours a check walks are scattered objects, each read once: the
+// objects some ids ahead are fetched while the current one is tested.
+constexpr size_t PREFETCH_AHEAD = 4;
+
+AgAgent* PeerIn(const std::vector<AgAgent*>& agents, AgentId id) {
+    return id < agents.size() ? agents[id] : nullptr;
+}
+
+void PrefetchPeer(const std::vector<AgAgent*>& agents, const AgentId* ids, size_t i, size_t count) {
+    if (i + PREFETCH_AHEAD >= count)
+        return;
+    if (const AgAgent* q = PeerIn(agents, ids[i + PREFETCH_AHEAD])) {
+        const char* at = reinterpret_cast<const char*>(q);
+        for (size_t line = 0; line < sizeof(AgAgent); line += 64)
+            __builtin_prefetch(at + line);
+    }
 }
 
 // The fast reciprocal square root, 0 for a zero length.
@@ -67,6 +85,23 @@ float FastInvLength(float len2) {
 }
 
 }  // namespace
+
+AgentVec2 AgAgent::PosAt(uint32_t t) const {
+    if (IsMoving() && int32_t(t - m_timeStopMovement) >= 0)
+        return AgentVec2{m_segmentPoint.x, m_segmentPoint.y};
+    if (!AgentPointIsValid(m_point))
+        return AgentVec2{INF, INF};
+    float x = m_point.x, y = m_point.y;
+    if (m_velocity.x != 0.0f || m_velocity.y != 0.0f) {
+        const float sf = float(double(int32_t(t - m_pointTime)) * 0.001);
+        x = m_point.x + m_velocity.x * sf;
+        y = m_point.y + m_velocity.y * sf;
+    }
+    const AgentRect& d = m_ctx->worldDims;
+    x = x < d.x0 ? d.x0 : x > d.x1 ? d.x1 : x;
+    y = y < d.y0 ? d.y0 : y > d.y1 ? d.y1 : y;
+    return AgentVec2{x, y};
+}
 
 float AgentCombinedRadiusSq(const AgAgent& a, const AgAgent& b) {
     float r;
@@ -228,27 +263,33 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
     bool restart = true;
     while (restart) {
         restart = false;
+        // Only a colliding mover meets others; a stop below ends the search.
+        if (!IsMoving() || !HasCollide(*this))
+            break;
         w.map.Query(&found, 0, m_rect[1]);
-        for (size_t i = 0; i < found.size(); ++i) {
-            const AgentId qid = found[i];
+        const float v2 = m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y;
+        const AgentId* ids = found.data();
+        const size_t count = found.size();
+        for (size_t i = 0; i < count; ++i) {
+            PrefetchPeer(w.agents, ids, i, count);
+            const AgentId qid = ids[i];
             ASSERTMSG(qid, "otherAgent");
             if (qid == m_id)
                 continue;
-            AgAgent* q = Peer(qid);
-            if (!q || q->IsInvisible())
+            AgAgent* q = PeerIn(w.agents, qid);
+            if (!q || q->IsInvisible() || !HasCollide(*q))
                 continue;
             const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
-            const AgentPoint& qp = rel.qp;
+            const AgentVec2& qp = rel.qp;
             const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
-            if (!(dw <= 0 || force))
-                continue;
-            if (!IsMoving() || !HasCollide(*this) || !HasCollide(*q) || (dx == 0 && dy == 0))
+            if (!(dw <= 0 || force) || (dx == 0 && dy == 0))
                 continue;
             const float d2 = dx * dx + dy * dy;
-            const float v2 = m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y;
-            const float ahead = (m_velocity.x * dx + m_velocity.y * dy) / std::sqrt(v2 * d2);
-            if (!(ahead > 0.5f))
-                continue;  // outside the cone of 60 degrees around the course
+            // Outside the cone of 60 degrees around the course; an agent
+            // behind or beside needs no square root to tell.
+            const float along = m_velocity.x * dx + m_velocity.y * dy;
+            if (!(along > 0) || !(along / std::sqrt(v2 * d2) > 0.5f))
+                continue;
             const float r2 = AgentCombinedRadiusSq(*q, *this);
             if (r2 >= d2) {
                 if (qid == m_moveTargetAgent) {
@@ -289,20 +330,24 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
         return;
     AgentContext& c = (*m_ctx);
     AgentWorld& w = c.world[m_world];
-    // Agents queried here may reschedule; the list is copied first because
-    // nothing below queries into it again, but a radius check of another
-    // agent would.
-    std::vector<AgentId> found;
+    // Agents found here are only rescheduled, which queries nothing, so the
+    // check keeps its list in a scratch of its own.
+    // Only a colliding agent brings others' contacts forward.
+    if (!HasCollide(*this))
+        return;
+    std::vector<AgentId>& found = c.scratchC;
     w.map.Query(&found, 1, m_rect[0]);
-    for (AgentId qid : found) {
+    for (size_t i = 0; i < found.size(); ++i) {
+        PrefetchPeer(w.agents, found.data(), i, found.size());
+        const AgentId qid = found[i];
         if (qid == m_id)
             continue;
-        AgAgent* q = Peer(qid);
-        if (!q || q->IsDestroying())
+        AgAgent* q = PeerIn(w.agents, qid);
+        if (!q || q->IsDestroying() || !q->IsMoving() || !HasCollide(*q))
             continue;
         const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
         const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
-        if (!(dw <= 0 || force) || !q->IsMoving() || !HasCollide(*this) || !HasCollide(*q) || (dx == 0 && dy == 0))
+        if (!(dw <= 0 || force) || (dx == 0 && dy == 0))
             continue;
         const float d2 = dx * dx + dy * dy;
         const float r2 = AgentCombinedRadiusSq(*this, *q);

@@ -127,7 +127,7 @@ std::vector<std::vector<uint8_t>> EnterLoad(const SceneState& s, uint32_t missio
     else if (worldReady && scene.worldReady) {
         out.push_back(TestGameMsg(0xaa).Bytes());
         if (scene.world) {
-            const auto world = scene.world->Enter(connectData);
+            const auto world = scene.world->Enter(connectData, s.mapFileId);
             out.insert(out.end(), world.begin(), world.end());
         }
     }

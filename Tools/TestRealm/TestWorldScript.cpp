@@ -32,6 +32,7 @@ constexpr uint32_t MSG_PROFESSIONS = 0xb6;
 constexpr uint32_t MODEL_WOLF = 0x100480;
 constexpr uint32_t MODEL_FIGURE = 0x100470;
 constexpr uint32_t MSG_CHAR_AGENT = 0x70;
+constexpr uint32_t MSG_CHAR_REMOVE = 0x3d;
 constexpr uint32_t MSG_VISUAL_NAME = 0x9a;
 // Character events {type, agent, value} and value events {type, agent, x}.
 constexpr uint32_t MSG_CHAR_EVENT = 0x9e;
@@ -88,12 +89,13 @@ std::vector<uint8_t> Bytes(const void* msg, size_t bytes) {
     return std::vector<uint8_t>(p, p + bytes);
 }
 
-std::vector<uint8_t> AddAgent(uint32_t agent, uint32_t classValue, uint32_t team, float x, float y, float speed) {
+std::vector<uint8_t> AddAgent(uint32_t agent, uint32_t classValue, uint32_t team, float x, float y, float speed,
+                              uint32_t flags = AGENT_FLAG_COLLIDE) {
     AgentMsgAdd add;
     add.agent = agent;
     add.classValue = classValue;
     add.agentDef = DEF_CHARACTER;
-    add.flags = AGENT_FLAG_COLLIDE;
+    add.flags = flags;
     add.pos[0] = x;
     add.pos[1] = y;
     add.maxSpeed = speed;
@@ -106,6 +108,27 @@ std::vector<uint8_t> AddAgent(uint32_t agent, uint32_t classValue, uint32_t team
 std::vector<uint8_t> Move(uint32_t agent, float x, float y, uint32_t plane) {
     return TestGameMsg(MSG_AGENT_MOVE).U(agent).F(x).F(y).U(plane & 0xffff).U(AGENT_PLANE_KEEP).Bytes();
 }
+
+// A server's wander order: the move speed, then the move.
+void Wander(std::vector<std::vector<uint8_t>>* out, uint32_t agent, float moveSpeed, float x, float y) {
+    out->push_back(TestGameMsg(MSG_AGENT_MOVE_SPEED).U(agent).F(moveSpeed).U(0).Bytes());
+    out->push_back(Move(agent, x, y, 0));
+}
+
+uint32_t FloatBits(float v) {
+    uint32_t u;
+    memcpy(&u, &v, 4);
+    return u;
+}
+
+// The checksum of an agent standing on plane 0: its point's bits (a still
+// agent's velocity adds none).
+std::vector<uint8_t> StillChecksum(uint32_t agent, float x, float y) {
+    return TestGameMsg(MSG_AGENT_CHECKSUM).U(agent).U(FloatBits(x) ^ FloatBits(y)).Bytes();
+}
+
+// The wolf's square around its den, and the pack's.
+constexpr float kCorners[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
 float Clamp(float v, float lo, float hi) {
     return std::min(std::max(v, lo), hi);
@@ -120,12 +143,14 @@ float ReadFloat(const std::vector<uint8_t>& msg, size_t at) {
 
 }  // namespace
 
-std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8_t>& connectData) {
+std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8_t>& connectData, uint32_t map) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const TestWorldFacts& f = m_facts;
     m_client = connectData;
     m_inWorld = true;
     m_ticks = 0;
+    m_pack = map && map == f.packMap;
+    m_packTicks = 0;
     m_blessed = false;
     m_pauseEnd = 0;
     m_reportsUntil = 0;
@@ -186,6 +211,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
             add(TestGameMsg(MSG_CHAR_EVENT).U(EVENT_ENERGY_MAX).U(agent).U(f.energyMax));
     }
     add(TestGameMsg(MSG_CHAR_VALUE_EVENT).U(VALUE_HEALTH).U(f.wolfAgent).F(f.wolfHealth));
+    if (m_pack)
+        PackEnter(&out);
     if (f.build)
         add(TestGameMsg(MSG_PROFESSIONS).U(f.ownAgent).U(f.primaryProfession).U(f.secondaryProfession).U(0));
     // The client controls its own character from here on.
@@ -431,6 +458,101 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
     }
 }
 
+void TestWorldScript::PackCorner(unsigned n, float* x, float* y) const {
+    const TestWorldFacts& f = m_facts;
+    *x = f.spawn[0] + f.packOffset[0] + kCorners[n % 4][0] * f.packRadius;
+    *y = f.spawn[1] + f.packOffset[1] + kCorners[n % 4][1] * f.packRadius;
+}
+
+namespace {
+
+const char16_t* const kPackNames[2] = {u"Ashmane", u"Sootpaw"};
+
+// The second wolf's orders, each at its tick of the pack's clock: every
+// agent order of the stream that the wanderers do not give.
+enum : unsigned {
+    PACK_VALUE = 5,
+    PACK_CLASS,
+    PACK_DIRECTION,
+    PACK_FLAGS,
+    PACK_MAX_SPEED,
+    PACK_ROTATE,
+    PACK_ROTATE_STOP,
+    PACK_TEAM,
+    PACK_MOVE_TO_AGENT,
+    PACK_STOP = 20,
+    PACK_PLACE,
+    PACK_PLACED_SUM = 25,
+    PACK_REMOVE = 50,
+    PACK_RETURN = 52,
+};
+
+}  // namespace
+
+void TestWorldScript::PackEnter(std::vector<std::vector<uint8_t>>* out) const {
+    const TestWorldFacts& f = m_facts;
+    for (unsigned i = 0; i < 2; ++i) {
+        const uint32_t agent = f.packAgents[i];
+        // The first stands at its square's first corner, the second at the
+        // den. Neither collides, so the first reaches every corner exactly.
+        float x = f.spawn[0] + f.packOffset[0], y = f.spawn[1] + f.packOffset[1];
+        if (i == 0)
+            PackCorner(0, &x, &y);
+        out->push_back(AddAgent(agent, CLASS_MONSTER_BASE | f.wolfClass, 0, x, y, f.packMaxSpeed, 0));
+        out->push_back(TestGameMsg(MSG_CHAR_AGENT).U(agent).Bytes());
+        out->push_back(TestGameMsg(MSG_VISUAL_NAME).U(agent).S(TestGameChatCoded(kPackNames[i]), 32).Bytes());
+    }
+}
+
+void TestWorldScript::PackTick(std::vector<std::vector<uint8_t>>* orders, std::vector<std::vector<uint8_t>>* sums) {
+    const TestWorldFacts& f = m_facts;
+    const unsigned t = ++m_packTicks;
+    const uint32_t first = f.packAgents[0], second = f.packAgents[1];
+    float x, y;
+    if (t % f.packWanderTicks == 0) {
+        PackCorner(t / f.packWanderTicks, &x, &y);
+        Wander(orders, first, f.packMoveSpeed, x, y);
+    }
+    if (t % f.packWanderTicks == f.packSumTicks) {
+        // A side of the square takes 1.9 s at the pack's pace: the first
+        // wolf stands at the corner of its last order.
+        PackCorner(t / f.packWanderTicks, &x, &y);
+        sums->push_back(StillChecksum(first, x, y));
+    }
+    const float denX = f.spawn[0] + f.packOffset[0], denY = f.spawn[1] + f.packOffset[1];
+    auto order = [&](const TestGameMsg& m) { orders->push_back(m.Bytes()); };
+    switch (t) {
+        case PACK_VALUE: order(TestGameMsg(MSG_AGENT_VALUE).U(second).U(0)); break;
+        case PACK_CLASS: order(TestGameMsg(MSG_AGENT_CLASS).U(second).U(CLASS_MONSTER_BASE | f.wolfClass)); break;
+        case PACK_DIRECTION: order(TestGameMsg(MSG_AGENT_DIRECTION).U(second).F(0).F(1).U(0)); break;
+        case PACK_FLAGS: order(TestGameMsg(MSG_AGENT_FLAGS).U(second).U(AGENT_FLAG_COLLIDE)); break;
+        case PACK_MAX_SPEED: order(TestGameMsg(MSG_AGENT_MAX_SPEED).U(second).F(240)); break;
+        case PACK_ROTATE: order(TestGameMsg(MSG_AGENT_ROTATE).U(second).F(1.5f).F(2.0f)); break;
+        case PACK_ROTATE_STOP: order(TestGameMsg(MSG_AGENT_ROTATE_STOP).U(second)); break;
+        case PACK_TEAM: order(TestGameMsg(MSG_AGENT_TEAM).U(second).U(9)); break;
+        case PACK_MOVE_TO_AGENT:
+            // Toward the first wolf, which stands at its first corner until
+            // its first wander order.
+            PackCorner(0, &x, &y);
+            order(TestGameMsg(MSG_AGENT_MOVE_TO_AGENT).U(second).F(x).F(y).U(0).U(AGENT_PLANE_KEEP).U(first));
+            break;
+        case PACK_STOP: order(TestGameMsg(MSG_AGENT_STOP).U(second)); break;
+        case PACK_PLACE: order(TestGameMsg(MSG_AGENT_PLACE).U(second).F(denX).F(denY).U(0)); break;
+        case PACK_PLACED_SUM: sums->push_back(StillChecksum(second, denX, denY)); break;
+        case PACK_REMOVE:
+            // The character leaves, then its agent.
+            order(TestGameMsg(MSG_CHAR_REMOVE).U(second));
+            order(TestGameMsg(MSG_AGENT_REMOVE).U(second));
+            break;
+        case PACK_RETURN:
+            orders->push_back(AddAgent(second, CLASS_MONSTER_BASE | f.wolfClass, 0, denX, denY, f.packMaxSpeed, 0));
+            order(TestGameMsg(MSG_CHAR_AGENT).U(second));
+            order(TestGameMsg(MSG_VISUAL_NAME).U(second).S(TestGameChatCoded(kPackNames[1]), 32));
+            break;
+        default: break;
+    }
+}
+
 bool TestWorldScript::AroundThePause() const {
     return m_paused && (m_pauseEnd || m_ticks <= m_reportsUntil);
 }
@@ -473,29 +595,30 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         m_reportsUntil = m_ticks + f.reportTicks;
         LogWrite(LOG_DEBUG, "TestGame: the agents' clock goes on with %u ms", m_heldMs);
     }
+    // The orders of this tick were given at the time the clock stands at:
+    // they come before the time message that moves it on (after it, the
+    // server's copies would start a tick later than the server's own).
+    if (f.wolfWanders && m_ticks % f.wanderTicks == 0) {
+        // The wolf walks the four points of a square around its den.
+        const float* c = kCorners[m_wanderStep++ % 4];
+        Wander(&out, f.wolfAgent, 1.0f, f.spawn[0] + f.wolfOffset[0] + c[0] * f.wanderRadius,
+               f.spawn[1] + f.wolfOffset[1] + c[1] * f.wanderRadius);
+    }
+    std::vector<std::vector<uint8_t>> packSums;
+    if (m_pack)
+        PackTick(&out, &packSums);
     out.push_back(TestGameMsg(MSG_AGENT_TIME_ADVANCE).U(m_heldMs + f.tickMs).Bytes());
     m_heldMs = 0;
+    out.insert(out.end(), packSums.begin(), packSums.end());
     if (f.checksumTicks && m_ticks % f.checksumTicks == 0) {
         // The second player stands still: his point and no velocity.
-        auto bits = [](float v) {
-            uint32_t u;
-            memcpy(&u, &v, 4);
-            return u;
-        };
-        uint32_t sum = bits(f.spawn[0] + f.otherOffset[0]) ^ bits(f.spawn[1] + f.otherOffset[1]);
+        uint32_t sum = FloatBits(f.spawn[0] + f.otherOffset[0]) ^ FloatBits(f.spawn[1] + f.otherOffset[1]);
         if (f.badSum && !m_badSumSent && m_ticks >= f.badSumTicks) {
             m_badSumSent = true;
             sum ^= 1;
             LogWrite(LOG_DEBUG, "TestGame: a wrong checksum of agent %u", f.otherAgent);
         }
         out.push_back(TestGameMsg(MSG_AGENT_CHECKSUM).U(f.otherAgent).U(sum).Bytes());
-    }
-    if (f.wolfWanders && m_ticks % f.wanderTicks == 0) {
-        // The wolf walks the four points of a square around its den.
-        static const float kCorners[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        const float* c = kCorners[m_wanderStep++ % 4];
-        out.push_back(Move(f.wolfAgent, f.spawn[0] + f.wolfOffset[0] + c[0] * f.wanderRadius,
-                           f.spawn[1] + f.wolfOffset[1] + c[1] * f.wanderRadius, 0));
     }
     if (m_fadeAt && m_ticks >= m_fadeAt) {
         m_fadeAt = 0;

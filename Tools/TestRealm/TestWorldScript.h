@@ -8,7 +8,17 @@
 //          second player ("Bram") and the wolf ("Grey Wolf", agent 200) near
 //          it; the player's agent is handed to the client to control.
 //   tick   every 100 ms the agents' clock advances; every 4 s the wolf
-//          wanders to its next point around its den.
+//          wanders to its next point around its den. The orders of a tick
+//          are the server's at the time the clock stood at, so they go
+//          before the time message that moves the clock past them.
+//   pack   on the outpost's map two more wolves roam a far den, out of
+//          sight, of the compass and of the target cycle from the spawn
+//          point: one wanders its square (move speed, then move), the
+//          other is given every other agent order of the stream once per
+//          entry (value, class, direction, flags, maximum speed, rotation
+//          and its stop, team, a move to the first wolf, a stop, a place,
+//          a removal and its return); their checksums follow from where
+//          the script knows them to stand.
 //   answer the client's movement orders are echoed as the agent stream a
 //          real server sends: a move to a point (0x3e, 0x48) moves the
 //          player's agent there, a walk by keys (0x3d) moves it along the
@@ -110,6 +120,21 @@ struct TestWorldFacts {
     // camera shows it beside the character as the character enters.
     float wolfAheadOffset[2] = {500.0f, 150.0f};
     float wanderRadius = 300.0f;
+    // The pack's two wolves, on the outpost's map only (the wharf is too
+    // small for a den that far), their den from the spawn point: more than
+    // the compass's and the target cycle's 4500 units away, behind the
+    // camera that follows the character from the spawn point.
+    uint32_t packMap = 0x2000;
+    uint32_t packAgents[2] = {201, 202};
+    float packOffset[2] = {-5400.0f, -5400.0f};
+    float packRadius = 200.0f;
+    float packMaxSpeed = 200.0f;
+    float packMoveSpeed = 0.75f;
+    // The first wolf's wander order every packWanderTicks, at the cycle's
+    // start; its checksum at packSumTicks into the cycle, when it stands at
+    // the corner it was sent to.
+    unsigned packWanderTicks = 40;
+    unsigned packSumTicks = 30;
     bool wolfWanders = true;  // false: the wolf stays at its den (realm option -wolfstill)
     // The vitals each character enters with: health and energy maxima and
     // how full the health is (the wolf is hurt, so its bar shows it).
@@ -189,7 +214,8 @@ public:
     const TestWorldFacts& Facts() const { return m_facts; }
     // The client identified by its connect data entered a play map: the
     // messages that put the players and the wolf into it.
-    std::vector<std::vector<uint8_t>> Enter(const std::vector<uint8_t>& connectData);
+    // The pack roams only when the map is packMap.
+    std::vector<std::vector<uint8_t>> Enter(const std::vector<uint8_t>& connectData, uint32_t map = 0);
     // A client left its map (it connected again, or went elsewhere).
     void Leave(const std::vector<uint8_t>& connectData);
     // The answers to one client message (none for messages the script does
@@ -221,6 +247,12 @@ public:
 
 private:
     std::vector<uint8_t> MoveOwn(float x, float y, uint32_t plane) const;
+    // The pack's entry, and its orders and checksums of one tick (orders
+    // before the tick's time message, checksums after it).
+    void PackEnter(std::vector<std::vector<uint8_t>>* out) const;
+    void PackTick(std::vector<std::vector<uint8_t>>* orders, std::vector<std::vector<uint8_t>>* sums);
+    // Where the first wolf stands after its orders of pack step n.
+    void PackCorner(unsigned n, float* x, float* y) const;
     bool InWorld(const std::vector<uint8_t>& connectData) const;
     // From the clock's pause to reportTicks after its end.
     bool AroundThePause() const;
@@ -231,6 +263,10 @@ private:
     bool m_inWorld = false;
     unsigned m_ticks = 0;
     unsigned m_wanderStep = 0;
+    // Whether the pack roams in this entry, and its ticks (those the clock
+    // was not paused).
+    bool m_pack = false;
+    unsigned m_packTicks = 0;
     uint32_t m_targets[2] = {};
     TestMerchant m_merchant;
     TestWorldParty m_party;

@@ -191,12 +191,18 @@ TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
     for (int i = 0; i < 12; ++i) {
         const auto out = world.Tick(kClient);
         ASSERT_FALSE(out.empty());
-        EXPECT_EQ(Word(out[0], 0), MSG_AGENT_TIME_ADVANCE);
-        EXPECT_EQ(Word(out[0], 1), facts.tickMs);
-        for (size_t m = 1; m < out.size(); ++m) {
-            ASSERT_EQ(Word(out[m], 0), MSG_AGENT_MOVE);
-            EXPECT_EQ(Word(out[m], 1), facts.wolfAgent);
-            wolf.emplace_back(Float(out[m], 2), Float(out[m], 3));
+        // The tick's orders, then the time message that moves the clock
+        // past them.
+        EXPECT_EQ(Word(out.back(), 0), MSG_AGENT_TIME_ADVANCE);
+        EXPECT_EQ(Word(out.back(), 1), facts.tickMs);
+        ASSERT_TRUE(out.size() == 1 || out.size() == 3) << out.size();
+        if (out.size() == 3) {
+            // A wander order: the move speed, then the move.
+            EXPECT_EQ(Word(out[0], 0), MSG_AGENT_MOVE_SPEED);
+            EXPECT_EQ(Word(out[0], 1), facts.wolfAgent);
+            ASSERT_EQ(Word(out[1], 0), MSG_AGENT_MOVE);
+            EXPECT_EQ(Word(out[1], 1), facts.wolfAgent);
+            wolf.emplace_back(Float(out[1], 2), Float(out[1], 3));
         }
     }
     // Every third tick, four different points around the den, then again.
