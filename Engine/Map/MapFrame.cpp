@@ -324,7 +324,9 @@ void MapRenderReflection(float time, uint32_t count, const HGrModel models[]) {
     CaptureTransforms(&map->renderModels, first);
     GrTransformPop(GR_TRANSFORM_VIEW, 1);
 
-    MapWaterDrawReflection(map->water, map->renderModels.Count(), map->renderModels.Ptr());
+    const EnvColor fog = EnvGetFogColor(map->environment);
+    MapWaterDrawReflection(map->water, map->renderModels.Count(), map->renderModels.Ptr(),
+                           0xFF000000u | uint32_t(fog.r) << 16 | uint32_t(fog.g) << 8 | fog.b);
     map->renderModels.Clear();
     ModelPopView();
     GrTransformPop(GR_TRANSFORM_VIEW, 1);

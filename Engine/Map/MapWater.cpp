@@ -403,15 +403,15 @@ void MapWaterGather(const MapWater* water, TArray<HGrModel>* list) {
     list->Add(water->model);
 }
 
-void MapWaterDrawReflection(MapWater* water, uint32_t count, const HGrModel models[]) {
+void MapWaterDrawReflection(MapWater* water, uint32_t count, const HGrModel models[], uint32_t backdrop) {
     if (!water->reflection)
         return;
     GrDevSetRenderTarget(nullptr, water->reflection, nullptr, true);
     const float plane[1][4] = {{0, 0, -1, water->z + 1.0f}};
     GrDevSetClipPlanes(nullptr, 1, plane);
-    // Colour too: a frame whose reflection draws nothing (no sky) shows
-    // black, not what the target held before.
-    GrDevClear(nullptr, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
+    // Colour too: where the reflection draws nothing (no sky) the backdrop
+    // shows, not what the target held before.
+    GrDevClear(nullptr, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, backdrop);
     if (count)
         GrDevDrawModels(nullptr, count, models, 0);
     GrDevFlush(nullptr);

@@ -111,8 +111,9 @@ bool MapWaterUpdate(MapWater* water, float dt, const MathVec3& focus, const Math
                     const MapWaterParams& params);
 void MapWaterGather(const MapWater* water, TArray<HGrModel>* list);
 // Renders the models (captured under the mirrored camera) into the
-// reflection target, clipped to what lies above the surface.
-void MapWaterDrawReflection(MapWater* water, uint32_t count, const HGrModel models[]);
+// reflection target, clipped to what lies above the surface, over the
+// backdrop colour (ARGB; the map's fog colour).
+void MapWaterDrawReflection(MapWater* water, uint32_t count, const HGrModel models[], uint32_t backdrop);
 
 // --- The rules, for the frame and the tests --------------------------------
 // The technique the parameters ask for.

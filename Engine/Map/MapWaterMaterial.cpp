@@ -3,8 +3,9 @@
 // The vertex program places the disc, and computes what the texture stages
 // of the water's model would: the pattern's and the perturbation's
 // coordinates from the world position (offset + scale x world x, y), the
-// reflection's from the screen position (the target holds the mirrored
-// scene as the screen shows it), the Fresnel ramp's from the height
+// reflection's from the screen position upside down (the mirrored camera
+// keeps the up direction, so the target holds the mirrored scene upside
+// down against the screen), the Fresnel ramp's from the height
 // component of the unit vector from the eye to the vertex, and the fog
 // amount from the height and view-depth haze. The pixel program perturbs
 // the reflection's and the pattern's lookups by the bump map, takes the
@@ -92,7 +93,7 @@ const char kFragment[] =
     "out vec4 fragColor;\n"
     "void main() {\n"
     "    vec2 d = texture(s_tex0, v_perturb).xy * waterStage2.w;\n"
-    "    vec2 screen = v_screen.xy / v_screen.w * 0.5 + 0.5;\n"
+    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
     "    vec3 reflection = texture(s_tex1, clamp(screen + d, 0.0, 1.0)).rgb * waterAbsorption.rgb;\n"
     "    float r = texture(s_tex2, v_ramp).a * waterAbsorption.a;\n"
     "    vec4 pattern = texture(s_tex3, v_pattern + d) * waterPattern;\n"
