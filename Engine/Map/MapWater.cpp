@@ -133,6 +133,10 @@ bool TryTechnique(MapWater* water, uint32_t technique) {
     HGrMaterial m = BuildMaterial(water, technique);
     if (!m)
         return false;
+    // The device prepares materials outside a sub-frame: what the frame
+    // queued so far is sent first (the map's frame runs within one).
+    if (GrDevInSubFrame(nullptr))
+        GrDevFlush(nullptr);
     if (!GrDevPrepareMaterial(nullptr, m)) {
         GrMaterialClose(m);
         return false;
@@ -406,6 +410,10 @@ void MapWaterGather(const MapWater* water, TArray<HGrModel>* list) {
 void MapWaterDrawReflection(MapWater* water, uint32_t count, const HGrModel models[], uint32_t backdrop) {
     if (!water->reflection)
         return;
+    // A render target is set outside a sub-frame: what the frame queued
+    // so far is sent first.
+    if (GrDevInSubFrame(nullptr))
+        GrDevFlush(nullptr);
     GrDevSetRenderTarget(nullptr, water->reflection, nullptr, true);
     const float plane[1][4] = {{0, 0, -1, water->z + 1.0f}};
     GrDevSetClipPlanes(nullptr, 1, plane);
