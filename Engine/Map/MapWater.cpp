@@ -326,14 +326,16 @@ bool MapWaterUpdate(MapWater* water, float dt, const MathVec3& focus, const Math
     MapWaterAnimation* anim = MapWaterGetAnimation();
     // 1. Waves.
     water->z = MapWaterWaves(anim, dt, params.waveAmplitude, params.level);
+    // Both alphas 0: nothing to draw. Such a water (every map's without
+    // water values) builds nothing either, until it shows.
+    const uint32_t absorptionAlpha = params.absorption >> 24, patternAlpha = params.pattern >> 24;
+    water->visible = absorptionAlpha || patternAlpha ? 1 : 0;
     // 2. Technique and resources.
-    Prepare(water, params);
+    if (water->visible)
+        Prepare(water, params);
     // 3. The pattern colour on the model.
     if (water->model)
         GrModelSetSubmodelColor(water->model, 0, params.pattern);
-    // 4. Both alphas 0: nothing to draw.
-    const uint32_t absorptionAlpha = params.absorption >> 24, patternAlpha = params.pattern >> 24;
-    water->visible = absorptionAlpha || patternAlpha ? 1 : 0;
     if (water->visible && water->model) {
         // 5. The surface at its height.
         GrTransformPush(GR_TRANSFORM_WORLD);

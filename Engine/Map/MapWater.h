@@ -106,7 +106,8 @@ void MapWaterSetPerturbationTexture(MapWater* water, const char16_t name[]);
 // Where the viewer stands this frame (before the update).
 void MapWaterSetViewer(MapWater* water, const MathVec3& eye);
 // Waves, technique, transforms, constants and noise cycle; answers whether
-// a reflection is wanted. sunColor is ARGB. Needs a created device.
+// a reflection is wanted. sunColor is ARGB. Needs a created device. A
+// water whose colours' alphas are both 0 is not drawn and builds nothing.
 bool MapWaterUpdate(MapWater* water, float dt, const MathVec3& focus, const MathVec3& sunDir, uint32_t sunColor,
                     const MapWaterParams& params);
 void MapWaterGather(const MapWater* water, TArray<HGrModel>* list);

@@ -209,7 +209,8 @@ TEST_F(MapWaterDrawTest, AlphasAndCapabilitiesDecideDrawingAndReflection) {
         bool visible, reflection;
     };
     const Case cases[] = {
-        {"both alphas 0: not drawn, no reflection", 0x00FFFFFF, 0x00203040, false, 3, false, false},
+        {"both alphas 0: not drawn, nothing built, no reflection", 0x00FFFFFF, 0x00203040, false, MAP_WATER_NONE,
+         false, false},
         {"pattern alpha 255: drawn, no reflection", 0xD0FFFFFF, 0xFF203040, false, 3, true, false},
         {"absorption alpha 0: drawn, no reflection", 0x00FFFFFF, 0x30203040, false, 3, true, false},
         {"techniques 1 to 4 refused: 0, no reflection", 0xD0FFFFFF, 0x30203040, true, 0, true, false},
