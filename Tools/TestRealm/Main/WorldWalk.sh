@@ -37,7 +37,10 @@
 # Play leads into Glassreed Tarn, map 0x2005, a still water over the
 # ground, with the reflections preference 0 in the client's local
 # preferences, so that the water reflects the sky only; its own short
-# table: the step reflections pictures it).
+# table: the step reflections pictures it), "envfade" (800 x 600, the
+# realm's -envfade 0:1: a second after the entry the realm fades the
+# outpost's global environment into its dusk zone's, tag 1; its own short
+# table: the step env-fade pictures the dusk sky and fog).
 #
 # Adding a step: one row in walk_steps, awaited by the log line the client
 # writes when the step's change is done ("Camera: kind N", "Chat: sent",
@@ -101,6 +104,16 @@ swipe     | drag 1 900 100 200 0 | Camera: a swipe of touch [0-9]+ turns the cam
 STEPS
     return
   fi
+  # The outpost's day fades into the dusk zone's sky and fog.
+  if [ "${walk_variant:-}" = envfade ]; then
+    cat <<'STEPS'
+login  |                      | Login: the login screen is placed                 | nopicture
+select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
+play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
+env-fade |                    | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Environment: faded 0 to 1 |
+STEPS
+    return
+  fi
   # The tarn's water with reflections 0 mirrors the sky alone.
   if [ "${walk_variant:-}" = water ]; then
     cat <<'STEPS'
@@ -159,7 +172,7 @@ if [ "${1:-}" != --inner ]; then
   case $variant in
     plain | nosound | full | observer | cinematic | mobile) size=1280x720 ;;
     largest) size=${HM_WALK_SIZE:-1920x1080} ;;
-    small | water) size=800x600 ;;
+    small | water | envfade) size=800x600 ;;
     *) echo "WorldWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
   esac
   export HM_UI_CALENDAR_SECONDS=1767614400 HM_UI_BORDER_PHASE=0
@@ -170,11 +183,12 @@ if [ "${1:-}" != --inner ]; then
   # pictured against plain's) have it stand still ahead of the spawn point,
   # where the follow camera shows it.
   case $variant in
-    plain | small | largest | nosound | full) HM_REALM_OPTIONS+=" -wolfahead" ;;
+    plain | small | largest | nosound | full | envfade) HM_REALM_OPTIONS+=" -wolfahead" ;;
   esac
   [ "$variant" != observer ] || HM_REALM_OPTIONS+=" -observe"
   [ "$variant" != cinematic ] || HM_REALM_OPTIONS+=" -entrycinematic"
   [ "$variant" != water ] || HM_REALM_OPTIONS+=" -watermap"
+  [ "$variant" != envfade ] || HM_REALM_OPTIONS+=" -envfade 0:1"
   if [ "$variant" = mobile ]; then
     HM_REALM_OPTIONS+=" -feature=MobileHUD"
     export HM_MOUSE_TOUCH=1
@@ -207,7 +221,7 @@ if [ "${1:-}" != --inner ]; then
   # The walk by the keys reached the realm as walks (61) and then a stop (71).
   realm_log=$(cd "$2" && pwd)/realm.log
   if [ "$variant" != full ] && [ "$variant" != observer ] && [ "$variant" != cinematic ] &&
-    [ "$variant" != mobile ] && [ "$variant" != water ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
+    [ "$variant" != mobile ] && [ "$variant" != water ] && [ "$variant" != envfade ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
       "$realm_log"; then
     echo "WorldWalk: the realm heard no walk followed by a stop" >&2
     status=1
