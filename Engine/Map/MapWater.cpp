@@ -395,6 +395,9 @@ bool MapWaterUpdate(MapWater* water, float dt, const MathVec3& focus, const Math
                 GrModelSetMaterial(water->model, 0, water->material[layer]);
         }
     }
+    // The sun highlight's stage (the mirrored sun on screen, from the focus
+    // and the sun's direction) feeds a highlight pass that only program
+    // materials have; the built-in material data draws none.
     (void)focus;
     (void)sunDir;
     // 13. Whether the reflection pass is wanted.
