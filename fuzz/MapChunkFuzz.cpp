@@ -22,7 +22,7 @@ namespace {
 constexpr uint32_t kKinds[] = {MAP_CHUNK_HEADER, MAP_CHUNK_MISSION,  MAP_CHUNK_LOCATIONS, MAP_CHUNK_PARAMS,
                                MAP_CHUNK_COLLISION, MAP_CHUNK_LIGHT, MAP_CHUNK_SOUND, MAP_CHUNK_CUBEMAP,
                                MAP_CHUNK_VISDATA, MAP_CHUNK_PROPS, MAP_CHUNK_SIGHT,
-                               MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_ZONES, MAP_CHUNK_PATHENGINE};
+                               MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_ZONES, MAP_CHUNK_PATHENGINE, MAP_CHUNK_WATER};
 
 // The props and sight bloats read model files named by the input: here a
 // made-up outline and box stand in, chosen by the name's length, so that

@@ -47,6 +47,11 @@ void MapCubeChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgre
 void MapCubeChunkFree(uint32_t stage, MapData* map);
 bool MapCubeChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
                     const char16_t deps[], MsProgress* progress, MapData* map);
+// Water (kind 6): a map without the chunk gets an empty water object.
+void MapWaterChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapWaterChunkFree(uint32_t stage, MapData* map);
+bool MapWaterChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes,
+                       const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
 void MapEnvChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
 void MapEnvChunkFree(uint32_t stage, MapData* map);
 bool MapEnvChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],

@@ -20,7 +20,7 @@ MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 3 */ {"Zones", MapZonesChunkCreate, MapZonesChunkFree, MapZonesChunkLoad, MapZonesChunkBloat},
     /* 4 */ {"Props", MapPropsChunkCreate, MapPropsChunkFree, MapPropsChunkLoad, MapPropsChunkBloat},
     /* 5 */ {"Obsolete (1)", nullptr, nullptr, nullptr, nullptr},
-    /* 6 */ {"Water", MapChunkInterimCreate, MapChunkInterimFree, MapChunkInterimLoad, nullptr},
+    /* 6 */ {"Water", MapWaterChunkCreate, MapWaterChunkFree, MapWaterChunkLoad, nullptr},
     /* 7 */ {"Mission", MapMissionChunkCreate, nullptr, MapMissionChunkLoad, nullptr},
     /* 8 */ {"Path", MapPathChunkCreate, MapPathChunkFree, MapPathChunkLoad, MapPathChunkBloat},
     /* 9 */ {"Environment", MapEnvChunkCreate, MapEnvChunkFree, MapEnvChunkLoad, nullptr},

@@ -7,6 +7,7 @@
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Map/MapVis.h"
 #include "Engine/Map/MapVisDebug.h"
+#include "Engine/Map/MapWater.h"
 #include "Engine/Map/Occluders.h"
 #include "Engine/Map/Sound/MapSound.h"
 #include "Engine/Map/Props/PrApi.h"
@@ -66,6 +67,58 @@ MathVec3 ViewDirection(const MathVec3& eye, const MathVec3& target, const MathVe
     return dir;
 }
 
+uint32_t ColorArgb(const EnvColor& c) {
+    return uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
+
+// The environment's blended water values handed to the water, as the
+// environment's own frame would: level, the disc radius, the wave, noise,
+// perturbation and pattern values, the horizontal wind direction as the
+// flow, both colours; the water's answer is the environment's "water
+// visible". Names that changed since the last frame go first.
+void UpdateWater(MapData* map, float seconds, const MathVec3& focus, const MathVec3& eye) {
+    Environment* env = map->environment;
+    MapWater* water = map->water;
+    const EnvRecord& r = env->m_current;
+    const std::u16string pattern = r.patternTexture ? r.patternTexture : u"";
+    const std::u16string perturb = r.perturbTexture ? r.perturbTexture : u"";
+    if (!water->namesGiven || pattern != water->givenPattern) {
+        MapWaterSetPatternTexture(water, pattern.c_str());
+        water->givenPattern = pattern;
+    }
+    if (!water->namesGiven || perturb != water->givenPerturb) {
+        MapWaterSetPerturbationTexture(water, perturb.c_str());
+        water->givenPerturb = perturb;
+    }
+    water->namesGiven = true;
+    MapWaterParams p;
+    p.level = r.waterLevel;
+    p.radius = 33941.0f;
+    p.waveAmplitude = r.waveAmplitude;
+    p.noiseScale = r.noiseScale;
+    p.perturbStrength = r.perturbStrength;
+    p.perturbScroll = r.perturbScroll;
+    p.patternScale = r.patternScale;
+    p.patternScroll = r.patternScroll;
+    p.fresnel = r.fresnel;
+    p.specular = r.specular;
+    p.specularSize = r.specularSize;
+    const float length = std::sqrt(env->m_windDir.x * env->m_windDir.x + env->m_windDir.y * env->m_windDir.y);
+    if (length > 0) {
+        p.flowX = env->m_windDir.x / length;
+        p.flowY = env->m_windDir.y / length;
+    }
+    p.absorption = ColorArgb(r.waterColor[0]);
+    p.pattern = ColorArgb(r.waterColor[1]);
+    const EnvLightParams light = EnvGetLightParams(env, 0);
+    const float bgra[4] = {light.color2.b * light.intensity2, light.color2.g * light.intensity2,
+                           light.color2.r * light.intensity2, 255.0f};
+    const EnvColor sun = EnvColorToBytes(bgra);
+    MapWaterSetViewer(water, eye);
+    env->m_waterVisible =
+        MapWaterUpdate(water, seconds, focus, EnvGetSunDir(env), ColorArgb(sun), p) ? 1 : 0;
+}
+
 void CaptureTransforms(TArray<HGrModel>* models, unsigned first) {
     if (!models)
         return;
@@ -111,11 +164,18 @@ void MapUpdate(float time, const MathVec3& eye, const MathVec3& target, const Ma
     // The environment blends the zones around what the camera looks at.
     if (map->environment)
         EnvUpdate(map->environment, time, target, d);
+    // The water's frame needs the device its resources live on.
+    if (map->environment && map->water && GrDevIsCreated())
+        UpdateWater(map, time, target, eye);
 
-    // Without an environment there is no water level: nothing lies below
-    // it, and only water past the map's edge could show.
+    // Without an environment, or with a water that draws nothing, there is
+    // no water level: nothing lies below it, and only water past the map's
+    // edge could show.
+    const float waterLevel = map->environment && map->water && map->water->visible && GrDevIsCreated()
+                                 ? -EnvGetWaterLevel(map->environment)
+                                 : INFINITY;
     bool visChanged = false, waterVisible = false;
-    MapVisUpdate(eye.x, eye.y, eye.z, INFINITY, &visChanged, &waterVisible);
+    MapVisUpdate(eye.x, eye.y, eye.z, waterLevel, &visChanged, &waterVisible);
     if (waterVisible && map->water)
         map->renderFlags |= RENDER_WATER_VISIBLE;
     else
@@ -198,6 +258,8 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
         GrTransformLookAt(GR_TRANSFORM_VIEW, {0, 0, map->eye.z},
                           {map->target.x - map->eye.x, map->target.y - map->eye.y, map->target.z}, map->up);
         EnvDraw(map->environment, map->eye, models);
+        if ((map->renderFlags & RENDER_WATER_VISIBLE) && map->water)
+            MapWaterGather(map->water, models);
         CaptureTransforms(models, first);
         GrTransformPop(GR_TRANSFORM_VIEW, 1);
     }
@@ -218,18 +280,56 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
     }
 }
 
-void MapRenderReflection(float, uint32_t count, const HGrModel models[]) {
+void MapRenderReflection(float time, uint32_t count, const HGrModel models[]) {
     MapData* map = Current();
     ASSERT(!count || models);
-    // The reflection texture belongs to the water; without one nothing
-    // reflects.
-    if (!(map->renderFlags & RENDER_WATER_VISIBLE) || !map->water)
+    // The reflection texture belongs to the water; without one, or when
+    // the water wants none, nothing reflects.
+    if (!(map->renderFlags & RENDER_WATER_VISIBLE) || !map->water || !map->environment ||
+        !EnvGetWaterVisible(map->environment))
         return;
+    const uint32_t flags = EnvGetWaterFlags(map->environment);
+    const float h = MapWaterGetLevel(map->water);
+    // The camera mirrored in the water plane (z grows downwards).
+    const MathVec3 eye = {map->eye.x, map->eye.y, 2 * h - map->eye.z};
+    const MathVec3 target = {map->target.x, map->target.y, 2 * h - map->target.z};
+    const MathVec3 up = MAP_UP;
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
+    const MathVec3 dir = ViewDirection(eye, target, map->viewDir);
+    ModelPushView();
+    ModelSetView(eye.x, eye.y, eye.z, dir.x, dir.y, dir.z);
+
     ASSERT(!map->renderModels.Count());
-    const MapReflectionSources sources = MapReflectionChoose(MapPrefGet(MAP_PREF_REFLECTIONS), 0, count);
+    const MapReflectionSources sources = MapReflectionChoose(MapPrefGet(MAP_PREF_REFLECTIONS), flags, count);
     if (sources.callerModels)
         map->renderModels.Add(models, count);
+    if (sources.propsAndZones && map->props) {
+        static std::vector<HGrModel> propModels;
+        propModels.clear();
+        PrUpdate(map->props, true, time, map->frameCounter, &propModels, nullptr);
+        map->renderModels.Add(propModels.data(), unsigned(propModels.size()));
+    }
+    if (sources.terrain && map->terrain)
+        TrnGetModels(map->terrain, MapVisGetLevel(MAP_VIS_TYPE_WATER, MAP_VIS_LEVELS - 1, nullptr),
+                     MapVisLevelWordsPerRow(MAP_VIS_LEVELS - 1), &map->renderModels);
+    CaptureTransforms(&map->renderModels, 0);
+    // The sky for the mirrored camera, around the origin as in the frame.
+    const unsigned first = map->renderModels.Count();
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {0, 0, eye.z}, {target.x - eye.x, target.y - eye.y, target.z}, up);
+    EnvDraw(map->environment, eye, &map->renderModels);
+    CaptureTransforms(&map->renderModels, first);
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
+
+    const EnvColor fog = EnvGetFogColor(map->environment);
+    MapWaterDrawReflection(map->water, map->renderModels.Count(), map->renderModels.Ptr(),
+                           0xFF000000u | uint32_t(fog.r) << 16 | uint32_t(fog.g) << 8 | fog.b);
     map->renderModels.Clear();
+    ModelPopView();
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
 }
 
 void MapSnapshot(const MathVec3& eye, const MathVec3& target, const MathVec3& up, HGrTexture renderTarget) {

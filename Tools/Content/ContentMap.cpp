@@ -237,12 +237,14 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
     std::vector<const ContentMapEnvRecord*> records = {&env};
     for (const ContentMapEnvZone& zone : env.zones)
         records.push_back(&zone.record);
-    // Each record's index in the fog, light, sky and wind tables (0: unset).
-    std::vector<std::array<uint16_t, 4>> index(records.size());
-    uint16_t count[4] = {1, 1, 1, 1};
+    // Each record's index in the fog, light, sky, wind and water tables
+    // (0: unset).
+    std::vector<std::array<uint16_t, 5>> index(records.size());
+    uint16_t count[5] = {1, 1, 1, 1, 1};
     for (size_t r = 0; r < records.size(); ++r) {
-        const bool set[4] = {records[r]->fog, records[r]->light, records[r]->sky, records[r]->wind};
-        for (int g = 0; g < 4; ++g)
+        const bool set[5] = {records[r]->fog, records[r]->light, records[r]->sky, records[r]->wind,
+                             records[r]->water};
+        for (int g = 0; g < 5; ++g)
             index[r][g] = set[g] ? count[g]++ : 0;
     }
     Out out;
@@ -311,17 +313,27 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
     for (const ContentMapEnvRecord* e : records)
         if (e->sky)
             sky(e->ramp, e->clouds, e->sun, e->hazeHeight, e->rotation, e->sunSize);
-    // Water: kind, flags, three spare bytes, ten values, two colours, two names.
+    // Water: kind, flags, three spare bytes, ten values, two colours (bytes
+    // b, g, r, a), two names.
+    const auto water = [&out](const ContentMapEnvRecord& e) {
+        out.U8(e.waterKind);
+        out.U8(e.waterFlags);
+        for (int i = 0; i < 3; ++i)
+            out.U8(0);
+        for (float v : e.waterValues)
+            out.F32(v);
+        for (uint32_t c : e.waterColour)
+            for (int shift = 0; shift < 32; shift += 8)
+                out.U8(c >> shift & 0xFF);
+        out.U16(e.waterTexture[0]);
+        out.U16(e.waterTexture[1]);
+    };
     out.Tag(6);
-    out.U16(1);
-    for (int i = 0; i < 5; ++i)
-        out.U8(0);
-    for (int i = 0; i < 10; ++i)
-        out.F32(0);
-    for (int i = 0; i < 8; ++i)
-        out.U8(0);
-    out.U16(0xFFFF);
-    out.U16(0xFFFF);
+    out.U16(count[4]);
+    water(ContentMapEnvRecord{});
+    for (const ContentMapEnvRecord* e : records)
+        if (e->water)
+            water(*e);
     out.Tag(7);
     out.U16(count[3]);
     for (int i = 0; i < 4; ++i)
@@ -331,8 +343,9 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
             for (uint8_t v : e->windValues)
                 out.U8(v);
     // Group indices in table order: cloud, post, fog, light, name, sky, water, wind.
-    const auto groups = [&out](const std::array<uint16_t, 4>& i) {
-        for (uint32_t g : {0u, 0u, uint32_t(i[0]), uint32_t(i[1]), 0u, uint32_t(i[2]), 0u, uint32_t(i[3])})
+    const auto groups = [&out](const std::array<uint16_t, 5>& i) {
+        for (uint32_t g :
+             {0u, 0u, uint32_t(i[0]), uint32_t(i[1]), 0u, uint32_t(i[2]), uint32_t(i[4]), uint32_t(i[3])})
             out.U16(g);
     };
     out.Tag(8);
@@ -554,6 +567,12 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
                 *error = "the sky names a texture past the environment's names";
                 return false;
             }
+    for (const ContentMapEnvRecord* record : envRecords)
+        for (uint16_t index : record->waterTexture)
+            if (index != 0xFFFF && index >= map.env.names.size()) {
+                *error = "the water names a texture past the environment's names";
+                return false;
+            }
     // The terrain's tiles name their textures by file id (the dependencies of
     // the Terrain chunk, which a map from the archive may only name so), or
     // none does and the chunk has no dependencies.
@@ -635,6 +654,13 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
         MapPathWrite(list.c_str(), &deps);
         PutChunk(riff, MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
         PutChunk(riff, MAP_CHUNK_SIGHT, MAP_CHUNK_TYPE_DATA, Sight());
+    }
+    if (map.water) {
+        TArray<uint8_t> water;
+        for (uint8_t b : {1, 0, 0, 0})
+            water.Add(b);
+        water.Add(map.waterQuality);
+        PutChunk(riff, MAP_CHUNK_WATER, MAP_CHUNK_TYPE_DATA, water);
     }
     if (map.environment) {
         PutChunk(riff, MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DATA, EnvironmentChunk(map));

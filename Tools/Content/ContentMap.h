@@ -58,7 +58,7 @@ struct ContentMapCube {
 // table (record 0 of each table is the unset one); names are positions in
 // `names`, the chunk's dependency list.
 struct ContentMapEnvRecord {
-    bool fog = false, light = false, sky = false, wind = false;
+    bool fog = false, light = false, sky = false, wind = false, water = false;
     uint8_t fogColour[3] = {0, 0, 0};  // b, g, r
     uint32_t fogStart = 5000, fogEnd = 15000;
     int32_t hazeStart = -1000, hazeEnd = -1000;
@@ -68,6 +68,15 @@ struct ContentMapEnvRecord {
     uint8_t sunSize = 0, hazeHeight = 0;  // codes / 256
     uint16_t rotation[2] = {32768, 32768};  // code: radians per 32 s = code / 32768 - 1
     uint8_t windValues[4] = {0, 0, 0, 0};   // azimuth, elevation, gust, speed codes
+    // The water: kind (0 to 3), reflection flags (bits 0 to 2), then level,
+    // wave amplitude, noise scale, perturbation strength and scroll, pattern
+    // scale and scroll, fresnel, specular and specular size; absorption and
+    // pattern colours (ARGB); pattern and perturbation textures (name
+    // positions, 0xFFFF none).
+    uint8_t waterKind = 0, waterFlags = 0;
+    float waterValues[10] = {};
+    uint32_t waterColour[2] = {0, 0};
+    uint16_t waterTexture[2] = {0xFFFF, 0xFFFF};
 };
 
 struct ContentMapEnvZone {
@@ -127,6 +136,9 @@ struct ContentMap {
     std::vector<ContentMapProp> props;
     bool environment = false;
     ContentMapEnvironment env;
+    // The Water chunk: version 1 and the reflection quality (0 low, 1 high).
+    bool water = false;
+    uint8_t waterQuality = 1;
     // The terrain: the section's name (Content/Maps/<name>.terrain), and what
     // ContentMapCollect built from it: the stripped payload, its rectangle
     // and its tiles' texture names.

@@ -29,7 +29,12 @@
 //   envsky RAMP CLOUDS SUN SIZE ROT1 ROT2 HAZE (positions in envnames, -1 none; SIZE and HAZE
 //                                     codes / 256; ROT codes, radians per 32 s = code / 32768 - 1)
 //   envwind AZIMUTH ELEVATION GUST SPEED (codes)
-//   envzone X Y INNER OUTER          (a circle zone; the envfog, envlight, envsky and envwind
+//   envwater KIND FLAGS LEVEL WAVE NOISE PSTRENGTH PSCROLL PATSCALE PATSCROLL FRESNEL SPECULAR
+//            SPECSIZE ABSORB PATTERN PATTEX PERTTEX
+//                                    (the water's values; ABSORB and PATTERN colours ARGB; PATTEX
+//                                     and PERTTEX positions in envnames, -1 none)
+//   water QUALITY                    (the Water chunk: reflection quality 0 low, 1 high)
+//   envzone X Y INNER OUTER          (a circle zone; the envfog, envlight, envsky, envwater and envwind
 //                                     statements after it set its groups, not the global record's)
 //   envtag TAG ZONE DISABLED         (ZONE a zone's position, -1 the global zone; DISABLED 1: the
 //                                     zone is only a fade's source)
@@ -388,6 +393,27 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
             for (int i = 0; i < 4; ++i)
                 e.windValues[i] = uint8_t(n[i]);
             e.wind = map->environment = true;
+        } else if (cmd == "envwater") {
+            const auto index = [](double v) { return InRange(v, -1, 65534); };
+            if (!need(16) || !InRange(n[0], 0, 3) || !InRange(n[1], 0, 7) || !u32(n[12]) || !u32(n[13]) ||
+                !index(n[14]) || !index(n[15]))
+                return fail("envwater needs KIND (0 to 3) FLAGS (0 to 7), ten values, ABSORB PATTERN (ARGB) and "
+                            "PATTEX PERTTEX (name positions, -1 none)");
+            ContentMapEnvRecord& e = EnvTarget(map);
+            e.waterKind = uint8_t(n[0]);
+            e.waterFlags = uint8_t(n[1]);
+            for (int i = 0; i < 10; ++i)
+                e.waterValues[i] = float(n[2 + i]);
+            e.waterColour[0] = uint32_t(n[12]);
+            e.waterColour[1] = uint32_t(n[13]);
+            for (int i = 0; i < 2; ++i)
+                e.waterTexture[i] = n[14 + i] < 0 ? uint16_t(0xFFFF) : uint16_t(n[14 + i]);
+            e.water = map->environment = true;
+        } else if (cmd == "water") {
+            if (!need(1) || !InRange(n[0], 0, 1))
+                return fail("water needs QUALITY 0 or 1");
+            map->water = true;
+            map->waterQuality = uint8_t(n[0]);
         } else if (cmd == "terrain") {
             if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
                 return fail("terrain needs the name of a terrain section beside the map");

@@ -9,6 +9,7 @@
 #include "Engine/Map/MapData.h"
 #include "Engine/Map/MapPathChunk.h"
 #include "Engine/Map/MapTestUtil.h"
+#include "Engine/Map/MapWater.h"
 #include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Props/PrInt.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
@@ -105,6 +106,15 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
                 EXPECT_EQ(global.skyRotation[0], float(map.env.rotation[0]) / 32768.0f - 1.0f) << map.name;
                 EXPECT_TRUE(global.flags & ENV_GROUP_SKY) << map.name;
             }
+            // The water's values and colours (bytes b, g, r, a).
+            if (map.env.water) {
+                EXPECT_TRUE(global.flags & ENV_GROUP_WATER) << map.name;
+                EXPECT_EQ(global.waterFlags, map.env.waterFlags) << map.name;
+                EXPECT_EQ(global.waterLevel, map.env.waterValues[0]) << map.name;
+                EXPECT_EQ(global.fresnel, map.env.waterValues[7]) << map.name;
+                EXPECT_EQ(global.waterColor[0].a, map.env.waterColour[0] >> 24) << map.name;
+                EXPECT_EQ(global.waterColor[1].b, map.env.waterColour[1] & 0xFF) << map.name;
+            }
             // The zones with their own records, and the tags naming them.
             const Environment* env = loaded->environment;
             ASSERT_EQ(env->envArray.Count(), map.env.zones.size()) << map.name;
@@ -132,14 +142,18 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
             EXPECT_GE(PathGetMapCount(MapPathGetState(loaded->path)), 1u) << map.name;
             EXPECT_EQ(PathIsInSync(MapPathGetState(loaded->path)), !map.pathWrong) << map.name;
         }
+        // Every map has its water; the Water chunk gives its quality.
+        ASSERT_TRUE(loaded->water) << map.name;
+        EXPECT_EQ(loaded->water->reflectQuality, map.water ? map.waterQuality : 0u) << map.name;
         const MapStartPoint& spawn = loaded->mission.startPoints[0][0];
         EXPECT_EQ(spawn.x, 1.0f) << map.name;
         EXPECT_EQ(spawn.y, 2.0f) << map.name;
         MapDataFree(loaded);
     }
-    // The realm's two instances.
+    // The realm's two instances, and the tarn its -watermap leads to.
     EXPECT_TRUE(ids.count(0x2000));
     EXPECT_TRUE(ids.count(0x2001));
+    EXPECT_TRUE(ids.count(0x2005));
 }
 
 TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
@@ -312,6 +326,10 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
         {"map a 0x2000\nenvtag 1 0 1\n",
          "line 2: envtag needs TAG, a zone given before it (-1: the global zone) and DISABLED 0 or 1"},
         {"map a 0x2000\ngroundmesh 1.5\n", "line 2: groundmesh takes a whole altitude"},
+        {"map a 0x2000\nenvwater 4 0 0 0 0 0 0 0 0 0 0 0 0 0 -1 -1\n",
+         "line 2: envwater needs KIND (0 to 3) FLAGS (0 to 7), ten values, ABSORB PATTERN (ARGB) and PATTEX "
+         "PERTTEX (name positions, -1 none)"},
+        {"map a 0x2000\nwater 2\n", "line 2: water needs QUALITY 0 or 1"},
         {"map a 0x2000\ngroundmesh 2000000\n", "line 2: groundmesh takes a whole altitude"},
         {"# nothing\n", "no map statement"},
         {"map a 0x2000\nprop 0x100420 0 0 0 0 0 256 127 0\n",
@@ -339,6 +357,10 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
     ASSERT_TRUE(ContentMapParse("map a 0x2000\nenvnames 0x100\nenvsky 0 1 -1 0 32768 32768 0\n", &map, &error));
     EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
     EXPECT_EQ(error, "the sky names a texture past the environment's names");
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nenvnames 0x100\nenvwater 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 -1\n", &map,
+                                &error));
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_EQ(error, "the water names a texture past the environment's names");
     // The ground mesh is made from the built path data.
     ASSERT_TRUE(ContentMapParse("map a 0x2000\ngroundmesh 0\n", &map, &error));
     EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));

@@ -259,6 +259,8 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         scene.observeSecond = options.competitive;
         if (!options.feature.empty())
             scene.features.push_back(Wide(options.feature));
+        if (options.waterMap)
+            scene.mapFileId = TEST_REALM_WATER_MAP;
         if (options.worldScene) {
             // The outpost is the first instance's map; Play leads there.
             TestWorldFacts facts;

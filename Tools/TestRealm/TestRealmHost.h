@@ -26,6 +26,8 @@ class TestWorldScript;
 constexpr uint32_t TEST_REALM_PROGRAM_FILE_ID = 386655;
 // The server key of travel answers: the game server's second instance.
 constexpr uint32_t TEST_REALM_SECOND_INSTANCE_KEY = 0x2002;
+// The tarn the -watermap option leads into instead of the outpost.
+constexpr uint32_t TEST_REALM_WATER_MAP = 0x2005;
 
 class TestRealmHost {
 public:

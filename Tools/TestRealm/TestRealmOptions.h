@@ -140,6 +140,7 @@ struct TestRealmOptions {
     unsigned agentPauseMs = 0;   // the agents' clock pauses this long (implies worldScene)
     bool wolfStill = false;      // the wolf stays at its den (implies worldScene)
     bool wolfAhead = false;      // the wolf stands still ahead of the spawn point (implies worldScene)
+    bool waterMap = false;       // the first instance's map is the tarn, 0x2005 (implies worldScene)
     bool gameMap = false;        // the play maps are game maps (implies worldScene)
     bool competitive = false;    // the competitive map (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code

@@ -143,7 +143,8 @@ TEST(TestRealmOptions, WorldScene) {
     struct Case {
         const char16_t* text;
         bool world, merchant, services = false, guild = false, vote = false, observe = false, build = false,
-             skills = false, wolfStill = false, gameMap = false, wolfAhead = false, competitive = false;
+             skills = false, wolfStill = false, gameMap = false, wolfAhead = false, competitive = false,
+             waterMap = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
@@ -160,7 +161,9 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-wolfstill", true, false, false, false, false, false, false, false, true},
                           {u"-gamemap", true, false, false, false, false, false, false, false, false, true},
                           {u"-wolfahead", true, false, false, false, false, false, false, false, false, false, true},
-                          {u"-competitive", true, false, false, false, false, false, false, false, false, false, false, true}};
+                          {u"-competitive", true, false, false, false, false, false, false, false, false, false, false, true},
+                          {u"-watermap", true, false, false, false, false, false, false, false, false, false, false, false,
+                           true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -177,6 +180,7 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.gameMap, c.gameMap) << "gamemap";
         EXPECT_EQ(options.wolfAhead, c.wolfAhead) << "wolfahead";
         EXPECT_EQ(options.competitive, c.competitive) << "competitive";
+        EXPECT_EQ(options.waterMap, c.waterMap) << "watermap";
     }
 }
 

@@ -253,6 +253,7 @@ TEST(PathKitMaps, EachKitMapBuildsGoldenPathDataKeepingItsInvariants) {
         {0x2001, 0x77fc5927, 0xc3a65b52},
         {0x2003, 0x77fc5927, 0xc3a65b52},  // the wharf's ground, stored out of step
         {0x2004, 0x2d1e456a, 0xc3a65b52},  // the town
+        {0x2005, 0x77fc5927, 0xc3a65b52},  // the tarn over the wharf's ground
     };
     std::vector<ContentMap> maps;
     std::string error;

@@ -33,7 +33,14 @@
 # swipe zone, the action cluster and the touch buttons; the client's
 # HM_MOUSE_TOUCH=1 makes the walk's mouse drag finger events, so a drag in
 # the swipe zone turns the camera, and a window's key opens the touch menu;
-# its own short table of steps).
+# its own short table of steps), "water" (800 x 600, the realm's -watermap:
+# Play leads into Glassreed Tarn, map 0x2005, a still water over the
+# ground, with the reflections preference 0 in the client's local
+# preferences, so that the water reflects the sky only; its own short
+# table: the step reflections pictures it), "envfade" (800 x 600, the
+# realm's -envfade 0:1: a second after the entry the realm fades the
+# outpost's global environment into its dusk zone's, tag 1; its own short
+# table: the step env-fade pictures the dusk sky and fog).
 #
 # Adding a step: one row in walk_steps, awaited by the log line the client
 # writes when the step's change is done ("Camera: kind N", "Chat: sent",
@@ -97,6 +104,26 @@ swipe     | drag 1 900 100 200 0 | Camera: a swipe of touch [0-9]+ turns the cam
 STEPS
     return
   fi
+  # The outpost's day fades into the dusk zone's sky and fog.
+  if [ "${walk_variant:-}" = envfade ]; then
+    cat <<'STEPS'
+login  |                      | Login: the login screen is placed                 | nopicture
+select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
+play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
+env-fade |                    | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Environment: faded 0 to 1 |
+STEPS
+    return
+  fi
+  # The tarn's water with reflections 0 mirrors the sky alone.
+  if [ "${walk_variant:-}" = water ]; then
+    cat <<'STEPS'
+login  |                      | Login: the login screen is placed                 | nopicture
+select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
+play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
+reflections |                 | Map: loaded map 0x2005; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100 |
+STEPS
+    return
+  fi
   cat <<'STEPS'
 login  |                      | Login: the login screen is placed                 |
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
@@ -145,7 +172,7 @@ if [ "${1:-}" != --inner ]; then
   case $variant in
     plain | nosound | full | observer | cinematic | mobile) size=1280x720 ;;
     largest) size=${HM_WALK_SIZE:-1920x1080} ;;
-    small) size=800x600 ;;
+    small | water | envfade) size=800x600 ;;
     *) echo "WorldWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
   esac
   export HM_UI_CALENDAR_SECONDS=1767614400 HM_UI_BORDER_PHASE=0
@@ -156,10 +183,12 @@ if [ "${1:-}" != --inner ]; then
   # pictured against plain's) have it stand still ahead of the spawn point,
   # where the follow camera shows it.
   case $variant in
-    plain | small | largest | nosound | full) HM_REALM_OPTIONS+=" -wolfahead" ;;
+    plain | small | largest | nosound | full | envfade) HM_REALM_OPTIONS+=" -wolfahead" ;;
   esac
   [ "$variant" != observer ] || HM_REALM_OPTIONS+=" -observe"
   [ "$variant" != cinematic ] || HM_REALM_OPTIONS+=" -entrycinematic"
+  [ "$variant" != water ] || HM_REALM_OPTIONS+=" -watermap"
+  [ "$variant" != envfade ] || HM_REALM_OPTIONS+=" -envfade 0:1"
   if [ "$variant" = mobile ]; then
     HM_REALM_OPTIONS+=" -feature=MobileHUD"
     export HM_MOUSE_TOUCH=1
@@ -192,15 +221,17 @@ if [ "${1:-}" != --inner ]; then
   # The walk by the keys reached the realm as walks (61) and then a stop (71).
   realm_log=$(cd "$2" && pwd)/realm.log
   if [ "$variant" != full ] && [ "$variant" != observer ] && [ "$variant" != cinematic ] &&
-    [ "$variant" != mobile ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
+    [ "$variant" != mobile ] && [ "$variant" != water ] && [ "$variant" != envfade ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
       "$realm_log"; then
     echo "WorldWalk: the realm heard no walk followed by a stop" >&2
     status=1
   fi
-  # The realm heard the client greet it with the outpost loaded (after a
-  # load the client could not use, it hears "not loaded" instead).
-  if ! grep -q "TestGame: greeting with map 0x2000 loaded" "$realm_log"; then
-    echo "WorldWalk: the realm heard no greeting with map 0x2000 loaded" >&2
+  # The realm heard the client greet it with the outpost (the tarn) loaded
+  # (after a load the client could not use, it hears "not loaded" instead).
+  entered=0x2000
+  [ "$variant" != water ] || entered=0x2005
+  if ! grep -q "TestGame: greeting with map $entered loaded" "$realm_log"; then
+    echo "WorldWalk: the realm heard no greeting with map $entered loaded" >&2
     status=1
   fi
   if grep -m 3 "TestGame: map 0x[0-9a-f]* not loaded" "$realm_log"; then
@@ -222,6 +253,11 @@ client_args=()
 if [ "$variant" = largest ]; then
   mkdir -p "$4/realm/Documents/Hollowmere"
   "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" UiScale=${HM_WALK_UI_SCALE_INDEX:-5}
+  export HM_REALM_KEEP_DATA=1
+fi
+if [ "$variant" = water ]; then
+  mkdir -p "$4/realm/Documents/Hollowmere"
+  "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" Reflections=0
   export HM_REALM_KEEP_DATA=1
 fi
 if [ "$variant" = full ]; then

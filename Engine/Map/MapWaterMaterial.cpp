@@ -1,0 +1,301 @@
+// The water's built-in material data (see MapWaterMaterial.h).
+//
+// The vertex program places the disc, and computes what the texture stages
+// of the water's model would: the pattern's and the perturbation's
+// coordinates from the world position (offset + scale x world x, y), the
+// reflection's from the screen position upside down (the mirrored camera
+// keeps the up direction, so the target holds the mirrored scene upside
+// down against the screen), the Fresnel ramp's from the height
+// component of the unit vector from the eye to the vertex, and the fog
+// amount from the height and view-depth haze. The pixel program perturbs
+// the reflection's and the pattern's lookups by the bump map, takes the
+// ramp's alpha for the reflection's weight and lays the pattern over it:
+//   reflection' = reflection x absorption, weight r = ramp x absorption.a
+//   colour = pattern.a x pattern + (1 - pattern.a) x r x reflection'
+//   a = (1 - pattern.a) x (1 - r)        (what still shows of the scene)
+// then fogged: colour = f x colour + (1 - f) x fog colour, alpha 1 - a x f,
+// blended as one + inverse source alpha over what lies beneath.
+#include "Engine/Map/MapWaterMaterial.h"
+
+#include "Engine/Gr/GrMatData.h"
+#include "Engine/Gr/GrMatWriter.h"
+
+#include "Base/Rtl/Assert.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+const char* const kConstNames[MAP_WATER_CONSTS] = {
+    "waterAbsorption", "waterFresnel", "waterPattern", "waterSpecularColor",
+    "waterStage0",     "waterStage2",  "waterOrigin",
+};
+
+const char kVertex[] =
+    "#version 300 es\n"
+    "layout(location = 0) in vec3 a_position;\n"
+    "uniform vec4 grWorldViewProj[4];\n"
+    "uniform vec4 grWorldView[4];\n"
+    "uniform vec4 grWorld[4];\n"
+    "uniform vec4 grHazeHeight;\n"
+    "uniform vec4 grHazeParams;\n"
+    "uniform vec4 waterFresnel;\n"
+    "uniform vec4 waterStage0;\n"
+    "uniform vec4 waterStage2;\n"
+    "uniform vec4 waterOrigin;\n"
+    "out vec2 v_pattern;\n"
+    "out vec2 v_perturb;\n"
+    "out vec4 v_screen;\n"
+    "out vec2 v_ramp;\n"
+    "out float v_fogAmount;\n"
+    "void main() {\n"
+    "    vec4 p = vec4(a_position, 1.0);\n"
+    "    vec4 clip = p * mat4(grWorldViewProj[0], grWorldViewProj[1], grWorldViewProj[2], grWorldViewProj[3]);\n"
+    "    gl_Position = clip;\n"
+    "    vec3 world = (p * mat4(grWorld[0], grWorld[1], grWorld[2], grWorld[3])).xyz;\n"
+    "    vec2 ground = world.xy + waterOrigin.xy;\n"
+    "    v_pattern = waterStage0.xy + waterStage0.z * ground;\n"
+    "    v_perturb = waterStage2.xy + waterStage2.z * ground;\n"
+    "    v_screen = clip;\n"
+    "    vec3 toVertex = vec3(world.xy, world.z - waterOrigin.z);\n"
+    "    float l = length(toVertex);\n"
+    "    float down = l > 0.0 ? toVertex.z / l : 1.0;\n"
+    "    v_ramp = vec2(down * waterFresnel.x, 0.5);\n"
+    "    float depth = (p * mat4(grWorldView[0], grWorldView[1], grWorldView[2], grWorldView[3])).z;\n"
+    "    vec4 hz = grHazeHeight, hp = grHazeParams;\n"
+    "    float f = 1.0;\n"
+    "    if (hp != vec4(0.0)) {\n"
+    "        f = hp.w - depth * hp.z;\n"
+    "        if (hz != vec4(0.0))\n"
+    "            f = max(min(f, hz.w - world.z * hz.z), 1.0 - depth * hz.y);\n"
+    "    }\n"
+    "    v_fogAmount = clamp(f, 0.0, 1.0);\n"
+    "}\n";
+
+const char kFragment[] =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "uniform sampler2D s_tex0;\n"
+    "uniform sampler2D s_tex1;\n"
+    "uniform sampler2D s_tex2;\n"
+    "uniform sampler2D s_tex3;\n"
+    "uniform vec4 waterAbsorption;\n"
+    "uniform vec4 waterPattern;\n"
+    "uniform vec4 waterStage2;\n"
+    "uniform vec4 grHazeColor;\n"
+    "in vec2 v_pattern;\n"
+    "in vec2 v_perturb;\n"
+    "in vec4 v_screen;\n"
+    "in vec2 v_ramp;\n"
+    "in float v_fogAmount;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    vec2 d = texture(s_tex0, v_perturb).xy * waterStage2.w;\n"
+    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec3 reflection = texture(s_tex1, clamp(screen + d, 0.0, 1.0)).rgb * waterAbsorption.rgb;\n"
+    "    float r = texture(s_tex2, v_ramp).a * waterAbsorption.a;\n"
+    "    vec4 pattern = texture(s_tex3, v_pattern + d) * waterPattern;\n"
+    "    vec3 color = pattern.a * pattern.rgb + (1.0 - pattern.a) * r * reflection;\n"
+    "    float a = (1.0 - pattern.a) * (1.0 - r);\n"
+    "    float f = v_fogAmount;\n"
+    "    fragColor = vec4(f * color + (1.0 - f) * grHazeColor.rgb, 1.0 - a * f);\n"
+    "}\n";
+
+// Technique 0: the pattern alone, over what lies beneath by its alpha.
+const char kPatternFragment[] =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "uniform sampler2D s_tex0;\n"
+    "uniform vec4 waterPattern;\n"
+    "uniform vec4 grHazeColor;\n"
+    "in vec2 v_pattern;\n"
+    "in vec2 v_perturb;\n"
+    "in vec4 v_screen;\n"
+    "in vec2 v_ramp;\n"
+    "in float v_fogAmount;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    vec4 pattern = texture(s_tex0, v_pattern) * waterPattern;\n"
+    "    float f = v_fogAmount;\n"
+    "    vec3 color = f * pattern.rgb * pattern.a + (1.0 - f) * grHazeColor.rgb;\n"
+    "    fragColor = vec4(color, 1.0 - (1.0 - pattern.a) * f);\n"
+    "}\n";
+
+constexpr uint32_t kVersionPixel = 0xFFFF0300u, kVersionVertex = 0xFFFE0300u;
+
+using Names = std::vector<std::pair<const char*, uint32_t>>;
+
+// A shader blob carrying GLSL text and the constants it reads (name and
+// register count).
+void WriteShader(GrMatWriter& w, uint32_t version, const char* text, const Names& names) {
+    const size_t textWords = (strlen(text) + 1 + 3) / 4;
+    std::vector<uint32_t> tokens = {version, 0xFFFEu | uint32_t(1 + textWords) << 16, OMAT_SHADER_GLSL};
+    const size_t first = tokens.size();
+    tokens.resize(first + textWords, 0);
+    memcpy(&tokens[first], text, strlen(text));
+    tokens.push_back(0x0000FFFFu);
+
+    const size_t at = w.Word(OMAT_DATA_CHUNK_SHADER);
+    const size_t size = w.Word(0);
+    w.Word(uint32_t(tokens.size()));
+    const size_t tokensField = w.Word(0);
+    w.Word(uint32_t(names.size()));
+    const size_t regsField = w.Word(0);
+    const size_t namesField = w.Word(0);
+    w.Rel(tokensField, w.b.size());
+    for (uint32_t t : tokens)
+        w.Word(t);
+    w.Rel(regsField, w.b.size());
+    uint32_t reg = 0;
+    for (const auto& [name, count] : names) {
+        w.Word(reg | count << 16);
+        reg += count;
+    }
+    const size_t nameTable = w.Table(names.size());
+    w.Rel(namesField, nameTable);
+    for (size_t i = 0; i < names.size(); ++i)
+        w.Rel(nameTable + 4 * i, w.Text(names[i].first));
+    w.Set(size, uint32_t(w.b.size() - at - 8));
+}
+
+std::vector<uint8_t> Build(bool programmable) {
+    const uint32_t kTextures = programmable ? 4 : 1;
+    GrMatWriter w;
+    w.Word(OMAT_SIGNATURE);
+    w.Word(OMAT_VERSION);
+    // Description: four textures, no coordinate arrays, sort group 5.
+    w.Word(OMAT_CHUNK_GRMT);
+    w.Word(24);
+    const size_t grmt = w.Table(6);
+    w.b[grmt + 1] = uint8_t(kTextures);
+    w.b[grmt + 3] = 5;
+    for (uint32_t usage = 0; usage < OMAT_TEXTURE_MASKS; ++usage)
+        w.Set(grmt + 8 + 4 * usage, (1u << kTextures) - 1);
+
+    const size_t dx9s = w.Word(OMAT_CHUNK_DX9S);
+    const size_t size = w.Word(0);
+    w.Word(kTextures);
+    const size_t samplerField = w.Word(0);
+    w.Word(2);
+    const size_t shaderField = w.Word(0);
+    w.Word(1);
+    const size_t techniqueField = w.Word(0);
+    const size_t samplerTable = w.Table(kTextures);
+    const size_t shaderTable = w.Table(2);
+    const size_t techniqueTable = w.Table(1);
+    w.Rel(samplerField, samplerTable);
+    w.Rel(shaderField, shaderTable);
+    w.Rel(techniqueField, techniqueTable);
+    // Sampler states 1-2 (addressing: 1 wrap, 3 clamp) and 5-7 (filters):
+    // the bump map and the pattern repeat with their mip levels; the
+    // reflection and the ramp are clamped.
+    const uint32_t mask = 1u << 1 | 1u << 2 | 1u << 5 | 1u << 6 | 1u << 7;
+    const uint32_t programValues[4][5] = {{1, 1, 2, 2, 2}, {3, 3, 2, 2, 0}, {3, 3, 2, 2, 0}, {1, 1, 2, 2, 2}};
+    const uint32_t patternValues[1][5] = {{1, 1, 2, 2, 2}};
+    const uint32_t(*values)[5] = programmable ? programValues : patternValues;
+    for (uint32_t i = 0; i < kTextures; ++i) {
+        const size_t block = w.Word(i);
+        w.Word(1 + 5);
+        const size_t recordField = w.Word(0);
+        w.Rel(recordField, w.b.size());
+        w.Word(mask);
+        for (uint32_t v : values[i])
+            w.Word(v);
+        w.Rel(samplerTable + 4 * i, block);
+    }
+    w.Rel(shaderTable, w.b.size());
+    WriteShader(w, kVersionVertex, kVertex,
+                {{"grWorldViewProj", 4},
+                 {"grWorldView", 4},
+                 {"grWorld", 4},
+                 {"grHazeHeight", 1},
+                 {"grHazeParams", 1},
+                 {kConstNames[MAP_WATER_CONST_FRESNEL], 1},
+                 {kConstNames[MAP_WATER_CONST_STAGE0], 1},
+                 {kConstNames[MAP_WATER_CONST_STAGE2], 1},
+                 {kConstNames[MAP_WATER_CONST_ORIGIN], 1}});
+    w.Rel(shaderTable + 4, w.b.size());
+    if (programmable)
+        WriteShader(w, kVersionPixel, kFragment,
+                    {{kConstNames[MAP_WATER_CONST_ABSORPTION], 1},
+                     {kConstNames[MAP_WATER_CONST_PATTERN], 1},
+                     {kConstNames[MAP_WATER_CONST_STAGE2], 1},
+                     {"grHazeColor", 1}});
+    else
+        WriteShader(w, kVersionPixel, kPatternFragment,
+                    {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}});
+
+    // One technique ("low": every quality level takes it) of one pass.
+    const size_t tech = w.Word(OMAT_DATA_CHUNK_TECHNIQUE);
+    const size_t techSize = w.Word(0);
+    const size_t nameField = w.Word(0);
+    w.Word(0);
+    w.Word(1);
+    const size_t passField = w.Word(0);
+    w.Word(0);
+    const size_t passTable = w.Table(1);
+    w.Rel(passField, passTable);
+    w.Rel(nameField, w.Text("low"));
+    const size_t pass = w.Word(OMAT_DATA_CHUNK_PASS);
+    w.Word(44);
+    w.Word(5);  // render-state words
+    const size_t statesField = w.Word(0);
+    w.Word(kTextures);
+    const size_t samplersField = w.Word(0);
+    w.Word(1);  // pixel shader
+    w.Word(0);  // vertex shader
+    w.Word(0);  // no generated coordinates
+    const size_t texGenField = w.Word(0);
+    const size_t samplerWordsField = w.Word(0);
+    w.Word(0x40);  // depth tested, not written: the water lies over the scene
+    w.Word(0);     // no culling
+    w.Rel(statesField, w.b.size());
+    // Render states 19 (source blend: one), 20 (target blend: inverse
+    // source alpha) and 27 (blending on).
+    w.Word(1u << 19 | 1u << 20 | 1u << 27);
+    w.Word(0);
+    w.Word(2);
+    w.Word(6);
+    w.Word(1);
+    w.Rel(samplersField, w.b.size());
+    for (uint32_t i = 0; i < kTextures; ++i)
+        w.Word(i);
+    w.Rel(texGenField, w.b.size());
+    w.Rel(samplerWordsField, w.b.size());
+    w.Rel(passTable, pass);
+    w.Set(techSize, uint32_t(w.b.size() - tech - 8));
+    w.Rel(techniqueTable, tech);
+    w.Set(size, uint32_t(w.b.size() - dx9s - 8));
+    return w.b;
+}
+
+}  // namespace
+
+const char* MapWaterConstName(uint32_t which) {
+    ASSERT(which < MAP_WATER_CONSTS);
+    return kConstNames[which];
+}
+
+const std::vector<uint8_t>& MapWaterProgramMaterialData() {
+    static const std::vector<uint8_t> s_data = Build(true);
+    return s_data;
+}
+
+const std::vector<uint8_t>& MapWaterPatternMaterialData() {
+    static const std::vector<uint8_t> s_data = Build(false);
+    return s_data;
+}
+
+const char* MapWaterVertexText() {
+    return kVertex;
+}
+
+const char* MapWaterFragmentText() {
+    return kFragment;
+}
+
+const char* MapWaterPatternFragmentText() {
+    return kPatternFragment;
+}

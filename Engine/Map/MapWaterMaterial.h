@@ -1,0 +1,32 @@
+// The water's built-in material data for techniques 3 and 4 on devices
+// without program materials: a stored material ("OMAT") of one technique
+// of one pass whose vertex and pixel programs are GLSL text. Textures:
+// perturbation, reflection target, Fresnel ramp, pattern. The programs
+// read the constants the water sets on the device each frame
+// (MAP_WATER_CONST_*).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum MapWaterConst : uint32_t {
+    MAP_WATER_CONST_ABSORPTION,  // (r, g, b, a) / 255 of the absorption colour
+    MAP_WATER_CONST_FRESNEL,     // fresnel in every channel
+    MAP_WATER_CONST_PATTERN,     // (r, g, b, a) / 255 of the pattern colour
+    MAP_WATER_CONST_SPECULAR,    // the sun highlight's colour
+    MAP_WATER_CONST_STAGE0,      // pattern: offset x, y, scale, 0
+    MAP_WATER_CONST_STAGE2,      // perturbation: offset x, y, scale, bump scale
+    MAP_WATER_CONST_ORIGIN,      // the disc centre's world x, y and the eye's z
+    MAP_WATER_CONSTS,
+};
+
+// The constants' names as the programs read them.
+const char* MapWaterConstName(uint32_t which);
+// The stored material data (built once): techniques 3 and 4, and the
+// pattern alone of technique 0 (one texture).
+const std::vector<uint8_t>& MapWaterProgramMaterialData();
+const std::vector<uint8_t>& MapWaterPatternMaterialData();
+// The programs' texts, for validation.
+const char* MapWaterVertexText();
+const char* MapWaterFragmentText();
+const char* MapWaterPatternFragmentText();
