@@ -1,0 +1,179 @@
+// The ground's base materials by device capability (see TrnTexMaterial.h).
+#include "Engine/Map/Terrain/TrnTexMaterial.h"
+
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrMatProgram.h"
+#include "Engine/Gr/GrTexOp.h"
+#include "Engine/Map/Terrain/TrnTex.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<uint32_t> s_capsOverride;
+
+// Shader model 1.1 tokens: register types, swizzles, opcodes.
+constexpr uint32_t REG_TEMP = 0, REG_INPUT = 1, REG_TEXTURE = 3;
+constexpr uint32_t SWIZZLE_XYZW = 0xE4, SWIZZLE_WWWW = 0xFF;
+constexpr uint32_t OP_MUL = 5, OP_LRP = 18, OP_TEX = 66;
+constexpr uint32_t PS_1_1 = 0xFFFF0101, END = 0x0000FFFF;
+
+uint32_t Dst(uint32_t type, uint32_t number) {
+    return 0x80000000u | number | type << 28 | 0xFu << 16;
+}
+uint32_t Src(uint32_t type, uint32_t number, uint32_t swizzle = SWIZZLE_XYZW) {
+    return 0x80000000u | number | type << 28 | swizzle << 16;
+}
+
+std::vector<uint32_t> HighBaseProgram() {
+    const uint32_t t0 = Src(REG_TEXTURE, 0), t1 = Src(REG_TEXTURE, 1), t2 = Src(REG_TEXTURE, 2);
+    const uint32_t r0 = Src(REG_TEMP, 0), r1 = Src(REG_TEMP, 1);
+    return {PS_1_1,
+            OP_TEX, Dst(REG_TEXTURE, 0),
+            OP_TEX, Dst(REG_TEXTURE, 1),
+            OP_TEX, Dst(REG_TEXTURE, 2),
+            OP_TEX, Dst(REG_TEXTURE, 3),
+            // Each layer over the blend below it by its own alpha.
+            OP_LRP, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 1, SWIZZLE_WWWW), t1, t0,
+            OP_LRP, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 2, SWIZZLE_WWWW), t2, r0,
+            // The shadowed colour (v1) where the light map is dark, the lit
+            // one (v0) elsewhere.
+            OP_LRP, Dst(REG_TEMP, 1), Src(REG_TEXTURE, 3, SWIZZLE_WWWW), Src(REG_INPUT, 1), Src(REG_INPUT, 0),
+            OP_MUL, Dst(REG_TEMP, 0), r0, r1,
+            END};
+}
+
+std::vector<uint32_t> LowBaseProgram() {
+    return {PS_1_1,
+            OP_TEX, Dst(REG_TEXTURE, 0),
+            OP_TEX, Dst(REG_TEXTURE, 1),
+            OP_LRP, Dst(REG_TEMP, 1), Src(REG_TEXTURE, 1, SWIZZLE_WWWW), Src(REG_INPUT, 1), Src(REG_INPUT, 0),
+            OP_MUL, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 0), Src(REG_TEMP, 1),
+            END};
+}
+
+// Layers lit by the vertex colour.
+constexpr uint32_t kLit = GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX;
+
+bool Prepare(HGrMaterial material) {
+    // The device answers only outside a sub-frame.
+    return material && GrDevIsCreated() && !GrDevInSubFrame(nullptr) && GrDevPrepareMaterial(nullptr, material);
+}
+
+// A variant guarded by its test word: built while the word is not 0, tried
+// on the device the first time; a refusal clears the word for good.
+template <class Build>
+HGrMaterial Tried(uint32_t* word, Build build) {
+    if (!*word)
+        return nullptr;
+    HGrMaterial material = build();
+    if (!(*word & TRN_VARIANT_UNTRIED))
+        return material;
+    *word &= ~TRN_VARIANT_UNTRIED;
+    if (Prepare(material)) {
+        *word |= TRN_VARIANT_PREPARED;
+        return material;
+    }
+    if (material)
+        GrMaterialClose(material);
+    *word &= ~TRN_VARIANT_PREPARED;
+    return nullptr;
+}
+
+HGrMaterial ProgramMaterial(const std::vector<uint32_t>& program, uint32_t count, const HGrTexture textures[]) {
+    HGrMaterialProgram pixel = GrMaterialProgramCreate(GR_MATERIAL_PROGRAM_PIXEL, uint32_t(4 * program.size()),
+                                                       program.data(), 0, nullptr);
+    const uint32_t flags[4] = {kLit, kLit, kLit, 0};
+    const int32_t sets[4] = {0, 1, 2, 3};
+    const uint32_t frameBlend = 0;
+    HGrMaterial material = GrMaterialCreateProgram(1, &pixel, nullptr, &count, textures, flags, sets, nullptr,
+                                                   &frameBlend, 0, 1);
+    GrMaterialProgramClose(pixel);  // the material keeps it
+    return material;
+}
+
+// The three atlas layers in one pass, each over the ones below by its alpha.
+HGrMaterial HighPassesMaterial(HGrTexture atlas) {
+    const uint32_t bufferOp = GR_TEXOP_LOAD, stageCount = 3;
+    const uint32_t args[3] = {0, 0, 0};
+    const HGrTexture textures[3] = {atlas, atlas, atlas};
+    const uint32_t colorOps[3] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND, GR_TEXOP_BLEND};
+    const uint32_t alphaOps[3] = {GR_TEXOP_LOAD, GR_TEXOP_KEEP, GR_TEXOP_KEEP};
+    const uint32_t flags[3] = {kLit, kLit, kLit};
+    const int32_t sets[3] = {0, 1, 2};
+    return GrMaterialCreatePasses(1, &bufferOp, &stageCount, 3, args, textures, colorOps, alphaOps, flags, sets,
+                                  nullptr, 0, 1);
+}
+
+}  // namespace
+
+uint32_t TrnTexDeviceCaps() {
+    if (s_capsOverride)
+        return *s_capsOverride;
+    return GrDevIsCreated() ? GrDevGetMetric(nullptr, GR_METRIC_CAPS) : 0;
+}
+
+void TrnTexSetCapsOverride(uint32_t caps) {
+    s_capsOverride = caps;
+}
+
+void TrnTexClearCapsOverride() {
+    s_capsOverride.reset();
+}
+
+const std::vector<uint32_t>& TrnTexHighBaseProgram() {
+    static const std::vector<uint32_t> s_program = HighBaseProgram();
+    return s_program;
+}
+
+const std::vector<uint32_t>& TrnTexLowBaseProgram() {
+    static const std::vector<uint32_t> s_program = LowBaseProgram();
+    return s_program;
+}
+
+HGrMaterial TrnTexCellLayerMaterial(HGrTexture atlas, uint32_t layerFlags, HGrTexture last, uint32_t lastOp,
+                                    uint32_t lastFlags) {
+    const HGrTexture textures[4] = {atlas, atlas, atlas, last};
+    const uint32_t ops[4] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND, GR_TEXOP_BLEND, lastOp};
+    const uint32_t flags[4] = {layerFlags, layerFlags, layerFlags, lastFlags};
+    const int32_t sets[4] = {0, 1, 2, 3};
+    return GrMaterialCreate(4, textures, ops, flags, sets, nullptr, 0, 1);
+}
+
+HGrMaterial TrnTexHighBaseMaterial(TrnTexMgr* tex, HGrTexture atlas, HGrTexture light) {
+    const uint32_t caps = TrnTexDeviceCaps();
+    HGrMaterial material = nullptr;
+    if (caps & TRN_CAP_MATERIAL_PROGRAMS) {
+        if ((caps & TRN_CAP_PIXEL_PROGRAMS) && (caps & TRN_CAP_PROGRAM_MATERIAL))
+            material = Tried(&tex->variantTest[TRN_VARIANT_HIGH_PROGRAM], [&] {
+                const HGrTexture textures[4] = {atlas, atlas, atlas, light};
+                return ProgramMaterial(TrnTexHighBaseProgram(), 4, textures);
+            });
+        if (!material)
+            material = Tried(&tex->variantTest[TRN_VARIANT_HIGH_PASSES], [&] { return HighPassesMaterial(atlas); });
+    }
+    // Lit by the vertices' light, then the light map's shadow colour laid
+    // over by the map's darkness, as the decimated chunks draw.
+    if (!material)
+        material = TrnTexCellLayerMaterial(atlas, kLit, light, GR_TEXOP_BLEND, 0);
+    return material;
+}
+
+HGrMaterial TrnTexLowBaseMaterial(TrnTexMgr* tex, HGrTexture lo, HGrTexture light) {
+    const uint32_t caps = TrnTexDeviceCaps();
+    HGrMaterial material = nullptr;
+    if ((caps & TRN_CAP_MATERIAL_PROGRAMS) && (caps & TRN_CAP_PIXEL_PROGRAMS) && (caps & TRN_CAP_PROGRAM_MATERIAL))
+        material = Tried(&tex->variantTest[TRN_VARIANT_LOW_PROGRAM], [&] {
+            const HGrTexture textures[2] = {lo, light};
+            return ProgramMaterial(TrnTexLowBaseProgram(), 2, textures);
+        });
+    if (!material) {
+        // The ground lit by the vertices' light, then the light map's
+        // shadow colour laid over it by the map's darkness.
+        const HGrTexture textures[2] = {lo, light};
+        const uint32_t ops[2] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND};
+        const uint32_t layerFlags[2] = {kLit, 0};
+        material = GrMaterialCreate(2, textures, ops, layerFlags, nullptr, nullptr, 0, 1);
+    }
+    return material;
+}
