@@ -25,9 +25,13 @@ uint32_t Src(uint32_t type, uint32_t number, uint32_t swizzle = SWIZZLE_XYZW) {
     return 0x80000000u | number | type << 28 | swizzle << 16;
 }
 
+// The light map carries the shadow colour in its colour and the darkness
+// in its alpha: the lit ground (v0) is laid under the shadow colour by the
+// darkness, as the layered materials draw.
 std::vector<uint32_t> HighBaseProgram() {
-    const uint32_t t0 = Src(REG_TEXTURE, 0), t1 = Src(REG_TEXTURE, 1), t2 = Src(REG_TEXTURE, 2);
-    const uint32_t r0 = Src(REG_TEMP, 0), r1 = Src(REG_TEMP, 1);
+    const uint32_t t0 = Src(REG_TEXTURE, 0), t1 = Src(REG_TEXTURE, 1), t2 = Src(REG_TEXTURE, 2),
+                   t3 = Src(REG_TEXTURE, 3);
+    const uint32_t r0 = Src(REG_TEMP, 0), v0 = Src(REG_INPUT, 0);
     return {PS_1_1,
             OP_TEX, Dst(REG_TEXTURE, 0),
             OP_TEX, Dst(REG_TEXTURE, 1),
@@ -36,19 +40,18 @@ std::vector<uint32_t> HighBaseProgram() {
             // Each layer over the blend below it by its own alpha.
             OP_LRP, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 1, SWIZZLE_WWWW), t1, t0,
             OP_LRP, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 2, SWIZZLE_WWWW), t2, r0,
-            // The shadowed colour (v1) where the light map is dark, the lit
-            // one (v0) elsewhere.
-            OP_LRP, Dst(REG_TEMP, 1), Src(REG_TEXTURE, 3, SWIZZLE_WWWW), Src(REG_INPUT, 1), Src(REG_INPUT, 0),
-            OP_MUL, Dst(REG_TEMP, 0), r0, r1,
+            OP_MUL, Dst(REG_TEMP, 0), r0, v0,
+            OP_LRP, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 3, SWIZZLE_WWWW), t3, r0,
             END};
 }
 
 std::vector<uint32_t> LowBaseProgram() {
+    const uint32_t r0 = Src(REG_TEMP, 0);
     return {PS_1_1,
             OP_TEX, Dst(REG_TEXTURE, 0),
             OP_TEX, Dst(REG_TEXTURE, 1),
-            OP_LRP, Dst(REG_TEMP, 1), Src(REG_TEXTURE, 1, SWIZZLE_WWWW), Src(REG_INPUT, 1), Src(REG_INPUT, 0),
-            OP_MUL, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 0), Src(REG_TEMP, 1),
+            OP_MUL, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 0), Src(REG_INPUT, 0),
+            OP_LRP, Dst(REG_TEMP, 0), Src(REG_TEXTURE, 1, SWIZZLE_WWWW), Src(REG_TEXTURE, 1), r0,
             END};
 }
 
@@ -80,11 +83,12 @@ HGrMaterial Tried(uint32_t* word, Build build) {
     return nullptr;
 }
 
-HGrMaterial ProgramMaterial(const std::vector<uint32_t>& program, uint32_t count, const HGrTexture textures[]) {
+// sets: each texture's coordinate set.
+HGrMaterial ProgramMaterial(const std::vector<uint32_t>& program, uint32_t count, const HGrTexture textures[],
+                            const int32_t sets[]) {
     HGrMaterialProgram pixel = GrMaterialProgramCreate(GR_MATERIAL_PROGRAM_PIXEL, uint32_t(4 * program.size()),
                                                        program.data(), 0, nullptr);
     const uint32_t flags[4] = {kLit, kLit, kLit, 0};
-    const int32_t sets[4] = {0, 1, 2, 3};
     const uint32_t frameBlend = 0;
     HGrMaterial material = GrMaterialCreateProgram(1, &pixel, nullptr, &count, textures, flags, sets, nullptr,
                                                    &frameBlend, 0, 1);
@@ -147,7 +151,8 @@ HGrMaterial TrnTexHighBaseMaterial(TrnTexMgr* tex, HGrTexture atlas, HGrTexture 
         if ((caps & TRN_CAP_PIXEL_PROGRAMS) && (caps & TRN_CAP_PROGRAM_MATERIAL))
             material = Tried(&tex->variantTest[TRN_VARIANT_HIGH_PROGRAM], [&] {
                 const HGrTexture textures[4] = {atlas, atlas, atlas, light};
-                return ProgramMaterial(TrnTexHighBaseProgram(), 4, textures);
+                const int32_t sets[4] = {0, 1, 2, 3};
+                return ProgramMaterial(TrnTexHighBaseProgram(), 4, textures, sets);
             });
         if (!material)
             material = Tried(&tex->variantTest[TRN_VARIANT_HIGH_PASSES], [&] { return HighPassesMaterial(atlas); });
@@ -165,7 +170,9 @@ HGrMaterial TrnTexLowBaseMaterial(TrnTexMgr* tex, HGrTexture lo, HGrTexture ligh
     if ((caps & TRN_CAP_MATERIAL_PROGRAMS) && (caps & TRN_CAP_PIXEL_PROGRAMS) && (caps & TRN_CAP_PROGRAM_MATERIAL))
         material = Tried(&tex->variantTest[TRN_VARIANT_LOW_PROGRAM], [&] {
             const HGrTexture textures[2] = {lo, light};
-            return ProgramMaterial(TrnTexLowBaseProgram(), 2, textures);
+            // The light map spans the chunk as its texture does.
+            const int32_t sets[2] = {0, 0};
+            return ProgramMaterial(TrnTexLowBaseProgram(), 2, textures, sets);
         });
     if (!material) {
         // The ground lit by the vertices' light, then the light map's
