@@ -96,16 +96,22 @@ HGrMaterial ProgramMaterial(const std::vector<uint32_t>& program, uint32_t count
     return material;
 }
 
-// The three atlas layers in one pass, each over the ones below by its alpha.
-HGrMaterial HighPassesMaterial(HGrTexture atlas) {
-    const uint32_t bufferOp = GR_TEXOP_LOAD, stageCount = 3;
-    const uint32_t args[3] = {0, 0, 0};
-    const HGrTexture textures[3] = {atlas, atlas, atlas};
-    const uint32_t colorOps[3] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND, GR_TEXOP_BLEND};
-    const uint32_t alphaOps[3] = {GR_TEXOP_LOAD, GR_TEXOP_KEEP, GR_TEXOP_KEEP};
-    const uint32_t flags[3] = {kLit, kLit, kLit};
-    const int32_t sets[3] = {0, 1, 2};
-    return GrMaterialCreatePasses(1, &bufferOp, &stageCount, 3, args, textures, colorOps, alphaOps, flags, sets,
+// Stage arguments: the texture as the first colour and alpha argument, or
+// the vertex colour as the first colour argument; the second is what the
+// stages before made.
+constexpr uint32_t ARGS_TEXTURE = 0x1 | 0x2, ARGS_VERTEX_COLOR = 0x10;
+
+// One pass of stages: the three atlas layers, each over the ones below by
+// its alpha, lit by the vertex colour, then the light map's shadow colour
+// laid over by its darkness.
+HGrMaterial HighPassesMaterial(HGrTexture atlas, HGrTexture light) {
+    const uint32_t bufferOp = GR_TEXOP_LOAD, stageCount = 5;
+    const uint32_t args[5] = {ARGS_TEXTURE, ARGS_TEXTURE, ARGS_TEXTURE, ARGS_VERTEX_COLOR, ARGS_TEXTURE};
+    const HGrTexture textures[5] = {atlas, atlas, atlas, nullptr, light};
+    const uint32_t colorOps[5] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND, GR_TEXOP_BLEND, GR_TEXOP_MODULATE, GR_TEXOP_BLEND};
+    const uint32_t alphaOps[5] = {GR_TEXOP_LOAD, GR_TEXOP_KEEP, GR_TEXOP_KEEP, GR_TEXOP_KEEP, GR_TEXOP_KEEP};
+    const int32_t sets[5] = {0, 1, 2, -1, 3};
+    return GrMaterialCreatePasses(1, &bufferOp, &stageCount, 5, args, textures, colorOps, alphaOps, nullptr, sets,
                                   nullptr, 0, 1);
 }
 
@@ -155,7 +161,7 @@ HGrMaterial TrnTexHighBaseMaterial(TrnTexMgr* tex, HGrTexture atlas, HGrTexture 
                 return ProgramMaterial(TrnTexHighBaseProgram(), 4, textures, sets);
             });
         if (!material)
-            material = Tried(&tex->variantTest[TRN_VARIANT_HIGH_PASSES], [&] { return HighPassesMaterial(atlas); });
+            material = Tried(&tex->variantTest[TRN_VARIANT_HIGH_PASSES], [&] { return HighPassesMaterial(atlas, light); });
     }
     // Lit by the vertices' light, then the light map's shadow colour laid
     // over by the map's darkness, as the decimated chunks draw.
