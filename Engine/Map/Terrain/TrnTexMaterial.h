@@ -1,11 +1,11 @@
 // The ground's base materials, chosen by what the graphics device can do.
 // A device that runs material programs draws a chunk through a small pixel
-// program (tile layers or the chunk texture, lit by the vertex colour, under
-// the light map's shadow colour by its darkness); each program variant is tried on the
-// device once per terrain (GrDevPrepareMaterial), and a variant the device
-// refuses is never built again: the high-detail chunks fall to a
-// multi-pass material, tried once the same way, then to the layered
-// material. Other devices draw the layered material.
+// program (the tile layers or the chunk texture, lit by the vertex colour,
+// under the light map's shadow colour by its darkness); each program
+// variant is tried on the device once per terrain (GrDevPrepareMaterial),
+// and a variant the device refuses is never built again: the high-detail
+// chunks fall to a multi-pass material, tried once the same way, then to
+// the layered material. Other devices draw the layered material.
 #pragma once
 
 #include "Engine/Gr/GrMaterial.h"
