@@ -58,9 +58,9 @@ std::vector<uint32_t> LowBaseProgram() {
 // Layers lit by the vertex colour.
 constexpr uint32_t kLit = GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX;
 
-bool Prepare(HGrMaterial material) {
-    // The device answers only outside a sub-frame.
-    return material && GrDevIsCreated() && !GrDevInSubFrame(nullptr) && GrDevPrepareMaterial(nullptr, material);
+// The device answers only outside a sub-frame.
+bool CanPrepare() {
+    return GrDevIsCreated() && !GrDevInSubFrame(nullptr);
 }
 
 // A variant guarded by its test word: built while the word is not 0, tried
@@ -72,8 +72,14 @@ HGrMaterial Tried(uint32_t* word, Build build) {
     HGrMaterial material = build();
     if (!(*word & TRN_VARIANT_UNTRIED))
         return material;
+    if (!CanPrepare()) {
+        // Not tried now: this chunk takes the next variant.
+        if (material)
+            GrMaterialClose(material);
+        return nullptr;
+    }
     *word &= ~TRN_VARIANT_UNTRIED;
-    if (Prepare(material)) {
+    if (material && GrDevPrepareMaterial(nullptr, material)) {
         *word |= TRN_VARIANT_PREPARED;
         return material;
     }

@@ -109,6 +109,20 @@ TEST_F(TrnTexMaterialTest, EachVariantIsTriedOnTheDeviceOnceAndItsOutcomeKept) {
     EXPECT_EQ(GrMaterialProgramGetCount(), 0u) << "a destroyed terrain keeps no program";
 }
 
+TEST_F(TrnTexMaterialTest, InsideASubFrameAVariantWaitsToBeTried) {
+    TrnTexSetCapsOverride(kProgramCaps);
+    GrDevOpenSubFrame(m_device);
+    EXPECT_EQ(TextureAndCountPrepares(FirstView), 0u) << "the device cannot answer now";
+    for (uint32_t v = 0; v < TRN_VARIANTS; ++v)
+        EXPECT_EQ(m_t->texMgr.variantTest[v], 1u) << "variant " << v << " still untried";
+    EXPECT_EQ(GrMaterialProgramGetCount(), 0u) << "the chunks drew the layered materials";
+    GrDevEndFrame(m_device);
+    EXPECT_EQ(TextureAndCountPrepares(Retexture), 2u);
+    EXPECT_EQ(m_t->texMgr.variantTest[TRN_VARIANT_HIGH_PROGRAM], 2u);
+    EXPECT_EQ(m_t->texMgr.variantTest[TRN_VARIANT_LOW_PROGRAM], 2u);
+    EXPECT_NE(GrMaterialProgramGetCount(), 0u);
+}
+
 TEST(TrnTexMaterial, TheProgramsTranslateToValidGlsl) {
     for (const std::vector<uint32_t>* program : {&TrnTexHighBaseProgram(), &TrnTexLowBaseProgram()}) {
         IGles3::GlslSource source;
