@@ -2,6 +2,9 @@
 #include "Engine/Map/Terrain/TrnTexMaterial.h"
 
 #include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrMatData.h"
+#include "Engine/Gr/GrMatWriter.h"
+#include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrMatProgram.h"
 #include "Engine/Gr/GrTexOp.h"
 #include "Engine/Map/Terrain/TrnTex.h"
@@ -121,7 +124,73 @@ HGrMaterial HighPassesMaterial(HGrTexture atlas, HGrTexture light) {
                                   nullptr, 0, 1);
 }
 
+// Built-in material data (stored layers as material files hold them): the
+// layered materials' layers, for devices without material programs.
+constexpr uint32_t kStoredLoad = 0, kStoredBlend = 6;
+constexpr uint32_t kStoredLit = 0x2 | 0x10;  // the texture modulated by the vertex colour
+constexpr uint32_t kStoredVertexColor = 0x2;  // the material takes the vertex colour (lit)
+constexpr uint32_t kStoredSortIndex = 0;      // sort group 1
+
+struct StoredLayer {
+    uint32_t op, array, flags, texture;
+};
+
+std::vector<uint8_t> StoredMaterial(uint32_t textureCount, uint32_t arrayRange, const std::vector<StoredLayer>& layers) {
+    GrMatWriter w;
+    w.Word(OMAT_SIGNATURE);
+    w.Word(OMAT_VERSION);
+    w.Word(OMAT_CHUNK_GRMT);
+    w.Word(24);
+    w.Word(arrayRange | textureCount << 8 | kStoredSortIndex << 24);  // no transforms
+    w.Word(kStoredVertexColor);                                       // every texture two-dimensional
+    for (uint32_t usage = 0; usage < OMAT_TEXTURE_MASKS; ++usage)
+        w.Word((1u << textureCount) - 1);
+    const uint32_t count = uint32_t(layers.size());
+    w.Word(OMAT_CHUNK_GRSN);
+    const size_t size = w.Word(0);
+    const size_t start = w.b.size();
+    w.Word(count);
+    size_t fields[5];
+    for (size_t& field : fields)
+        field = w.Word(0);
+    for (uint32_t table = 0; table < 5; ++table) {
+        w.Rel(fields[table], w.b.size());
+        for (const StoredLayer& l : layers) {
+            const uint32_t words[5] = {l.op, l.array, 0xFFFFFFFFu, l.flags, l.texture};
+            w.Word(words[table]);
+        }
+    }
+    w.Set(size, uint32_t(w.b.size() - start));
+    return w.b;
+}
+
+const std::vector<uint8_t>& BuiltinData(bool highDetail) {
+    // The atlas's three layers through coordinate sets 0 to 2 and the light
+    // map through set 3; the chunk texture and its light map through set 0.
+    static const std::vector<uint8_t> s_high = StoredMaterial(4, 4, {{kStoredLoad, 0, kStoredLit, 0},
+                                                                     {kStoredBlend, 1, kStoredLit, 1},
+                                                                     {kStoredBlend, 2, kStoredLit, 2},
+                                                                     {kStoredBlend, 3, 0, 3}});
+    static const std::vector<uint8_t> s_low =
+        StoredMaterial(2, 1, {{kStoredLoad, 0, kStoredLit, 0}, {kStoredBlend, 0, 0, 1}});
+    return highDetail ? s_high : s_low;
+}
+
+HGrMaterial DataMaterial(bool highDetail, uint32_t count, const HGrTexture textures[]) {
+    const std::vector<uint8_t>& data = BuiltinData(highDetail);
+    HGrMaterial material = GrMaterialCreateFromData(data.size(), data.data(), count, textures, 0, nullptr, 0);
+    if (material && !GrMaterialIsValid(GrMaterialLookup(material))) {
+        GrMaterialClose(material);
+        material = nullptr;
+    }
+    return material;
+}
+
 }  // namespace
+
+const std::vector<uint8_t>& TrnTexBuiltinData(bool highDetail) {
+    return BuiltinData(highDetail);
+}
 
 uint32_t TrnTexDeviceCaps() {
     if (s_capsOverride)
@@ -168,6 +237,9 @@ HGrMaterial TrnTexHighBaseMaterial(TrnTexMgr* tex, HGrTexture atlas, HGrTexture 
             });
         if (!material)
             material = Tried(&tex->variantTest[TRN_VARIANT_HIGH_PASSES], [&] { return HighPassesMaterial(atlas, light); });
+    } else {
+        const HGrTexture textures[4] = {atlas, atlas, atlas, light};
+        material = DataMaterial(true, 4, textures);
     }
     // Lit by the vertices' light, then the light map's shadow colour laid
     // over by the map's darkness, as the decimated chunks draw.
@@ -186,6 +258,10 @@ HGrMaterial TrnTexLowBaseMaterial(TrnTexMgr* tex, HGrTexture lo, HGrTexture ligh
             const int32_t sets[2] = {0, 0};
             return ProgramMaterial(TrnTexLowBaseProgram(), 2, textures, sets);
         });
+    if (!(caps & TRN_CAP_MATERIAL_PROGRAMS)) {
+        const HGrTexture textures[2] = {lo, light};
+        material = DataMaterial(false, 2, textures);
+    }
     if (!material) {
         // The ground lit by the vertices' light, then the light map's
         // shadow colour laid over it by the map's darkness.

@@ -5,7 +5,9 @@
 // variant is tried on the device once per terrain (GrDevPrepareMaterial),
 // and a variant the device refuses is never built again: the high-detail
 // chunks fall to a multi-pass material, tried once the same way, then to
-// the layered material. Other devices draw the layered material.
+// the layered material. Other devices draw built-in material data (stored
+// layers, as material files hold them) made once, or the layered material
+// should the data not resolve.
 #pragma once
 
 #include "Engine/Gr/GrMaterial.h"
@@ -49,6 +51,9 @@ void TrnTexClearCapsOverride();
 const std::vector<uint32_t>& TrnTexHighBaseProgram();
 const std::vector<uint32_t>& TrnTexLowBaseProgram();
 
+// The built-in material data of a high-detail chunk (textures A, A, A, M)
+// or of a decimated one (T, M).
+const std::vector<uint8_t>& TrnTexBuiltinData(bool highDetail);
 // The three tile layers from the atlas through coordinate sets 0 to 2,
 // each laid over the ones below by its alpha, then the fourth layer
 // (texture `last` through set 3) by op and flags.

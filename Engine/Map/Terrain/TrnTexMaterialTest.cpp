@@ -5,7 +5,9 @@
 
 #include "Engine/Gr/Gles3/GlShaderGlsl.h"
 #include "Engine/Gr/Gles3/GlShaderTestUtil.h"
+#include "Engine/Gr/GrMatBinary.h"
 #include "Engine/Gr/GrMatProgram.h"
+#include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Record/RecDdi.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
@@ -72,15 +74,16 @@ TEST_F(TrnTexMaterialTest, EachVariantIsTriedOnTheDeviceOnceAndItsOutcomeKept) {
         uint32_t prepares;         // at the first view
         uint32_t words[TRN_VARIANTS];
         bool programsDrawn;        // chunks hold program materials
+        bool dataDrawn;            // chunks hold built-in data materials
     };
     const Case cases[] = {
-        {"this machine's GLES device: layered materials", kGlesCaps, false, 0, {1, 1, 1}, false},
-        {"programs the device prepares", kProgramCaps, false, 2, {2, 1, 2}, true},
+        {"this machine's GLES device: built-in data", kGlesCaps, false, 0, {1, 1, 1}, false, true},
+        {"programs the device prepares", kProgramCaps, false, 2, {2, 1, 2}, true, false},
         // The high-detail program, then its multi-pass stand-in, then the
         // decimated program: each refused once, never built again.
-        {"programs the device refuses", kProgramCaps, true, 3, {0, 0, 0}, false},
-        {"material programs without pixel programs", TRN_CAP_MATERIAL_PROGRAMS, false, 1, {1, 2, 1}, false},
-        {"multi-pass refused too", TRN_CAP_MATERIAL_PROGRAMS, true, 1, {1, 0, 1}, false},
+        {"programs the device refuses", kProgramCaps, true, 3, {0, 0, 0}, false, false},
+        {"material programs without pixel programs", TRN_CAP_MATERIAL_PROGRAMS, false, 1, {1, 2, 1}, false, false},
+        {"multi-pass refused too", TRN_CAP_MATERIAL_PROGRAMS, true, 1, {1, 0, 1}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +102,7 @@ TEST_F(TrnTexMaterialTest, EachVariantIsTriedOnTheDeviceOnceAndItsOutcomeKept) {
         for (uint32_t v = 0; v < TRN_VARIANTS; ++v)
             EXPECT_EQ(m_t->texMgr.variantTest[v], c.words[v]) << "variant " << v;
         EXPECT_EQ(GrMaterialProgramGetCount() != 0, c.programsDrawn);
+        EXPECT_EQ(GrMaterialGetDataCount(), c.dataDrawn ? 2u : 0u) << "one blob for each kind of chunk";
         EXPECT_EQ(TextureAndCountPrepares(Retexture), 0u) << "no variant is tried again";
         for (uint32_t v = 0; v < TRN_VARIANTS; ++v)
             EXPECT_EQ(m_t->texMgr.variantTest[v], c.words[v]) << "variant " << v;
@@ -121,6 +125,29 @@ TEST_F(TrnTexMaterialTest, InsideASubFrameAVariantWaitsToBeTried) {
     EXPECT_EQ(m_t->texMgr.variantTest[TRN_VARIANT_HIGH_PROGRAM], 2u);
     EXPECT_EQ(m_t->texMgr.variantTest[TRN_VARIANT_LOW_PROGRAM], 2u);
     EXPECT_NE(GrMaterialProgramGetCount(), 0u);
+}
+
+TEST(TrnTexMaterial, TheBuiltInDataIsMaterialDataTheRendererDraws) {
+    for (bool high : {true, false}) {
+        const std::vector<uint8_t>& data = TrnTexBuiltinData(high);
+        EXPECT_EQ(GrMatBinaryCheck(data.data(), data.size()), nullptr) << high;
+        // Its layers as the renderer's passes: every texture drawn, each
+        // through its own coordinate set.
+        std::vector<int32_t> arrays(high ? 4 : 2, -9);
+        bool last = false;
+        uint32_t counts[4] = {};  // the passes' stage counts so far, as a back-end asks
+        for (uint32_t pass = 0; !last; ++pass) {
+            ASSERT_LT(pass, 4u);
+            counts[pass] = 8;
+            GrStage stages[8];
+            ASSERT_TRUE(GrMatBinaryGetStages(data.data(), data.size(), nullptr, 0, pass, counts, stages, &last));
+            for (uint32_t i = 0; i < counts[pass]; ++i)
+                if (stages[i].texLayer >= 0 && size_t(stages[i].texLayer) < arrays.size())
+                    arrays[size_t(stages[i].texLayer)] = stages[i].texArray;
+        }
+        const std::vector<int32_t> expected = high ? std::vector<int32_t>{0, 1, 2, 3} : std::vector<int32_t>{0, 0};
+        EXPECT_EQ(arrays, expected);
+    }
 }
 
 TEST(TrnTexMaterial, TheProgramsTranslateToValidGlsl) {
