@@ -228,7 +228,7 @@ HGrMaterial TrnTexCellLayerMaterial(HGrTexture atlas, uint32_t layerFlags, HGrTe
 HGrMaterial TrnTexHighBaseMaterial(TrnTexMgr* tex, HGrTexture atlas, HGrTexture light) {
     const uint32_t caps = TrnTexDeviceCaps();
     HGrMaterial material = nullptr;
-    if (caps & TRN_CAP_MATERIAL_PROGRAMS) {
+    if ((caps & TRN_CAP_MATERIAL_PROGRAMS) && tex->m_displayMode != TRN_DISPLAY_DATA) {
         if ((caps & TRN_CAP_PIXEL_PROGRAMS) && (caps & TRN_CAP_PROGRAM_MATERIAL))
             material = Tried(&tex->variantTest[TRN_VARIANT_HIGH_PROGRAM], [&] {
                 const HGrTexture textures[4] = {atlas, atlas, atlas, light};
@@ -251,14 +251,15 @@ HGrMaterial TrnTexHighBaseMaterial(TrnTexMgr* tex, HGrTexture atlas, HGrTexture 
 HGrMaterial TrnTexLowBaseMaterial(TrnTexMgr* tex, HGrTexture lo, HGrTexture light) {
     const uint32_t caps = TrnTexDeviceCaps();
     HGrMaterial material = nullptr;
-    if ((caps & TRN_CAP_MATERIAL_PROGRAMS) && (caps & TRN_CAP_PIXEL_PROGRAMS) && (caps & TRN_CAP_PROGRAM_MATERIAL))
+    const bool programs = (caps & TRN_CAP_MATERIAL_PROGRAMS) && tex->m_displayMode != TRN_DISPLAY_DATA;
+    if (programs && (caps & TRN_CAP_PIXEL_PROGRAMS) && (caps & TRN_CAP_PROGRAM_MATERIAL))
         material = Tried(&tex->variantTest[TRN_VARIANT_LOW_PROGRAM], [&] {
             const HGrTexture textures[2] = {lo, light};
             // The light map spans the chunk as its texture does.
             const int32_t sets[2] = {0, 0};
             return ProgramMaterial(TrnTexLowBaseProgram(), 2, textures, sets);
         });
-    if (!(caps & TRN_CAP_MATERIAL_PROGRAMS)) {
+    if (!programs) {
         const HGrTexture textures[2] = {lo, light};
         material = DataMaterial(false, 2, textures);
     }

@@ -5,9 +5,9 @@
 // variant is tried on the device once per terrain (GrDevPrepareMaterial),
 // and a variant the device refuses is never built again: the high-detail
 // chunks fall to a multi-pass material, tried once the same way, then to
-// the layered material. Other devices draw built-in material data (stored
-// layers, as material files hold them) made once, or the layered material
-// should the data not resolve.
+// the layered material. Other devices, and display mode 4 on any, draw
+// built-in material data (stored layers, as material files hold them) made
+// once, or the layered material should the data not resolve.
 #pragma once
 
 #include "Engine/Gr/GrMaterial.h"

@@ -127,6 +127,17 @@ TEST_F(TrnTexMaterialTest, InsideASubFrameAVariantWaitsToBeTried) {
     EXPECT_NE(GrMaterialProgramGetCount(), 0u);
 }
 
+TEST_F(TrnTexMaterialTest, DisplayMode4DrawsTheBuiltInDataOnAnyDevice) {
+    TrnTexSetCapsOverride(kProgramCaps);
+    TrnTexSetDisplayMode(m_t, TRN_DISPLAY_DATA);
+    EXPECT_EQ(TextureAndCountPrepares(FirstView), 0u);
+    EXPECT_EQ(GrMaterialGetDataCount(), 2u);
+    EXPECT_EQ(GrMaterialProgramGetCount(), 0u);
+    TrnTexSetDisplayMode(m_t, TRN_DISPLAY_NORMAL);
+    EXPECT_EQ(GrMaterialProgramGetCount(), 2u) << "back to the programs";
+    EXPECT_EQ(GrMaterialGetDataCount(), 0u);
+}
+
 TEST(TrnTexMaterial, TheBuiltInDataIsMaterialDataTheRendererDraws) {
     for (bool high : {true, false}) {
         const std::vector<uint8_t>& data = TrnTexBuiltinData(high);
