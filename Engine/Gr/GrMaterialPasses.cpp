@@ -129,6 +129,11 @@ void GrMaterialBuildProgramPasses(uint32_t passCount, const uint32_t textureCoun
                 maxTransform = transform;
             if (f & GR_TEXFLAG_BUMP)
                 flags |= SHADER_BUMP;
+            // Without a vertex program the device lights the vertices for
+            // a pixel program that reads their colour, as for stages.
+            const bool ownVertexProgram = vertexProgram && vertexProgram[p] >= 0;
+            if (!ownVertexProgram && (f & (GR_TEXFLAG_ARG_COLOR_VERTEX | GR_TEXFLAG_ARG_ALPHA_VERTEX)))
+                flags |= SHADER_VERTEX;
         }
         ASSERTMSG(frameBlend[p] < GR_TEXOPS, "stage->colorOp < GR_TEXOPS");
         if (!GrTexOpIsLoad(frameBlend[0]))

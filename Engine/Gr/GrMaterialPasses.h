@@ -28,7 +28,9 @@ bool GrMaterialBuildPasses(uint32_t passCount, const uint32_t bufferOp[], const 
 
 // Program passes: textureCount[p] texture stages for pass p (their texture
 // indices run on over all passes), then the terminator with the pass's
-// frame blend and program ids (vertexProgram -1 for none).
+// frame blend and program ids (vertexProgram -1 for none). A pass without a
+// vertex program whose textures take the vertex colour (the texture flags'
+// vertex arguments) makes the shader lit, as such stages do.
 void GrMaterialBuildProgramPasses(uint32_t passCount, const uint32_t textureCount[], const uint32_t texFlags[],
                                   const int32_t texArray[], const int32_t texTransform[], const uint32_t frameBlend[],
                                   const int32_t pixelProgram[], const int32_t vertexProgram[],

@@ -60,6 +60,21 @@ TEST(GrMaterialPassesTest, ProgramPasses) {
     EXPECT_TRUE(info.translucent);
     EXPECT_EQ(info.shaderFlags, 0x10000000u | 0x20000000 | GR_SHADER_TRANSLUCENT | GR_SHADER_MIXED_BLEND);
     EXPECT_EQ(info.texArrayRange, 1u);
+    // Textures taking the vertex colour: lit unless the pass brings its own
+    // vertex program.
+    const uint32_t lit[] = {0, GR_TEXFLAG_ARG_COLOR_VERTEX, GR_TEXFLAG_ARG_ALPHA_VERTEX};
+    const int32_t own[] = {50, 51};
+    struct Case {
+        const uint32_t* flags;
+        const int32_t* vertexPrograms;
+        bool lit;
+    };
+    const Case cases[] = {{nullptr, nullptr, false}, {lit, nullptr, true}, {lit, vertex, true}, {lit, own, false}};
+    for (const Case& c : cases) {
+        GrMaterialBuildProgramPasses(2, textureCount, c.flags, nullptr, nullptr, frameBlend, pixel, c.vertexPrograms,
+                                     &records, &info);
+        EXPECT_EQ((info.shaderFlags & 0x80000) != 0, c.lit) << (c.flags != nullptr) << (c.vertexPrograms != nullptr);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct GlShaderEnv {
                               uint32_t* remapCount, const uint32_t** remap)>
         getBinary;
     std::function<bool(uint32_t shaderId)> isBinary;
+    // The bytes of a material's pixel program (id type 8); null when none.
+    std::function<const void*(uint32_t programId, uint32_t* bytes)> getPixelProgram;
     // A device metric; false when it is not defined.
     std::function<bool(uint32_t metric, uint32_t* value)> queryMetric;
     // Reports a prepared shader (id type 7) to the renderer.

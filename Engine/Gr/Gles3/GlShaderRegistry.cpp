@@ -61,6 +61,8 @@ GlShaderEnv GlShaderEnvFromCallbacks(const GrDdiCallbacks* cb, uint32_t deviceId
         return cb->materialGetBinary(id, 0x53395844 /* "DX9S" */, bytes, flags, flip, remapCount, remap);
     };
     env.isBinary = [cb](uint32_t id) { return cb->materialIsBinary(id); };
+    if (cb->materialGetPixelProgram)
+        env.getPixelProgram = [cb](uint32_t id, uint32_t* bytes) { return cb->materialGetPixelProgram(id, bytes); };
     env.queryMetric = [cb, deviceId](uint32_t metric, uint32_t* value) {
         return cb->devQueryMetric(deviceId, metric, value);
     };
@@ -111,7 +113,7 @@ GlShaderObject* GlShaderRegistry::Get(uint32_t shaderId) {
             shader.reset();
     }
     if (!shader)
-        shader = std::make_unique<GlShaderStage>(shaderId, m_env);
+        shader = std::make_unique<GlShaderStage>(shaderId, m_env, Cache());
     m_shaders[shaderId] = std::move(shader);
     m_order.push_back(shaderId);
     return m_shaders[shaderId].get();

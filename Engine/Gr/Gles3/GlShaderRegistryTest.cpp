@@ -36,6 +36,7 @@ const std::vector<uint32_t> kPs = {0xFFFF0101, 1, 0x800F0000, 0x90E40000, 0x0000
 struct FakeRenderer {
     std::map<uint32_t, std::vector<std::vector<std::array<uint32_t, 9>>>> stages;
     std::map<uint32_t, std::vector<uint8_t>> binaries;
+    std::map<uint32_t, std::vector<uint32_t>> pixelPrograms;
     std::map<std::string, uint32_t> constIds;
     std::vector<std::string> constNames;
     std::vector<std::array<float, 4>> deviceConsts;
@@ -69,6 +70,13 @@ struct FakeRenderer {
             *bytes = uint32_t(found->second.size());
             *flags = *flip = *remapCount = 0;
             *remap = nullptr;
+            return found->second.data();
+        };
+        env.getPixelProgram = [this](uint32_t id, uint32_t* bytes) -> const void* {
+            auto found = pixelPrograms.find(id);
+            if (found == pixelPrograms.end())
+                return nullptr;
+            *bytes = uint32_t(4 * found->second.size());
             return found->second.data();
         };
         env.markPrepared = [this](uint32_t) { ++prepared; };
@@ -134,6 +142,50 @@ TEST(GlShaderRegistry, PrecompiledDataWinsAndMalformedDataFallsBackToStages) {
     EXPECT_EQ(reg.Prepare(4), DDI_RESULT_OK);
     reg.Get(4)->GetPassPixelInfo(0, &ps, &stages);
     EXPECT_EQ(ps, SHADER_INVALID_ID);  // a stage shader
+}
+
+TEST(GlShaderRegistry, APixelProgramDrawsItsPassOverTheStagesTextures) {
+    FakeRenderer r;
+    r.pixelPrograms[9] = kPs;
+    r.pixelPrograms[11] = kTintVs;  // a vertex shader's tokens
+    r.pixelPrograms[12] = {0x0000FFFF};
+    struct Case {
+        const char* name;
+        uint32_t pixelProgram, vertexProgram;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"a pixel program", 9, NONE, DDI_RESULT_OK},
+        {"with a vertex program of its own", 9, 10, DDI_RESULT_UNSUPPORTED},
+        {"vertex shader tokens", 11, NONE, DDI_RESULT_UNSUPPORTED},
+        {"no version token", 12, NONE, DDI_RESULT_UNSUPPORTED},
+        {"a program the renderer does not have", 13, NONE, DDI_RESULT_UNSUPPORTED},
+    };
+    TestFakeCompiler gl;
+    GlShaderRegistry reg(r.Env(), &gl);
+    uint32_t id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stages = OneStage(0, 0);
+        stages[1][7] = c.pixelProgram;
+        stages[1][8] = c.vertexProgram;
+        r.stages[++id] = {stages};
+        ASSERT_EQ(reg.Prepare(id), c.result);
+        if (c.result != DDI_RESULT_OK)
+            continue;
+        uint32_t ps, samplers;
+        reg.Get(id)->GetPassPixelInfo(0, &ps, &samplers);
+        EXPECT_NE(ps, SHADER_INVALID_ID);
+        GlPassContext ctx;
+        GlPassInfo info;
+        bool last = false;
+        ASSERT_TRUE(reg.GetPass(id, 0, &ctx, &info, &last));
+        EXPECT_TRUE(last);
+        EXPECT_EQ(info.pixelShaderId, ps);
+        EXPECT_NE(ctx.fragmentShader, 0u) << "the program, not a texture-stage shader";
+        EXPECT_EQ(info.stageCount, 1u);
+        EXPECT_EQ(info.textures[0], 0u) << "the stage's texture";
+    }
 }
 
 TEST(GlShaderRegistry, DrawBindingLinksPerShaderPairAndSendsOnlyChanges) {

@@ -1,10 +1,14 @@
 // Stage shaders. See GlShaderStage.h.
 #include "Engine/Gr/Gles3/GlShaderStage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrMatWriter.h"
 
 namespace IGles3 {
 
@@ -322,7 +326,9 @@ bool StageBuildPass(const uint32_t entries[][STAGE_WORDS], uint32_t n, uint32_t 
     return true;
 }
 
-GlShaderStage::GlShaderStage(uint32_t shaderId, const GlShaderEnv& env) : GlShaderObject(shaderId) {
+GlShaderStage::GlShaderStage(uint32_t shaderId, const GlShaderEnv& env, GlShaderCache* cache)
+    : GlShaderObject(shaderId), m_cache(cache) {
+    std::fill(std::begin(m_pixelShader), std::end(m_pixelShader), SHADER_INVALID_ID);
     GlStageEnv stageEnv;
     uint32_t trilinearMetric = 0;
     if (env.queryMetric) {
@@ -342,6 +348,46 @@ GlShaderStage::GlShaderStage(uint32_t shaderId, const GlShaderEnv& env) : GlShad
     }
     if (env.markPrepared)
         env.markPrepared(shaderId);
+}
+
+GlShaderStage::~GlShaderStage() {
+    for (uint32_t id : m_pixelShader)
+        if (id != SHADER_INVALID_ID)
+            m_cache->ReleaseShaderData(id);
+}
+
+bool GlShaderStage::AddPixelProgram(uint32_t pass, uint32_t programId, const GlShaderEnv& env) {
+    uint32_t bytes = 0;
+    const void* data = env.getPixelProgram ? env.getPixelProgram(programId, &bytes) : nullptr;
+    // Shader tokens of a pixel shader: whole words, its version first.
+    if (!data || bytes < 8 || bytes % 4 || (ByteGetLe32(static_cast<const uint8_t*>(data)) >> 16) != 0xFFFF) {
+        LogWrite(LOG_ERROR, "Pixel program %u of shader %u is no pixel shader", programId, ShaderId());
+        return false;
+    }
+    // The cache's shader blob: the tokens and no constants.
+    GrMatWriter w;
+    w.Word(0x44414853);  // "SHAD"
+    const size_t size = w.Word(0);
+    w.Word(bytes / 4);
+    const size_t tokensField = w.Word(0);
+    w.Word(0);
+    const size_t regsField = w.Word(0);
+    const size_t namesField = w.Word(0);
+    w.Rel(tokensField, w.b.size());
+    w.b.insert(w.b.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
+    w.Rel(regsField, w.b.size());
+    w.Rel(namesField, w.b.size());
+    w.Set(size, uint32_t(w.b.size() - 8));
+    const uint32_t id = m_cache->AddShaderData(w.b.data(), w.b.size());
+    if (id == SHADER_INVALID_ID)
+        return false;
+    if (!m_cache->IsPixelShader(id)) {
+        m_cache->ReleaseShaderData(id);
+        LogWrite(LOG_ERROR, "Pixel program %u of shader %u is no pixel shader", programId, ShaderId());
+        return false;
+    }
+    m_pixelShader[pass] = id;
+    return true;
 }
 
 bool GlShaderStage::CompilePass(uint32_t pass, const GlShaderEnv& env, const GlStageEnv& stageEnv) {
@@ -368,7 +414,20 @@ bool GlShaderStage::CompilePass(uint32_t pass, const GlShaderEnv& env, const GlS
         if (!fits && (!lastPass || !n))
             return false;
         m_layerMask |= layerMask;
+        // A pixel program draws the pass; its stages give the textures,
+        // their coordinates and samplers.
+        uint32_t* last = entries[n - 1];
+        const uint32_t program = last[7];
+        if (program != NONE) {
+            if (last[8] != NONE || !m_cache)
+                return false;
+            last[7] = NONE;
+        }
         if (StageBuildPass(entries, n, materialFlags, pass, stageEnv, &m_state)) {
+            if (program != NONE && !AddPixelProgram(pass, program, env)) {
+                m_state.resize(m_stateOffset[pass]);
+                return false;
+            }
             m_stageCount[pass] = n;
             if (lastPass) {
                 m_passCount = pass + 1;
@@ -415,10 +474,14 @@ bool GlShaderStage::ApplyPass(uint32_t pass, GlPassContext* context, GlPassInfo*
     // The fragment shader is made when the draw is bound: it depends on
     // what the draw has on as well (alpha test, fog, one-colour textures).
     context->tss = {flipMask, projMask, block[2], block[1], uint32_t(p - stageWords), stageWords};
+    const ConstMap* pixelMap = nullptr;
+    if (m_pixelShader[pass] != SHADER_INVALID_ID)
+        context->fragmentShader = m_cache->GetPixelShader(m_pixelShader[pass], flipMask, projMask, &pixelMap);
     if (context->states)
         context->states->ApplyRenderStates(uint32_t(end - p), p);
     *out = GlPassInfo{};
-    out->pixelShaderId = SHADER_INVALID_ID;
+    out->pixelShaderId = m_pixelShader[pass];
+    out->pixelMap = pixelMap;
     out->stageCount = n - 1;
     out->textures = layers;
     out->texCoords = sources;
@@ -429,7 +492,7 @@ bool GlShaderStage::ApplyPass(uint32_t pass, GlPassContext* context, GlPassInfo*
 }
 
 void GlShaderStage::GetPassPixelInfo(uint32_t pass, uint32_t* pixelShaderId, uint32_t* stageCount) const {
-    *pixelShaderId = SHADER_INVALID_ID;
+    *pixelShaderId = pass < m_passCount ? m_pixelShader[pass] : SHADER_INVALID_ID;
     *stageCount = pass < m_passCount ? m_stageCount[pass] : 0;
 }
 

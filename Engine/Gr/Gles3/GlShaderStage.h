@@ -5,7 +5,9 @@
 // per-stage coordinate sources, layers and transforms, the texture-stage and
 // sampler-state block of every stage, the render-state block) that applying
 // the pass only walks. On OpenGL ES the texture-stage states go to the
-// cache's texture-stage fragment shaders.
+// cache's texture-stage fragment shaders. A pass whose final entry names a
+// pixel program (and no vertex program) draws its stages' textures through
+// that program, translated by the cache, over the generated vertex shader.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +62,10 @@ class GlShaderStage : public GlShaderObject {
 public:
     // Compiles passes 0, 1, ... until one fails or the material's last pass
     // is built; the shader is invalid unless the last one was.
-    GlShaderStage(uint32_t shaderId, const GlShaderEnv& env);
+    // cache (may be null: no pixel programs) translates the passes' pixel
+    // programs.
+    GlShaderStage(uint32_t shaderId, const GlShaderEnv& env, GlShaderCache* cache = nullptr);
+    ~GlShaderStage() override;
 
     bool ApplyPass(uint32_t pass, GlPassContext* context, GlPassInfo* out) override;
     uint32_t GetPassCount() const override { return m_passCount; }
@@ -73,6 +78,11 @@ public:
 
 private:
     bool CompilePass(uint32_t pass, const GlShaderEnv& env, const GlStageEnv& stageEnv);
+    // The pixel program of a pass's final entry, added to the cache.
+    bool AddPixelProgram(uint32_t pass, uint32_t programId, const GlShaderEnv& env);
+
+    GlShaderCache* m_cache = nullptr;
+    uint32_t m_pixelShader[SHADER_MAX_PASSES];  // cache ids, SHADER_INVALID_ID for texture-stage passes
 
     uint32_t m_passCount = 0;
     uint32_t m_stageCount[SHADER_MAX_PASSES] = {};

@@ -35,6 +35,11 @@ TEST(TrnLight, IntensityFollowsTheSun) {
     EXPECT_GT(TrnSampleIntensity(slope, 3, 3, 1, 1, low), flatLight);
     const float away[9] = {-192, -96, 0, -192, -96, 0, -192, -96, 0};
     EXPECT_LT(TrnSampleIntensity(away, 3, 3, 1, 1, low), flatLight);
+    // Ground turned from the sun (the light's dot product below zero) is
+    // dark, not negative: the sun under the ground, and a 45 degree slope
+    // facing away from a sun at 17 degrees.
+    EXPECT_EQ(TrnSampleIntensity(flat, 3, 3, 1, 1, {std::cos(-up), 0, std::sin(-up)}), 0);
+    EXPECT_EQ(TrnSampleIntensity(away, 3, 3, 1, 1, low), 0);
     // The whole terrain, chunk-major in and out.
     std::vector<float> heights(64 * 32, -40.0f);
     std::vector<uint8_t> out;

@@ -47,6 +47,9 @@ struct TrnTexMgr {
     // file id (every map the client downloads) names its tiles by file id.
     bool tileFileIdsOnly = true;
     uint32_t m_displayMode = TRN_DISPLAY_NORMAL;
+    // The material variants' test words (TrnTexMaterial.h): each variant is
+    // tried on the device once, and its outcome kept for the terrain's life.
+    uint32_t variantTest[3] = {1, 1, 1};
     HandleRec* m_overlayTexture = nullptr;  // a duplicate the manager holds
     // The texture task's working state (tile records, corner order, shadow
     // bitmap, light buffer, images in progress); made at its first step.

@@ -13,6 +13,7 @@
 #include "Engine/Map/Terrain/TrnGeo.h"
 #include "Engine/Map/Terrain/TrnTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnTexMaterial.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
 
 #include <algorithm>
@@ -71,18 +72,6 @@ HGrTexture AtlasTexture(TrnTexWork& w) {
     return w.atlas;
 }
 
-// The three tile layers from the atlas through coordinate sets 0 to 2,
-// each laid over the ones below by its alpha, then the fourth layer
-// (texture `last` through set 3) by op and flags.
-HGrMaterial CellLayerMaterial(HGrTexture atlas, uint32_t layerFlags, HGrTexture last, uint32_t lastOp,
-                              uint32_t lastFlags) {
-    const HGrTexture textures[4] = {atlas, atlas, atlas, last};
-    const uint32_t ops[4] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND, GR_TEXOP_BLEND, lastOp};
-    const uint32_t flags[4] = {layerFlags, layerFlags, layerFlags, lastFlags};
-    const int32_t sets[4] = {0, 1, 2, 3};
-    return GrMaterialCreate(4, textures, ops, flags, sets, nullptr, 0, 1);
-}
-
 void FinishHighDetail(TrnTerrain* t, TrnChunk* c, TrnTexWork& w) {
     HGrTexture light = GrTextureCreate(w.m_lightMap, GR_FORMAT_DXT5, {256, 256}, GrImageCalcLevels({256, 256}),
                                        GR_TEXTURE_TRANSFER_OWNERSHIP);
@@ -93,7 +82,7 @@ void FinishHighDetail(TrnTerrain* t, TrnChunk* c, TrnTexWork& w) {
     const uint32_t lit = GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX;
     if (!atlas) {
     } else if (tex.m_displayMode == TRN_DISPLAY_OVERLAY && tex.m_overlayTexture) {
-        material = CellLayerMaterial(atlas, lit, HandleFromRec<HGrTexture>(tex.m_overlayTexture), GR_TEXOP_ADD,
+        material = TrnTexCellLayerMaterial(atlas, lit, HandleFromRec<HGrTexture>(tex.m_overlayTexture), GR_TEXOP_ADD,
                                      GR_TEXFLAG_TEXTURE_TRANSFORM);
     } else if (tex.m_displayMode == TRN_DISPLAY_UNLIT) {
         // The blank texture's transparent black leaves the layers as they are.
@@ -103,9 +92,7 @@ void FinishHighDetail(TrnTerrain* t, TrnChunk* c, TrnTexWork& w) {
         const int32_t sets[3] = {0, 1, 2};
         material = GrMaterialCreate(3, textures, ops, flags, sets, nullptr, 0, 1);
     } else {
-        // Lit by the vertices' light, then the light map's shadow colour
-        // laid over by the map's darkness, as the decimated chunks draw.
-        material = CellLayerMaterial(atlas, lit, light, GR_TEXOP_BLEND, 0);
+        material = TrnTexHighBaseMaterial(&t->texMgr, atlas, light);
     }
     if (!material) {
         TrnChunkGiveStandInMaterial(c);
@@ -141,13 +128,9 @@ void Finish(TrnTerrain* t, TrnChunk* c, TrnTexWork& w, uint32_t L) {
         const uint32_t op = GR_TEXOP_LOAD, flags = 0;
         material = GrMaterialCreate(1, &lo, &op, &flags, nullptr, nullptr, 0, 1);
     } else {
-        // The ground lit by the vertices' light, then the light map's
-        // shadow colour laid over it by the map's darkness. Without a shine
-        // or built-in data materials the other modes draw this way too.
-        const HGrTexture textures[2] = {lo, light};
-        const uint32_t ops[2] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND};
-        const uint32_t layerFlags[2] = {lit, 0};
-        material = GrMaterialCreate(2, textures, ops, layerFlags, nullptr, nullptr, 0, 1);
+        // Without a shine or built-in data materials the other modes draw
+        // the base material too.
+        material = TrnTexLowBaseMaterial(&t->texMgr, lo, light);
     }
     CloseSlot(c, CHUNK_MATERIAL_PENDING);
     c->handles[CHUNK_MATERIAL_PENDING] = HandleRecOf(material);

@@ -9,6 +9,7 @@
 //   hm_terrain_view [--terrain <file>] [--out <file>] [--width <n>] [--height <n>]
 //                   [--eye x,y,z] [--target x,y,z] [--path <file>] [--borders]
 //                   [--tiles <list>] [--quality <0..4>] [--mode <0..4>] [--walls x,y] [--window]
+//                   [--caps <word>]
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Handle.h"
@@ -25,6 +26,7 @@
 #include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnQuery.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnTexMaterial.h"
 #include "Engine/Map/Terrain/TrnTexTask.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
 #include "Tools/Content/ContentTerrain.h"
@@ -51,7 +53,7 @@ int Usage(FILE* out, int code) {
             "usage: hm_terrain_view [--terrain <file>] [--out <file>] [--width <n>] [--height <n>]\n"
             "                       [--eye x,y,z] [--target x,y,z] [--path <file>] [--borders]\n"
             "                       [--tiles <list>] [--quality <0..4>] [--mode <0..4>] [--walls x,y]\n"
-            "                       [--window]\n"
+            "                       [--window] [--caps <word>]\n"
             "Builds the terrain section (default Content/Maps/cinderfold.terrain) through the level of\n"
             "detail and draws it from the camera (eye and target in world units; up is -z) into a PPM\n"
             "picture (default terrain.ppm, 320 x 240). A path file holds one frame a line, \"ex ey ez tx\n"
@@ -64,8 +66,20 @@ int Usage(FILE* out, int code) {
             "parameter version 3 builds it and draws its walls on the ground. --window opens a window\n"
             "of that size instead and flies by keys: W or Up flies\n"
             "forward 40 frames, J jumps 2000 units ahead, B toggles the borders, Escape quits; each\n"
-            "step logs \"hm_terrain_view: step N settled\" once its work is drawn.\n");
+            "step logs \"hm_terrain_view: step N settled\" once its work is drawn. --caps replaces the\n"
+            "device's capability word (hexadecimal) for the terrain's choice of materials; 0x1008200\n"
+            "draws the ground through its pixel programs, and the picture's line names the variants\n"
+            "the device took (2 prepared, 0 refused, 1 not tried).\n");
     return code;
+}
+
+bool ParseHex(const char* text, uint32_t* value) {
+    char* end = nullptr;
+    const unsigned long n = strtoul(text, &end, 16);
+    if (!*text || *end || n > 0xFFFFFFFFul)
+        return false;
+    *value = uint32_t(n);
+    return true;
 }
 
 bool ParseSize(const char* text, uint32_t* value) {
@@ -218,6 +232,8 @@ int main(int argc, char** argv) {
     uint32_t quality = 2, mode = 0;
     float wallStart[2] = {};
     bool walls = false;
+    bool capsGiven = false;
+    uint32_t caps = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (!strcmp(arg, "--help") || !strcmp(arg, "-h"))
@@ -244,6 +260,8 @@ int main(int argc, char** argv) {
             ++i;
         else if (!strcmp(arg, "--mode") && ParseSmall(argv[i + 1], 4, &mode))
             ++i;
+        else if (!strcmp(arg, "--caps") && ParseHex(argv[i + 1], &caps))
+            ++i, capsGiven = true;
         else if (!strcmp(arg, "--walls") && ParsePoint(argv[i + 1], wallStart))
             ++i, walls = true;
         else if (!strcmp(arg, "--width") && ParseSize(argv[i + 1], &width))
@@ -275,6 +293,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     TrnSetTexQuality(quality);
+    if (capsGiven)
+        TrnTexSetCapsOverride(caps);
     GlDdiSetHeadless(!window);
     GlDdiInstall();
     HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
@@ -342,6 +362,9 @@ int main(int argc, char** argv) {
         GrDevCapture(device, GR_FORMAT_A8R8G8B8, width, height, pixels.data());
         GrDevEndFrame(device);
         printf("hm_terrain_view: %u chunk models, %u tasks left\n", drawn, TrnTaskCount(terrain->taskMgr));
+        if (capsGiven)
+            printf("hm_terrain_view: material variants %u %u %u\n", terrain->texMgr.variantTest[0],
+                   terrain->texMgr.variantTest[1], terrain->texMgr.variantTest[2]);
     }
 
     if (path)

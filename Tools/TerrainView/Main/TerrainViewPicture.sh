@@ -6,6 +6,8 @@
 #
 #   TerrainViewPicture.sh <hm_terrain_view> <name> [viewer options...]
 #
+# With HM_TERRAIN_EXPECT set, the viewer's output must also hold that text.
+#
 # The reference is Tools/TerrainView/TestData/<name>.png. To renew it after
 # an intended change, run with HM_TERRAIN_PICTURE_RENEW=1 and look at it
 # before committing.
@@ -17,7 +19,13 @@ shift 2
 out=$(mktemp -d /tmp/hm-terrain-picture-XXXXXX)
 trap 'rm -rf "$out"' EXIT
 "$viewer" --terrain "$root/Content/Maps/cinderfold.terrain" --tiles "$root/Content/Terrain/tiles.txt" \
-  --eye 100,-300,-700 --target 1300,1000,-100 --out "$out/$name.ppm" "$@"
+  --eye 100,-300,-700 --target 1300,1000,-100 --out "$out/$name.ppm" "$@" | tee "$out/viewer.txt"
+# A line the viewer must have printed (HM_TERRAIN_EXPECT), such as the
+# material variants the device took.
+if [ -n "${HM_TERRAIN_EXPECT:-}" ] && ! grep -qF "$HM_TERRAIN_EXPECT" "$out/viewer.txt"; then
+  echo "TerrainViewPicture: the viewer did not print \"$HM_TERRAIN_EXPECT\"" >&2
+  exit 1
+fi
 reference=$root/Tools/TerrainView/TestData/$name.png
 if [ "${HM_TERRAIN_PICTURE_RENEW:-0}" = 1 ]; then
   /usr/bin/python3 -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])' \
