@@ -203,9 +203,12 @@ TEST_F(GmCtlSkListGroupTest, RowsShowTagsOrBadges) {
     EXPECT_EQ(texts.Decode(CtlTextGetCodedText(FrameGetChild(tagged, GM_CTL_SKILL_ENTRY_CODE_NAME)).c_str()),
               u"No cost (Not owned)");
 
-    s_skills[12].recharge = 20;  // badges are made with the view
+    s_skills[12].recharge = 20;  // badges are made with the view, at its first layout
     FrameSend(CtlFrameListGetItemFrameId(Entries(group), 12), GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(1), nullptr);
     FrameSend(CtlFrameListGetItemFrameId(Entries(group), 12), GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(2), nullptr);
+    EXPECT_EQ(FrameGetChild(CtlFrameListGetItemFrameId(Entries(group), 12), GM_CTL_SKILL_ENTRY_CODE_RECHARGE), 0u)
+        << "not laid out in the new view yet";
+    Pass();
     const FrameId plain = CtlFrameListGetItemFrameId(Entries(group), 12);
     EXPECT_NE(FrameGetChild(plain, GM_CTL_SKILL_ENTRY_CODE_RECHARGE), 0u);
     EXPECT_EQ(FrameGetChild(plain, GM_CTL_SKILL_ENTRY_CODE_COST), 0u);
