@@ -259,6 +259,11 @@ MAIN_SIZE = {1: 102, 2: 102, 3: 104, 4: 100, 5: 101, 6: 107, 7: 69, 8: 65, 9: 68
 EXTRA_SIZES = {4: [5], 7: [9, 5], 8: [19]}
 ELITE_SIZE = {1: 36, 2: 35, 3: 35, 4: 34, 5: 32, 6: 35, 7: 24, 8: 25, 9: 15, 10: 15}
 PROF7_MAIN_START = [1018, 1027, 1028, 926, 949]
+# Skills of a campaign (chapter) other than the core one, which every
+# account may use: an elite skill of profession 1 in chapter 3, which the
+# test realm's accounts lack, offered by its capture and unlocked for its
+# tome.
+SKILL_CAMPAIGNS = {2626: 3}
 
 
 def attrib_table():
@@ -359,16 +364,16 @@ def skill_tables():
         scale = lambda: [R.randrange(0, 60), R.randrange(0, 120)]
         scale3 = [0x20000, 0] if upkeep else scale()
         effects = [R.randrange(2077) if k < 2 and R.random() < 0.4 else 2077 for k in range(6)]
-        rows.append([s, stype, hex(flags), p, attribute, title, kind, 99 if R.random() < 0.9 else R.randrange(100),
+        rows.append([s, SKILL_CAMPAIGNS.get(s, 0), stype, hex(flags), p, attribute, title, kind, 99 if R.random() < 0.9 else R.randrange(100),
                      energy, sacrifice, adrenaline, R.choice([0.0, 0.25, 0.75, 1.0, 2.0, 3.0]), scale3,
                      R.choice([0, 0x7FFFFFFF, 4, 8, 12, 20, 30, 45, 60]), scale(), scale(), effects,
                      [800000 + s, 900000 + s], name, name + 1, name + 2])
     write("skills.csv", "array=s_skill type=ConstSkillData rows=3434",
-          ["id", "type", "flags", "profession:u8", "attribute:u8", "title:u8", "kind:u8", "shownValue:u8",
+          ["id", "campaign", "type", "flags", "profession:u8", "attribute:u8", "title:u8", "kind:u8", "shownValue:u8",
            "energyCode:u8", "healthSacrifice:u8", "adrenaline:u16", "activation:f32", "scale3:u32[2]", "recharge",
            "scale1:u32[2]", "scale2:u32[2]", "effect:u32[6]", "fileId:u32[2]", "nameTextId", "descTextId",
            "desc2TextId"], rows,
-          ["One record per skill id. Attribute 51, title 48 and effect 2077 mean none;",
+          ["One record per skill id. Campaign 0 is the core one; attribute 51, title 48 and effect 2077 mean none;",
            "scale3 {0x20000, 0} marks a skill with energy upkeep."])
 
 

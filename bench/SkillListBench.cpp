@@ -100,8 +100,8 @@ void SkillListFillAndRegroup(benchmark::State& state) {
         }
         for (uint32_t grouping = 1; grouping <= kGroupings; ++grouping) {
             s_sort = grouping % kGroupings;
-            uint32_t msg[2] = {PREF_VALUE_SKILL_LIST_SORT_METHOD, s_sort};
-            FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, msg, nullptr);
+            PrefChangeMsg msg = {PREF_VALUE_SKILL_LIST_SORT_METHOD, s_sort};
+            FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &msg, nullptr);
         }
         state.PauseTiming();
         FrameDestroy(list);

@@ -29,13 +29,19 @@ constexpr uint32_t PREF_STRINGS = 3;
 constexpr uint32_t PREF_WINDOWS = 105;
 constexpr unsigned PREF_STRING_CHARS = 256;
 
-// The UI messages of changes: {u32 pref, u32 value} (a pointer to the stored
-// PrefWindowState for windows).
+// The UI messages of changes, each carrying a PrefChangeMsg.
 enum : uint32_t {
     UI_MSG_PREF_ENUM_CHANGED = 0x1000013E,
     UI_MSG_PREF_FLAG_CHANGED = 0x1000013F,
     UI_MSG_PREF_VALUE_CHANGED = 0x10000140,
     UI_MSG_PREF_WINDOW_CHANGED = 0x10000141,
+};
+// What a change broadcast carries: the preference and its new value (a
+// pointer to the stored PrefWindowState for windows), each a pointer-sized
+// word as the client's broadcast writes them.
+struct PrefChangeMsg {
+    uintptr_t pref;
+    uintptr_t value;
 };
 
 enum PrefEnum : uint32_t {

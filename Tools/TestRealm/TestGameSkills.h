@@ -9,7 +9,8 @@
 //          first two (0xd9), and a hero in the party with its profession
 //          (0x72, 0x71, 0xb6).
 //   offers a capture after the boss (0xd6 skills, 0xd7 bosses, 0xd3): an
-//          owned skill, one the character lacks and an id past the table; a
+//          owned skill, one the character lacks, one of a campaign the
+//          account lacks and an id past the table; a
 //          trainer's placement (0x81) of a skill the character lacks; a tome
 //          of elite skills of the primary profession put into the backpack
 //          and used (0x160, 0x13d, 0x153).
@@ -36,18 +37,19 @@ struct TestSkillsFacts {
     // The secondaries the character may take, as bits 1 << profession.
     uint32_t secondaries = (1u << 3) | (1u << 5);
     // Unlocked for the account: normal and elite skills of profession 1
-    // (elite: 3, 20), two of profession 3 (5 normal, 46 elite).
-    std::vector<uint32_t> unlocked = {1, 3, 5, 20, 23, 46, 54, 88, 102};
+    // (elite: 3, 20, and 2626 of campaign 3, which the realm's accounts
+    // lack), two of profession 3 (5 normal, 46 elite).
+    std::vector<uint32_t> unlocked = {1, 3, 5, 20, 23, 46, 54, 88, 102, 2626};
     // The hero and its profession: its skills are the unlocked ones of it.
     uint32_t hero = 3;
     uint32_t heroAgent = 2000;
     uint32_t heroProfession = 3;
     // Learned, with their copies; the bar holds the first two.
     std::map<uint32_t, uint32_t> learned = {{1, 2}, {23, 1}, {54, 1}};
-    // The capture after the boss (the wolf's agent): owned, lacking, and
-    // an id past the skill table.
+    // The capture after the boss (the wolf's agent): owned, lacking, one
+    // of a campaign the account lacks, and an id past the skill table.
     uint32_t boss = 200;
-    std::vector<uint32_t> captureSkills = {23, 88, 5000};
+    std::vector<uint32_t> captureSkills = {23, 88, 2626, 5000};
     // The trainer and the skill he teaches.
     uint32_t trainer = 300;
     uint32_t placeSkill = 102;

@@ -30,8 +30,8 @@ void Broadcast(uint32_t msg, uint32_t pref, uintptr_t value) {
     // frame to reach.
     if (!s_uiRunning)
         return;
-    uintptr_t payload[2] = {pref, value};
-    FrameBroadcast(msg, payload, nullptr);
+    PrefChangeMsg payload = {pref, value};
+    FrameBroadcast(msg, &payload, nullptr);
 }
 
 void SetKeyRemapTable(const uint32_t keys[KEYS]) {

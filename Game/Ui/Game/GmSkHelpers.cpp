@@ -42,10 +42,12 @@ bool DefaultPrefFlag(uint32_t pref) {
 uint32_t DefaultPrefValue(uint32_t pref) {
     return PrefIsInitialized() ? PrefGetValue(pref) : 0;
 }
-// The account's campaign masks are not kept by the client yet: every
-// campaign is open.
+// The account's campaign masks, from its rights (the mission client's).
 uint32_t DefaultAllowedMask() {
-    return 0xFFFFFFFFu;
+    return MissionCliGetAllowedMask();
+}
+uint32_t DefaultAllowedMaskB() {
+    return MissionCliGetAllowedMaskB();
 }
 bool DefaultUseMaskB() {
     return MissionCliTestGameFlag() || CharCliPlayerHasFlag11();
@@ -99,7 +101,7 @@ bool DefaultIsObserver() {
 
 const GmSkWorld s_default = {
     DefaultSkillData,   DefaultMissionData, DefaultCurrentMission, DefaultPrefFlag,       DefaultPrefValue,
-    DefaultAllowedMask, DefaultAllowedMask, DefaultUseMaskB,       DefaultControlled,     CharCliAgentGetPrimaryProfession,
+    DefaultAllowedMask, DefaultAllowedMaskB, DefaultUseMaskB,      DefaultControlled,     CharCliAgentGetPrimaryProfession,
     DefaultAttributeRank, DefaultIsHero,    DefaultTitleEnumNext,  DefaultTitleGet,       DefaultTitleTierGet,
     DefaultTitleName,   CharCliSkillGetHotkey, DefaultCanTarget,   DefaultUseHotkey,      DefaultCallKeyDown,
     nullptr,            nullptr,            nullptr,               nullptr,               nullptr,

@@ -270,8 +270,8 @@ bool SkillListFuzzOneInput(const uint8_t* data, size_t size) {
                     in.Byte() & 1 ? PREF_VALUE_SKILL_LIST_SORT_METHOD : PREF_VALUE_SKILL_LIST_VIEW_MODE;
                 const uint32_t value = in.Byte() & 1 ? in.Word() : in.Byte() % 9;
                 (pref == PREF_VALUE_SKILL_LIST_SORT_METHOD ? state.sort : state.view) = value;
-                uint32_t msg[2] = {pref, value};
-                FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, msg, nullptr);
+                PrefChangeMsg msg = {pref, value};
+                FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &msg, nullptr);
                 regrouped();
                 break;
             }

@@ -6,9 +6,10 @@
 # Ashgrove played. The capture after the wolf opens by itself; a skill the
 # character lacks is chosen and captured. The trainer's placement follows;
 # slot 3 is chosen and the skill equipped there. The tome follows; an elite
-# skill is chosen and the tome used on it. Then the deck builder opens and
-# closes by its key (K) in the outpost (the step engine and the table's
-# form: WalkEngine.sh). The steps are awaited by the client's log lines,
+# skill is chosen and the tome used on it. Then the deck builder opens by
+# its key (K) in the outpost, its list is sorted by cost (sort method 2)
+# from the sort button's menu, and it closes by its key (the step engine
+# and the table's form: WalkEngine.sh). The steps are awaited by the client's log lines,
 # not pictured.
 #
 #   SkillWalk.sh <build folder> <shots folder>
@@ -33,7 +34,8 @@ place    |                      | Window: DlgSkillPlace opened; Skill placement:
 placed   | click Slot3; click Equip | Window: DlgSkillPlace closed | nopicture
 tome     |                      | Window: SkillTome opened; Skill tome: places logged | nopicture
 tomed    | click Skill20; click Use | Window: SkillTome closed | nopicture
-deck     | key k                | Window: DeckBuilder opened | nopicture
+deck     | key k                | Window: DeckBuilder opened; Skill list: place SortMenu | nopicture
+sorted   | click SortMenu; await Skill list: place Sort2; click Sort2 | Skill list: grouped by sort method 2 | nopicture
 undeck   | key k                | Window: DeckBuilder closed | nopicture
 STEPS
 }

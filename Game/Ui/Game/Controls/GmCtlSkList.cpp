@@ -248,6 +248,7 @@ public:
         m_sortMethod = sort;
         FrameSend(Child(GM_CTL_SKILL_LIST_CODE_SORT), GM_CTL_SKILL_LIST_MENU_MSG_SET_SORT, Value(sort), nullptr);
         Regroup();
+        LogWrite(LOG_DEBUG, "Skill list: grouped by sort method %u", sort);
     }
 
     void SetViewMode(uint32_t view) {
@@ -465,13 +466,13 @@ public:
             CtlTextSetCodedText(Child(GM_CTL_SKILL_LIST_CODE_TITLE), static_cast<const char16_t*>(data));
             return 1;
         case UI_MSG_PREF_VALUE_CHANGED:
-            if (const auto* msg = static_cast<const uint32_t*>(data)) {
+            if (const auto* msg = static_cast<const PrefChangeMsg*>(data)) {
                 // Stored values are mapped to valid ones where they are read;
                 // a broadcast out of range is ignored rather than trusted.
-                if (msg[0] == PREF_SORT && msg[1] < SKILL_LIST_SORT_METHODS)
-                    SetSortMethod(msg[1]);
-                else if (msg[0] == PREF_VIEW && msg[1] < SKILL_LIST_VIEW_MODES)
-                    SetViewMode(msg[1]);
+                if (msg->pref == PREF_SORT && msg->value < SKILL_LIST_SORT_METHODS)
+                    SetSortMethod(uint32_t(msg->value));
+                else if (msg->pref == PREF_VIEW && msg->value < SKILL_LIST_VIEW_MODES)
+                    SetViewMode(uint32_t(msg->value));
             }
             return FrameCallBase(hdr, data, out);
         case UI_MSG_SKILL_LIST_GROUP_EXPANDED:

@@ -1,5 +1,9 @@
 // A skill list entry: its children by view, selection, hover, the decoded
-// name and the drag.
+// name and the drag. The children (icon, highlight, name, tag, badges) are
+// made when the entry is first laid out in its view, not when it is added
+// or its view changes: a list fills, regroups and changes view without
+// making the children of entries nobody sees (those of closed groups), and
+// an entry shows them from its first layout on.
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 
 #include "Base/Rtl/Log.h"
@@ -43,6 +47,8 @@ public:
     uint32_t m_agentId = 0;
     std::u16string m_name;
     uint32_t m_viewMode = SKILL_LIST_VIEW_NONE;
+    bool m_built = false;  // the children of the view are made
+    bool m_selected = false, m_hovered = false;
 
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
     const ConstSkillData* Data() const { return GmSkWorldGet().skillData(m_entry.skillId); }
@@ -77,12 +83,15 @@ public:
     }
 
     void Build() {
-        FrameDestroyChildren(m_frameId);
+        m_built = true;
         if (m_viewMode >= SKILL_LIST_VIEW_MODES)
             return;
         MakeIcon(m_frameId, GM_CTL_SKILL_ENTRY_CODE_ICON, m_entry.skillId, Grey());
-        if (m_viewMode != 2)
+        if (m_viewMode != 2) {
+            ShowSelected();
+            ShowHovered();
             return;
+        }
         const FrameId highlight = FrameCreate(m_frameId, 0, GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT, GmCtlSelectionProc, 0,
                                               nullptr);
         FrameSetLayer(highlight, -1);
@@ -111,23 +120,47 @@ public:
             }
         }
         SetRowText();
+        ShowSelected();
+        ShowHovered();
+    }
+
+    // The children of the view go; the next layout makes them anew.
+    void Unbuild() {
+        if (m_built)
+            FrameDestroyChildren(m_frameId);
+        m_built = false;
+    }
+
+    // Selection and hover are kept, and shown by the children once made.
+    void ShowSelected() {
+        if (!m_built)
+            return;
+        if (m_viewMode == 2) {
+            if (const FrameId highlight = Child(GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT))
+                FrameSend(highlight, GM_CTL_SELECTION_MSG_SET_SELECTED, Value(m_selected), nullptr);
+        } else if (const FrameId icon = Child(GM_CTL_SKILL_ENTRY_CODE_ICON)) {
+            FrameSend(icon, GM_CTL_SKILL_IMAGE_MSG_SHOW_HIGHLIGHT, Value(m_selected), nullptr);
+        }
+    }
+    void ShowHovered() {
+        if (!m_built)
+            return;
+        if (m_viewMode == 2) {
+            if (const FrameId highlight = Child(GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT))
+                FrameSend(highlight, GM_CTL_SELECTION_MSG_SET_HOVERED, Value(m_hovered), nullptr);
+        } else if (const FrameId icon = Child(GM_CTL_SKILL_ENTRY_CODE_ICON)) {
+            FrameSend(icon, GM_CTL_SKILL_IMAGE_MSG_SHOW_HOVER, Value(m_hovered), nullptr);
+        }
     }
 
     void Select(bool selected) {
-        if (m_viewMode == 2)
-            FrameSend(Child(GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT), GM_CTL_SELECTION_MSG_SET_SELECTED, Value(selected),
-                      nullptr);
-        else if (const FrameId icon = Child(GM_CTL_SKILL_ENTRY_CODE_ICON))
-            FrameSend(icon, GM_CTL_SKILL_IMAGE_MSG_SHOW_HIGHLIGHT, Value(selected), nullptr);
+        m_selected = selected;
+        ShowSelected();
     }
 
     int32_t OnMouseOver(const FrameMsgHdr& hdr, uintptr_t over) {
-        if (m_viewMode == 2) {
-            if (const FrameId highlight = Child(GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT))
-                FrameSend(highlight, GM_CTL_SELECTION_MSG_SET_HOVERED, Value(over != 0), nullptr);
-        } else if (const FrameId icon = Child(GM_CTL_SKILL_ENTRY_CODE_ICON)) {
-            FrameSend(icon, GM_CTL_SKILL_IMAGE_MSG_SHOW_HOVER, Value(over != 0), nullptr);
-        }
+        m_hovered = over != 0;
+        ShowHovered();
         return FrameCallBase(hdr, reinterpret_cast<void*>(over), nullptr);
     }
 
@@ -174,6 +207,10 @@ public:
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         if (!rec)
             return FrameCallBase(hdr, rec, nullptr);
+        if (!m_built)
+            Build();
+        if (!FrameIsValid(m_frameId))
+            return 1;
         const float w = rec->clientWidth, h = rec->clientHeight;
         if (m_viewMode < 2) {
             FrameSetRect(Child(GM_CTL_SKILL_ENTRY_CODE_ICON), {2, 2}, {std::max(w - 4, 0.0f), std::max(h - 4, 0.0f)});
@@ -237,7 +274,7 @@ public:
             ASSERTMSG(view <= SKILL_LIST_VIEW_NONE, "No valid case for switch variable 'm_viewMode'");
             if (view != m_viewMode) {
                 m_viewMode = view;
-                Build();
+                Unbuild();
                 FrameQueueLayout(m_frameId);
             }
             return 1;

@@ -9,6 +9,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Game/Ui/Game/Controls/GmCtlSelection.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/UiTextTestUtil.h"
@@ -203,14 +204,45 @@ TEST_F(GmCtlSkListGroupTest, RowsShowTagsOrBadges) {
     EXPECT_EQ(texts.Decode(CtlTextGetCodedText(FrameGetChild(tagged, GM_CTL_SKILL_ENTRY_CODE_NAME)).c_str()),
               u"No cost (Not owned)");
 
-    s_skills[12].recharge = 20;  // badges are made with the view
+    s_skills[12].recharge = 20;  // badges are made with the view, at its first layout
     FrameSend(CtlFrameListGetItemFrameId(Entries(group), 12), GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(1), nullptr);
     FrameSend(CtlFrameListGetItemFrameId(Entries(group), 12), GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(2), nullptr);
+    EXPECT_EQ(FrameGetChild(CtlFrameListGetItemFrameId(Entries(group), 12), GM_CTL_SKILL_ENTRY_CODE_RECHARGE), 0u)
+        << "not laid out in the new view yet";
+    Pass();
     const FrameId plain = CtlFrameListGetItemFrameId(Entries(group), 12);
     EXPECT_NE(FrameGetChild(plain, GM_CTL_SKILL_ENTRY_CODE_RECHARGE), 0u);
     EXPECT_EQ(FrameGetChild(plain, GM_CTL_SKILL_ENTRY_CODE_COST), 0u);
     EXPECT_NE(FrameGetChild(plain, GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT), 0u);
     EXPECT_EQ(FrameGetLayer(FrameGetChild(plain, GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT)), -1);
+}
+
+// An entry makes its children at its first layout: a choice and a hover
+// it is given before then show once it is laid out, and a view changed
+// back and forth makes them anew with the same marks.
+TEST_F(GmCtlSkListGroupTest, AnEntryShowsTheChoiceItWasGivenBeforeItsFirstLayout) {
+    const FrameId group = MakeGroup(u"Early", 2, 300);
+    Add(group, 10);
+    Add(group, 11);
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SELECT_SKILL, Value(11), nullptr);
+    const FrameId chosen = CtlFrameListGetItemFrameId(Entries(group), 11);
+    const FrameId other = CtlFrameListGetItemFrameId(Entries(group), 10);
+    FrameSendSys(other, FRAME_MSG_MOUSE_OVER, Value(1), nullptr);
+    EXPECT_EQ(FrameGetChild(chosen, GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT), 0u) << "not laid out yet";
+    auto marks = [](FrameId entry) {
+        uint32_t state = 0xFF;
+        FrameSend(FrameGetChild(entry, GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT), GM_CTL_SELECTION_MSG_GET_STATE, nullptr,
+                  &state);
+        return state;
+    };
+    Pass();
+    ASSERT_NE(FrameGetChild(chosen, GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT), 0u);
+    EXPECT_EQ(marks(chosen), 2u) << "selected";
+    EXPECT_EQ(marks(other), 1u) << "hovered";
+    for (uint32_t view : {0u, 2u})
+        FrameSend(chosen, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(view), nullptr);
+    Pass();
+    EXPECT_EQ(marks(chosen), 2u) << "made anew, still selected";
 }
 
 TEST_F(GmCtlSkListGroupTest, ADragStartsOnlyWhenTheOwnerAllowsIt) {

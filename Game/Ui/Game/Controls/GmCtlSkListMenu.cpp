@@ -6,6 +6,10 @@
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlDropMenu.h"
 #include "Game/Ui/Controls/UiTip.h"
+#include "Game/Ui/UiPlaces.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,12 +35,32 @@ class MenuButton : public CtlInstance {
 public:
     uint32_t m_mode = 0;  // none
     GmCtlSkListMenuChoice m_choice{};
+    std::vector<std::string> m_places;
 
     FrameId Menu() const { return FrameGetChild(m_frameId, GM_CTL_SKILL_LIST_MENU_CODE_MENU); }
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
         const UiCtlDropMenuCreate create = {nullptr, 0};
         FrameCreate(hdr.frameId, 0, GM_CTL_SKILL_LIST_MENU_CODE_MENU, UiCtlDropMenuProc, uintptr_t(&create), nullptr);
+        FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
+    }
+    void OnDestroy(const FrameMsgHdr& hdr) { FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK); }
+    // Where the sort button and its open list's choices stand, for the
+    // scripts that drive the client ("Skill list: place SortMenu x y",
+    // "Sort2" for the choice of sort method 2, ...).
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        if (m_mode == GM_CTL_SKILL_LIST_MENU_SORT) {
+            std::vector<std::string> places;
+            const FrameId menu = Menu();
+            UiPlaceAdd(&places, UiCtlDropMenuGetButton(menu), "SortMenu");
+            if (const FrameId list = UiCtlDropMenuIsOpen(menu) ? FrameGetChild(menu, UI_CTL_DROP_MENU_CODE_LIST) : 0) {
+                for (FrameId entry = FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0); entry;
+                     entry = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, entry))
+                    UiPlaceAdd(&places, entry, ("Sort" + std::to_string(FrameGetUserData(entry))).c_str());
+            }
+            UiPlacesLogChanges("Skill list", std::move(places), &m_places);
+        }
+        return FrameCallBase(hdr, rec, nullptr);
     }
     void BuildLayout(Ui::CLayout& layout) override {
         layout.BeginColumn(Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_FILL, true);

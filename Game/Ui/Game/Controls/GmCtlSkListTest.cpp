@@ -154,8 +154,8 @@ TEST_F(GmCtlSkListTest, TheSortPreferenceRegroupsEveryListAndKeepsTheSelection) 
         for (uint32_t id : {1u, 2u, 3u, 4u})
             Add(list, id);
     FrameSend(a, GM_CTL_SKILL_LIST_MSG_SELECT, Value(3), nullptr);
-    uint32_t change[2] = {PREF_VALUE_SKILL_LIST_SORT_METHOD, SKILL_LIST_SORT_ELITE};
-    FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, change, nullptr);
+    PrefChangeMsg change = {PREF_VALUE_SKILL_LIST_SORT_METHOD, SKILL_LIST_SORT_ELITE};
+    FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &change, nullptr);
     for (FrameId list : {a, b})
         EXPECT_EQ(GroupKeys(list), (std::vector<uint32_t>{1})) << "none is elite";
     GmCtlSkListEntryRec selection{};
@@ -192,8 +192,8 @@ TEST_F(GmCtlSkListTest, RegroupingMovesTheEntryFramesIntoTheNewGroups) {
     const auto before = entries();
     ASSERT_EQ(before.first.size(), 5u);
     for (uint32_t sort : {SKILL_LIST_SORT_ELITE, SKILL_LIST_SORT_PROFESSION, SKILL_LIST_SORT_COST}) {
-        uint32_t change[2] = {PREF_VALUE_SKILL_LIST_SORT_METHOD, sort};
-        FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, change, nullptr);
+        PrefChangeMsg change = {PREF_VALUE_SKILL_LIST_SORT_METHOD, sort};
+        FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &change, nullptr);
         const auto after = entries();
         EXPECT_EQ(after.first, before.first) << sort;
         EXPECT_EQ(after.second, (std::vector<uint32_t>{3})) << sort;

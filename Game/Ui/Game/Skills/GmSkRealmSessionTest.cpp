@@ -9,6 +9,7 @@
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Game/Account/AcctCli.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
@@ -20,6 +21,7 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemProto.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Net/Cli/GcApiInt.h"
 #include "Game/Param/Param.h"
 #include "Game/Pref/PrInt.h"
 #include "Game/Pref/Pref.h"
@@ -38,6 +40,7 @@
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Net/Msg/MsgDef.h"
+#include "Tools/TestRealm/TestAuthAccounts.h"
 #include "Tools/TestRealm/TestGameMerchant.h"
 #include "Tools/TestRealm/TestGameScene.h"
 #include "Tools/TestRealm/TestGameSkills.h"
@@ -82,6 +85,9 @@ protected:
         CharRelayReset(CharCliCtx().relay);
         AccountCliReset();
         ItemCliReset();
+        // The realm's account, with the rights its login gives: it owns
+        // campaign 1, not campaign 3.
+        SetAccountRights(TestRealmAccount{}.rightsA, TestRealmAccount{}.rightsB);
         // The character stands in the outpost, alive: its requests go out.
         CharReqWorld req;
         req.controlled = [](uint32_t* status) {
@@ -121,6 +127,7 @@ protected:
         SkillListContextClear();
         ItemCliReset();
         AccountCliReset();
+        SetAccountRights(0, 0);
         MissionCliContextReset();
         CharReqSetWorld(CharReqWorld{});
         CharCliStop();
@@ -129,6 +136,12 @@ protected:
         s_sent = nullptr;
         PrefResetForTest();
         PrefSetHooks(PrefHooks{});
+    }
+    static void SetAccountRights(uint64_t rights1, uint64_t rights2) {
+        GcAccount& account = GcAccountGet();
+        account.rights1 = rights1;
+        account.rights2 = rights2;
+        GcApiAdjustRights(rights1, rights2, account.accountType, &account.effRights1, &account.effRights2);
     }
     // Each message goes to the receive row of its id, as the connection
     // hands a decoded message to the module that owns the row.
@@ -194,18 +207,26 @@ TEST_F(GmSkRealmSessionTest, ACaptureAfterTheBossTeachesTheChosenSkill) {
     const FrameId skills = FrameGetChild(w, GM_SK_CAPTURE_CODE_SKILLS);
     EXPECT_EQ(ListCopies(skills, 23), 1u);
     EXPECT_EQ(ListCopies(skills, 88), 1u);
+    EXPECT_EQ(ListCopies(skills, 2626), 1u) << "a skill of a locked campaign is offered";
     EXPECT_EQ(ListCopies(skills, 5000), 0u) << "an id past the table is left out";
     EXPECT_EQ(TakeLog("offered skill 5000 has no table row").size(), 1u);
     EXPECT_EQ(std::u16string(CtlTextMlGetCodedText(FrameGetChild(w, GM_SK_CAPTURE_CODE_STATUS)).c_str()),
               TextEncodeId(GM_SK_CAPTURE_TEXT_CHOOSE));
     EXPECT_FALSE(CtlFrameListIsEmpty(FrameGetChild(w, GM_SK_CAPTURE_CODE_BOSSES)));
 
-    // The owned skill cannot be captured; the one the character lacks can.
+    // The owned skill cannot be captured, nor one of a campaign the
+    // account lacks, whose button says why; the one the character lacks
+    // can.
     const FrameId capture = FrameGetChild(w, GM_SK_CAPTURE_CODE_CAPTURE);
     Choose(skills, 23);
     EXPECT_FALSE(FrameIsEnabled(capture));
+    EXPECT_FALSE(FrameHasTooltip(capture));
+    Choose(skills, 2626);
+    EXPECT_FALSE(FrameIsEnabled(capture)) << "campaign 3 is not the account's";
+    EXPECT_TRUE(FrameHasTooltip(capture)) << "the locked campaign's tip";
     Choose(skills, 88);
     EXPECT_TRUE(FrameIsEnabled(capture));
+    EXPECT_FALSE(FrameHasTooltip(capture));
     Press(capture);
     EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x5b, 88}}));
     EXPECT_FALSE(Row(GM_WINDOW_SKILL_CAPTURE));
@@ -275,7 +296,8 @@ TEST_F(GmSkRealmSessionTest, AnEliteTomeTeachesAnUnlockedEliteSkillAndIsTaken) {
     const FrameId w = Row(GM_WINDOW_SKILL_TOME);
     ASSERT_TRUE(w) << "the tome in the backpack opens the window";
     const FrameId skills = FrameGetChild(w, GM_SK_TOME_CODE_SKILLS);
-    // Unlocked elite skills of the primary profession only.
+    // Unlocked elite skills of the primary profession only, of campaigns
+    // the account has: 2626 (campaign 3) is left out.
     for (uint32_t skill : f.unlocked)
         EXPECT_EQ(ListCopies(skills, skill), (skill == 3 || skill == 20) ? 1u : 0u) << skill;
     Choose(skills, 20);
