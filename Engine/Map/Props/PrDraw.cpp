@@ -6,6 +6,7 @@
 
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexture.h"
+#include "Engine/Model/MdlOverlay.h"
 #include "Engine/Model/MdlTexture.h"
 
 #include "Base/Rtl/Assert.h"
@@ -30,6 +31,15 @@ constexpr uint32_t VIS_MODE_OFF = 6;
 constexpr uint32_t PROP_MODEL_LAYER = 3;
 
 PrTextureSources s_sources;
+
+// The debug view marks a prop through its model's overlay: its collision
+// geometry, hulls, light markers or sound emitters by the mode and flags.
+void ApplyEffectMode(const MapProps* props, PrProp* prop) {
+    const uint32_t mode = PrVisModeEffect(props->visMode, prop->flags);
+    if (mode != prop->effectMode)
+        ModelSetOverlayKind(prop->model, mode);
+    prop->effectMode = mode;
+}
 
 HGrTexture Duplicate(HGrTexture texture) {
     return texture ? GrTextureClone(texture) : nullptr;
@@ -72,7 +82,7 @@ void CreateModel(MapProps* props, PrProp* prop) {
         PartitionUpdateCircle(&props->partition, &prop->entry, {prop->position.x, prop->position.y}, prop->radius);
     }
     ModelSetLayer(prop->model, PROP_MODEL_LAYER);
-    prop->effectMode = PrVisModeEffect(props->visMode, prop->flags);
+    ApplyEffectMode(props, prop);
 }
 
 }  // namespace
@@ -244,6 +254,6 @@ void PrCycleVisMode(MapProps* props) {
         // Mode 5 draws with the complexity display; other modes the normal one.
         if (old == 5 || props->visMode == 5)
             ModelSetDisplayMode(prop->model, props->visMode == 5 ? 2 : 0);
-        prop->effectMode = PrVisModeEffect(props->visMode, prop->flags);
+        ApplyEffectMode(props, prop);
     }
 }
