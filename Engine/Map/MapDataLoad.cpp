@@ -242,7 +242,10 @@ uint32_t MapDataCountMissingFiles(const char16_t fileName[], uint32_t bytes, con
     uint32_t missing = 0;
     for (unsigned entry = 0; entry < info.count; ++entry) {
         const MapChunkEntry& item = info.entries[entry];
-        if ((item.flags & MAP_ENTRY_NO_BLOAT_DEPS) || !present.deps[item.kind])
+        // Of the bloats only the props' opens the files its list names (the
+        // models' outlines); the others keep the names (the terrain's
+        // textures are read when the map is drawn).
+        if (item.kind != MAP_CHUNK_PROPS || (item.flags & MAP_ENTRY_NO_BLOAT_DEPS) || !present.deps[item.kind])
             continue;
         // A list that cannot be read is the bloat's to refuse.
         if (!ReadDependencies(riff, fileName, item.kind, sourceStage, &deps))
