@@ -29,6 +29,7 @@ constexpr float FADE_IN_RATE = 4.0f;
 constexpr float FADE_MIN_HEIGHT = 36.0f;
 constexpr uint32_t VIS_MODE_OFF = 6;
 constexpr uint32_t PROP_MODEL_LAYER = 3;
+constexpr uint32_t PREFETCH_AHEAD = 8;
 
 PrTextureSources s_sources;
 
@@ -131,11 +132,23 @@ void PrSetView(MapProps* props, const MathVec3& eye, const MathVec3& target, flo
     PartitionGatherVisible(partition, {eye.x, eye.y}, visTerrain, visWater);
     ++partition->stamp;
     for (PartitionCell* cell : partition->result) {
+        const uint32_t lists = cell->flags & 3;
+        if (!lists)
+            continue;
         for (PartitionTag* tag = cell->head; tag; tag = tag->cellNext) {
             PartitionEntry* entry = tag->entry;
-            PrProp* prop = static_cast<PrProp*>(entry->item);
-            for (int list = 0; list < 2; ++list) {
-                if ((cell->flags & (1u << list)) && entry->stamp[list] != partition->stamp) {
+            PrProp* prop = PrPropOfEntry(entry);
+            // A prop in this one cell alone cannot have been seen from
+            // another: it joins without its stamps, and the prop itself
+            // stays out of the cache until its update.
+            if (!tag->itemPrev && !tag->itemNext) {
+                for (uint32_t list = 0; list < 2; ++list)
+                    if (lists & (1u << list))
+                        props->drawLists[list].Add(prop);
+                continue;
+            }
+            for (uint32_t list = 0; list < 2; ++list) {
+                if ((lists & (1u << list)) && entry->stamp[list] != partition->stamp) {
                     entry->stamp[list] = partition->stamp;
                     props->drawLists[list].Add(prop);
                 }
@@ -221,7 +234,14 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
     ++props->drawStamp;
     props->grModels.clear();
     uint32_t phase = frameId % 7;
-    for (PrProp* prop : props->drawLists[0]) {
+    const TArray<PrProp*>& list = props->drawLists[0];
+    const uint32_t count = list.Count();
+    for (uint32_t i = 0; i < count; ++i) {
+        // The list is in cell order, the props in the order of their records:
+        // the props some steps ahead are fetched while this one updates.
+        if (i + PREFETCH_AHEAD < count)
+            PrPropPrefetch(list[i + PREFETCH_AHEAD]);
+        PrProp* prop = list[i];
         if (!prop->model)
             CreateModel(props, prop);
         prop->grIndex = uint32_t(props->grModels.size());

@@ -9,8 +9,10 @@
 #include "Base/Rtl/THashTable.h"
 #include "Base/Rtl/TPool.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Model data, shared by every prop of one model file.
@@ -73,6 +75,17 @@ struct PrProp {
     char16_t* textureName = nullptr;
     uint32_t effectMode = 0;  // of the debug view mode
 };
+
+// The prop that embeds a partition entry, found without reading the entry.
+inline PrProp* PrPropOfEntry(PartitionEntry* entry) {
+    static_assert(std::is_standard_layout_v<PrProp>);
+    return reinterpret_cast<PrProp*>(reinterpret_cast<char*>(entry) - offsetof(PrProp, entry));
+}
+// Asks for the parts of a prop that its update reads.
+inline void PrPropPrefetch(const PrProp* prop) {
+    __builtin_prefetch(&prop->modelData);
+    __builtin_prefetch(&prop->opacity);
+}
 
 struct MapProps {
     std::unique_ptr<PrKeyRecord[]> keyRecords;  // sized once per import: the table links into it
