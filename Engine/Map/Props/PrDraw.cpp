@@ -4,6 +4,7 @@
 // target, and the debug view modes.
 #include "Engine/Map/Props/PrInt.h"
 
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Model/MdlOverlay.h"
@@ -46,8 +47,15 @@ HGrTexture Duplicate(HGrTexture texture) {
     return texture ? GrTextureClone(texture) : nullptr;
 }
 
+// Models are made outside the device's sub-frames: a model's materials are
+// prepared as it is made, which the frame being drawn does not allow.
+bool CanMakeModels() {
+    return !GrDevIsCreated() || !GrDevInSubFrame(nullptr);
+}
+
 void CreateModel(MapProps* props, PrProp* prop) {
     ASSERTMSG(prop->modelData, "prop->modelData");
+    --props->withoutModel;
     HGrTexture slots[6] = {};
     if (prop->textureName)
         slots[3] = ModelTexLoad(prop->modelData->GetName(), prop->textureName, false, 0);
@@ -159,6 +167,13 @@ void PrSetView(MapProps* props, const MathVec3& eye, const MathVec3& target, flo
         props->drawLists[0].Add(prop);
         props->drawLists[1].Add(prop);
     }
+    // The props seen for the first time get their models here, before the
+    // frame is drawn; the update makes them only where this could not.
+    if (props->withoutModel && CanMakeModels())
+        for (TArray<PrProp*>& list : props->drawLists)
+            for (PrProp* prop : list)
+                if (!prop->model)
+                    CreateModel(props, prop);
 }
 
 bool PrFadeStep(PrProp* prop, float dt, bool occluding) {
@@ -224,6 +239,8 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
     }
     if (secondPass) {
         for (PrProp* prop : props->drawLists[1]) {
+            if (!prop->model && !CanMakeModels())
+                continue;
             if (!prop->model)
                 CreateModel(props, prop);
             ModelUpdateRender(prop->model, frameId == prop->lastFrame ? 0 : dt, models, 2);
@@ -242,6 +259,11 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
         if (i + PREFETCH_AHEAD < count)
             PrPropPrefetch(list[i + PREFETCH_AHEAD]);
         PrProp* prop = list[i];
+        if (!prop->model && !CanMakeModels()) {
+            // Drawn from the frame after its model is made.
+            prop->grCount = 0;
+            continue;
+        }
         if (!prop->model)
             CreateModel(props, prop);
         prop->grIndex = uint32_t(props->grModels.size());

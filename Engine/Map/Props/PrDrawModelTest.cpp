@@ -1,9 +1,10 @@
 // Prop drawing with real models on the recording back-end: models made on
 // first sight, their bounds sizing the partition circle, and renderer
-// models gathered once a frame.
+// models gathered once a frame; never while the device draws a frame.
 #include "Engine/Map/Props/PrInt.h"
 #include "Engine/Map/Props/PrTestUtil.h"
 
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,60 @@ protected:
         PrSetOutlineReader(nullptr);
         MdlInstTest::TearDown();
     }
+    MapProps* Import(const std::u16string& path, const std::vector<PrTestProp>& placed) {
+        PrTestPayload payload;
+        payload.props = placed;
+        const std::u16string names = PrTestNames({path});
+        const std::vector<uint8_t> stripped = PrTestStripped(payload);
+        TArray<uint8_t> bloated;
+        if (!PrDataBloat(uint32_t(stripped.size()), stripped.data(), names.c_str(), nullptr, &bloated))
+            return nullptr;
+        return PrDataImport(kRect, bloated.Count(), bloated.Ptr(), names.c_str(), false);
+    }
     std::vector<uint32_t> m_all;
 };
+
+// The game's view sets the props' view before it draws, and gathers their
+// models while it draws: a prop first seen then has its model made by the
+// view, and one first seen by a view set inside the frame waits for the
+// next, instead of preparing materials in the middle of the frame.
+TEST_F(PrDrawModelTest, ModelsAreMadeOutsideTheFrameBeingDrawn) {
+    const std::u16string path = Store("box");
+    ASSERT_FALSE(path.empty());
+    MapProps* props = Import(path, {PrTestProp{}});
+    ASSERT_TRUE(props);
+    PrProp* prop = props->propArray[0];
+    PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
+    ASSERT_EQ(props->drawLists[0].Count(), 1u);
+    ASSERT_TRUE(prop->model);
+    std::vector<HGrModel> models;
+    GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
+    ASSERT_TRUE(GrDevInSubFrame(m_device));
+    PrUpdate(props, false, 0.1f, 1, &models, nullptr);
+    EXPECT_EQ(prop->grCount, models.size());
+    EXPECT_FALSE(models.empty());
+    GrDevEndFrame(m_device);
+    PrDestroy(props);
+
+    props = Import(path, {PrTestProp{}});
+    ASSERT_TRUE(props);
+    prop = props->propArray[0];
+    GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
+    PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
+    models.clear();
+    PrUpdate(props, false, 0.1f, 1, &models, nullptr);
+    PrUpdate(props, true, 0.1f, 1, &models, nullptr);
+    EXPECT_FALSE(prop->model);
+    EXPECT_TRUE(models.empty());
+    EXPECT_EQ(prop->grCount, 0u);
+    GrDevEndFrame(m_device);
+    PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
+    EXPECT_TRUE(prop->model);
+    PrUpdate(props, false, 0.1f, 2, &models, nullptr);
+    EXPECT_EQ(prop->grCount, models.size());
+    EXPECT_FALSE(models.empty());
+    PrDestroy(props);
+}
 
 TEST_F(PrDrawModelTest, ModelsAreMadeOnFirstSightAndSizeThePartition) {
     const std::u16string path = Store("box");

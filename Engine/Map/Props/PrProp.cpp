@@ -99,6 +99,7 @@ PrProp* PrPropCreate(MapProps* props) {
     prop->entry.item = prop;
     prop->index = props->propArray.Count();
     props->propArray.Add(prop);
+    ++props->withoutModel;
     return prop;
 }
 
