@@ -55,7 +55,6 @@ bool CanMakeModels() {
 
 void CreateModel(MapProps* props, PrProp* prop) {
     ASSERTMSG(prop->modelData, "prop->modelData");
-    --props->withoutModel;
     HGrTexture slots[6] = {};
     if (prop->textureName)
         slots[3] = ModelTexLoad(prop->modelData->GetName(), prop->textureName, false, 0);
@@ -167,13 +166,6 @@ void PrSetView(MapProps* props, const MathVec3& eye, const MathVec3& target, flo
         props->drawLists[0].Add(prop);
         props->drawLists[1].Add(prop);
     }
-    // The props seen for the first time get their models here, before the
-    // frame is drawn; the update makes them only where this could not.
-    if (props->withoutModel && CanMakeModels())
-        for (TArray<PrProp*>& list : props->drawLists)
-            for (PrProp* prop : list)
-                if (!prop->model)
-                    CreateModel(props, prop);
 }
 
 bool PrFadeStep(PrProp* prop, float dt, bool occluding) {
@@ -260,7 +252,7 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
             PrPropPrefetch(list[i + PREFETCH_AHEAD]);
         PrProp* prop = list[i];
         if (!prop->model && !CanMakeModels()) {
-            // Drawn from the frame after its model is made.
+            // Drawn once an update outside a frame has made its model.
             prop->grCount = 0;
             continue;
         }

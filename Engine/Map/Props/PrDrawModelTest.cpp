@@ -37,43 +37,30 @@ protected:
     std::vector<uint32_t> m_all;
 };
 
-// The game's view sets the props' view before it draws, and gathers their
-// models while it draws: a prop first seen then has its model made by the
-// view, and one first seen by a view set inside the frame waits for the
-// next, instead of preparing materials in the middle of the frame.
-TEST_F(PrDrawModelTest, ModelsAreMadeOutsideTheFrameBeingDrawn) {
+// A model is not made while the device draws a frame: its materials are
+// prepared as it is made, which the device refuses then. The prop waits,
+// and its model is made by the first update outside a frame.
+TEST_F(PrDrawModelTest, NoModelIsMadeInsideTheFrameBeingDrawn) {
     const std::u16string path = Store("box");
     ASSERT_FALSE(path.empty());
     MapProps* props = Import(path, {PrTestProp{}});
     ASSERT_TRUE(props);
     PrProp* prop = props->propArray[0];
-    PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
-    ASSERT_EQ(props->drawLists[0].Count(), 1u);
-    ASSERT_TRUE(prop->model);
     std::vector<HGrModel> models;
     GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
     ASSERT_TRUE(GrDevInSubFrame(m_device));
-    PrUpdate(props, false, 0.1f, 1, &models, nullptr);
-    EXPECT_EQ(prop->grCount, models.size());
-    EXPECT_FALSE(models.empty());
-    GrDevEndFrame(m_device);
-    PrDestroy(props);
-
-    props = Import(path, {PrTestProp{}});
-    ASSERT_TRUE(props);
-    prop = props->propArray[0];
-    GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
     PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
-    models.clear();
+    ASSERT_EQ(props->drawLists[0].Count(), 1u);
     PrUpdate(props, false, 0.1f, 1, &models, nullptr);
     PrUpdate(props, true, 0.1f, 1, &models, nullptr);
     EXPECT_FALSE(prop->model);
     EXPECT_TRUE(models.empty());
     EXPECT_EQ(prop->grCount, 0u);
     GrDevEndFrame(m_device);
+    ASSERT_FALSE(GrDevInSubFrame(m_device));
     PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
-    EXPECT_TRUE(prop->model);
     PrUpdate(props, false, 0.1f, 2, &models, nullptr);
+    EXPECT_TRUE(prop->model);
     EXPECT_EQ(prop->grCount, models.size());
     EXPECT_FALSE(models.empty());
     PrDestroy(props);

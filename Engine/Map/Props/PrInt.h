@@ -108,7 +108,6 @@ struct MapProps {
     TArray<PrProp*> globalProps{64};
     Partition partition;
     TArray<PrProp*> propArray{64};
-    uint32_t withoutModel = 0;  // props whose models are not made yet
     TPool<PrProp> propPool{"PrProp"};
     std::vector<HGrModel> grModels;
     TArray<PrProp*> drawLists[2] = {TArray<PrProp*>{64}, TArray<PrProp*>{64}};

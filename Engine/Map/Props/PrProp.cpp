@@ -99,7 +99,6 @@ PrProp* PrPropCreate(MapProps* props) {
     prop->entry.item = prop;
     prop->index = props->propArray.Count();
     props->propArray.Add(prop);
-    ++props->withoutModel;
     return prop;
 }
 
