@@ -31,6 +31,7 @@ constexpr float FADE_MIN_HEIGHT = 36.0f;
 constexpr uint32_t VIS_MODE_OFF = 6;
 constexpr uint32_t PROP_MODEL_LAYER = 3;
 constexpr uint32_t PREFETCH_AHEAD = 8;
+constexpr uint32_t CHAINS = PR_VIEW_CHAINS;
 
 PrTextureSources s_sources;
 
@@ -138,25 +139,46 @@ void PrSetView(MapProps* props, const MathVec3& eye, const MathVec3& target, flo
     Partition* partition = &props->partition;
     PartitionGatherVisible(partition, {eye.x, eye.y}, visTerrain, visWater);
     ++partition->stamp;
-    for (PartitionCell* cell : partition->result) {
-        const uint32_t lists = cell->flags & 3;
-        if (!lists)
-            continue;
-        for (PartitionTag* tag = cell->head; tag; tag = tag->cellNext) {
-            PartitionEntry* entry = tag->entry;
-            PrProp* prop = PrPropOfEntry(entry);
-            // A prop in this one cell alone cannot have been seen from
-            // another: it joins without its stamps, and the prop itself
-            // stays out of the cache until its update.
-            if (!tag->itemPrev && !tag->itemNext) {
-                for (uint32_t list = 0; list < 2; ++list)
-                    if (lists & (1u << list))
-                        props->drawLists[list].Add(prop);
-                continue;
+    // The cells' tag chains are walked CHAINS at a time, one step of each in
+    // turn, so that their tags are fetched together; then each cell's props
+    // join the lists in the cells' order, as one walk after another gives.
+    PartitionCell* const* cells = partition->result.Ptr();
+    const uint32_t cellCount = partition->result.Count();
+    for (uint32_t first = 0; first < cellCount; first += CHAINS) {
+        const uint32_t group = std::min(CHAINS, cellCount - first);
+        PartitionTag* tags[CHAINS] = {};
+        for (uint32_t g = 0; g < group; ++g) {
+            props->cellTags[g].SetCount(0);
+            if (cells[first + g]->flags & 3)
+                tags[g] = cells[first + g]->head;
+        }
+        for (bool walking = true; walking;) {
+            walking = false;
+            for (uint32_t g = 0; g < group; ++g) {
+                if (PartitionTag* tag = tags[g]) {
+                    // A prop in this one cell alone cannot have been seen
+                    // from another: it joins without its stamps, and the
+                    // prop itself stays out of the cache until its update.
+                    const uintptr_t shared = (tag->itemPrev || tag->itemNext) ? 1 : 0;
+                    props->cellTags[g].Add(reinterpret_cast<uintptr_t>(tag->entry) | shared);
+                    tags[g] = tag->cellNext;
+                    walking = true;
+                }
             }
-            for (uint32_t list = 0; list < 2; ++list) {
-                if ((lists & (1u << list)) && entry->stamp[list] != partition->stamp) {
-                    entry->stamp[list] = partition->stamp;
+        }
+        for (uint32_t g = 0; g < group; ++g) {
+            const uint32_t lists = cells[first + g]->flags & 3;
+            for (uintptr_t word : props->cellTags[g]) {
+                PartitionEntry* entry = reinterpret_cast<PartitionEntry*>(word & ~uintptr_t(1));
+                PrProp* prop = PrPropOfEntry(entry);
+                for (uint32_t list = 0; list < 2; ++list) {
+                    if (!(lists & (1u << list)))
+                        continue;
+                    if (word & 1) {
+                        if (entry->stamp[list] == partition->stamp)
+                            continue;
+                        entry->stamp[list] = partition->stamp;
+                    }
                     props->drawLists[list].Add(prop);
                 }
             }
