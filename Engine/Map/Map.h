@@ -50,6 +50,11 @@ using MapNameMapper = const char16_t* (*)(const char16_t name[], unsigned capaci
 // every chunk bloated; buffer is left untouched otherwise.
 bool MapDataBloat(const char16_t fileName[], uint32_t bytes, const uint8_t data[], uint32_t mapType, uint32_t mapStage,
                   MsProgress* progress, TArray<uint8_t>* buffer, MapNameMapper mapper, uintptr_t mapperUser);
+// How many files that the props' dependency list names by file id are not
+// in the archive: the props' bloat reads those models and cannot run before
+// they arrive. An unreadable container or list counts none.
+uint32_t MapDataCountMissingFiles(const char16_t fileName[], uint32_t bytes, const uint8_t data[], uint32_t mapType,
+                                  uint32_t mapStage);
 // Bloats a stripped map into out and stores it as stream 1 of the file id.
 // True only when the bloat succeeded and stream 1 was written; a failed
 // bloat leaves stream 1 as it was.
@@ -59,7 +64,9 @@ bool MapBloatFile(uint32_t fileId, uint32_t mapType, uint32_t bytes, const uint8
 bool MapBloatDownload(uint32_t fileId, uint32_t bytes, const uint8_t data[], TArray<uint8_t>* out,
                       MsProgressCallback callback, uintptr_t user);
 // MapBloatDownload as the download layer's expansion of a client map: the
-// download is stored as it came, the bloated map beside it.
+// download is stored as it came, the bloated map beside it. A map that
+// arrives before its props' models (they come in the same download) is
+// stored alone and bloated when it loads.
 bool MapDownloadExpand(uint32_t fileId, uint32_t bytes, const uint8_t* data, TArray<uint8_t>* expanded, void** state);
 
 // Turns a downloaded terrain texture (DXT3, 256 x 256) into a terrain tile

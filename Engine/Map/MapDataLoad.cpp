@@ -13,6 +13,7 @@
 #include "Engine/Model/MdlTexture.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
@@ -219,6 +220,42 @@ void MapDataFree(MapData* map) {
     const MapTypeInfo& type = MapTypeGetInfo(map->type);
     FreeEntries(map, type, type.count);
     delete map;
+}
+
+uint32_t MapDataCountMissingFiles(const char16_t fileName[], uint32_t bytes, const uint8_t data[], uint32_t mapType,
+                                  uint32_t mapStage) {
+    ASSERT(fileName);
+    ASSERT(mapType < MAP_TYPES);
+    ASSERT(mapStage < MAP_STAGES);
+    if (!bytes || !data)
+        return 0;
+    const uint32_t type = RiffGetType(data, bytes);
+    if (type != RIFF_TYPE_MAP && type != RIFF_TYPE_MAP2)
+        return 0;
+    HRiff riff = RiffOpen(RIFF_OPEN_IN_PLACE, bytes, data);
+    if (!riff)
+        return 0;
+    const uint32_t sourceStage = mapStage ? mapStage - 1 : 0;
+    const PresentChunks present = ChunksAt(riff, sourceStage);
+    const MapTypeInfo& info = MapTypeGetInfo(mapType);
+    TArray<char16_t> deps(128);
+    uint32_t missing = 0;
+    for (unsigned entry = 0; entry < info.count; ++entry) {
+        const MapChunkEntry& item = info.entries[entry];
+        // Of the bloats only the props' opens the files its list names (the
+        // models' outlines); the others keep the names (the terrain's
+        // textures are read when the map is drawn).
+        if (item.kind != MAP_CHUNK_PROPS || (item.flags & MAP_ENTRY_NO_BLOAT_DEPS) || !present.deps[item.kind])
+            continue;
+        // A list that cannot be read is the bloat's to refuse.
+        if (!ReadDependencies(riff, fileName, item.kind, sourceStage, &deps))
+            continue;
+        for (const char16_t* name = deps.Ptr(); name && *name; name += StrLen(name) + 1)
+            if (FileIdFromPath(name) && !FileExists(nullptr, name))
+                ++missing;
+    }
+    RiffClose(riff);
+    return missing;
 }
 
 bool MapDataBloat(const char16_t fileName[], uint32_t bytes, const uint8_t data[], uint32_t mapType, uint32_t mapStage,

@@ -7,6 +7,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 
@@ -54,12 +55,17 @@ MapData* MapLoad(const char16_t fileName[], uint32_t mapType, TArray<uint8_t>* b
     TArray<uint8_t> local;
     TArray<uint8_t>* bytes = buffer ? buffer : &local;
     for (unsigned attempt = 0; attempt < 2; ++attempt) {
-        if (ReadMapFile(fileName, fileId, STREAM_BLOATED, bytes))
+        const bool read = ReadMapFile(fileName, fileId, STREAM_BLOATED, bytes);
+        if (read)
             if (MapData* map = MapDataLoad(mapType, fileName, bytes->Count(), bytes->Ptr(), progress))
                 return map;
         if (!fileId || attempt)
             break;
-        LogWrite(LOG_PERF, u"Map file '%s' failed to load.  Attempting to re-bloat.", printable);
+        // Without stream 1 the map came before its files and bloats now.
+        if (read)
+            LogWrite(LOG_PERF, u"Map file '%s' failed to load.  Attempting to re-bloat.", printable);
+        else
+            LogWrite(LOG_DEBUG, u"Map: bloating map '%s' as it loads", printable);
         TArray<uint8_t> stripped;
         if (!ReadMapFile(fileName, fileId, STREAM_STRIPPED, &stripped))
             break;
@@ -113,5 +119,14 @@ bool MapDownloadExpand(uint32_t fileId, uint32_t bytes, const uint8_t* data, TAr
     // Stream 0 keeps the stripped file as it came (expanded stays empty);
     // the bloated map goes to stream 1.
     expanded->SetCount(0);
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(fileId, path);
+    // The files of one download arrive in any order, a map before the
+    // models its props name: then its bloat waits for its load, which comes
+    // once the whole download is there.
+    if (const uint32_t missing = MapDataCountMissingFiles(path, bytes, data, MAP_TYPE_CLIENT, MAP_STAGE_BLOAT)) {
+        LogWrite(LOG_DEBUG, "Map: map %#x waits for %u of its files; it bloats when it loads", fileId, missing);
+        return true;
+    }
     return MapBloatDownload(fileId, bytes, data, nullptr, nullptr, 0);
 }

@@ -2,12 +2,14 @@
 // on Mesa's software rasteriser): a row of a rock, the gated wall, the tall
 // tree, the bridge and the keyed door (Content/Models), seen by a camera
 // that looks through the tree at a point behind it, so that the tree fades
-// to a fifth of its opacity. The picture is compared with its reference
-// Engine/Map/TestData/PropsTreeFaded.png.
+// to a fifth of its opacity; then the same row in debug view mode 2, which
+// shows the collision geometry and hulls of the props it marks. The
+// pictures are compared with their references Engine/Map/TestData/
+// PropsTreeFaded.png and PropsDebugView.png.
 //
 // The project's picture tolerance holds. To renew the references after an
 // intended change: run this test with HM_PROPS_DRAW_DUMP=/tmp, then
-// convert /tmp/PropsTreeFaded.ppm PNG24:Engine/Map/TestData/PropsTreeFaded.png
+// convert /tmp/NAME.ppm PNG24:Engine/Map/TestData/NAME.png for each.
 #include "Engine/Map/Props/PrInt.h"
 #include "Engine/Map/Props/PrTestUtil.h"
 
@@ -16,6 +18,7 @@
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Model/MdlData.h"
 #include "Engine/Model/MdlInst.h"
+#include "Engine/Model/MdlOverlay.h"
 #include "Engine/Model/MdlTestUtil.h"
 #include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentModel.h"
@@ -146,8 +149,21 @@ TEST_F(MapPropsDrawTest, TheTreeBetweenCameraAndTargetFades) {
     for (int i = 0; i < 3; ++i)
         PrCycleVisMode(m_props);
     EXPECT_EQ(m_props->visMode, 2u);
-    for (uint32_t i = 0; i < 5; ++i)
+    for (uint32_t i = 0; i < 5; ++i) {
         EXPECT_EQ(m_props->propArray[i]->effectMode, i == 0 || i == 3 ? 0u : 3u) << kModels[i];
+        EXPECT_EQ(ModelGetOverlayModel(m_props->propArray[i]->model) != nullptr, i != 0 && i != 3) << kModels[i];
+    }
+    View(1);
+    EXPECT_FLOAT_EQ(m_props->propArray[kTree]->opacity, 0.2f);
+    Draw();
+    ExpectReference("PropsDebugView");
+
+    // Off again: the overlays go.
+    for (int i = 0; i < 4; ++i)
+        PrCycleVisMode(m_props);
+    EXPECT_EQ(m_props->visMode, 6u);
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(ModelGetOverlayModel(m_props->propArray[i]->model), nullptr) << kModels[i];
 }
 
 }  // namespace

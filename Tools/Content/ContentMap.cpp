@@ -647,14 +647,6 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
     }
     if (!map.cubes.empty())
         PutChunk(riff, MAP_CHUNK_CUBEMAP, MAP_CHUNK_TYPE_DATA, Cubes(map));
-    if (!map.props.empty()) {
-        std::u16string list;
-        PutChunk(riff, MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DATA, Props(map, &list));
-        TArray<uint8_t> deps;
-        MapPathWrite(list.c_str(), &deps);
-        PutChunk(riff, MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
-        PutChunk(riff, MAP_CHUNK_SIGHT, MAP_CHUNK_TYPE_DATA, Sight());
-    }
     if (map.water) {
         TArray<uint8_t> water;
         for (uint8_t b : {1, 0, 0, 0})
@@ -700,6 +692,19 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
             }
             PutChunk(riff, MAP_CHUNK_PATHENGINE, MAP_CHUNK_TYPE_DATA, mesh);
         }
+        out.SetCount(0);
+        RiffSave(riff, &out);
+    }
+    // The props come last, after the path data's bloat above: their own
+    // bloat reads their models' files, which are not here, and the path
+    // data does not depend on them.
+    if (!map.props.empty()) {
+        std::u16string list;
+        PutChunk(riff, MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DATA, Props(map, &list));
+        TArray<uint8_t> deps;
+        MapPathWrite(list.c_str(), &deps);
+        PutChunk(riff, MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
+        PutChunk(riff, MAP_CHUNK_SIGHT, MAP_CHUNK_TYPE_DATA, Sight());
         out.SetCount(0);
         RiffSave(riff, &out);
     }

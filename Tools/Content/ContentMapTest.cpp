@@ -235,6 +235,35 @@ TEST(ContentMapTest, PathChecksumIsTheClientsOwnBuild) {
     FAIL() << "no map 0x2000 in the kit";
 }
 
+// The outpost with a prop: the kit bloats the map for its path data's
+// checksum without the prop's model, whose file it does not hold; the
+// checksum is the outpost's own, and the props' chunks come last.
+TEST(ContentMapTest, PathDataOfAMapWithPropsIsBuiltWithoutTheirModels) {
+    ContentMap placed;
+    std::string error;
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nprop 0x100420 700 450 0 0 0 0 127 0\n", &placed, &error)) << error;
+    ASSERT_EQ(placed.props.size(), 1u);
+    for (ContentMap map : KitMaps()) {
+        if (map.fileId != 0x2000)
+            continue;
+        ASSERT_TRUE(map.path);
+        map.props = placed.props;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+        uint32_t stored = 0;
+        ASSERT_TRUE(StoredPathChecksum(bytes, &stored));
+        EXPECT_EQ(stored, 0xdb6d3a94u);
+        const std::vector<uint32_t> ids = ChunkIds(bytes);
+        ASSERT_GE(ids.size(), 3u);
+        auto id = [](uint32_t kind, uint32_t type = MAP_CHUNK_TYPE_DATA) { return MapChunkId(kind, type, MAP_STAGE_STRIP); };
+        EXPECT_EQ(std::vector<uint32_t>(ids.end() - 3, ids.end()),
+                  (std::vector<uint32_t>{id(MAP_CHUNK_PROPS), id(MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES),
+                                         id(MAP_CHUNK_SIGHT)}));
+        return;
+    }
+    FAIL() << "no map 0x2000 in the kit";
+}
+
 // Decodes a run-length code as the client does: the blocks each code sets.
 std::vector<int> DecodeRle(const std::vector<uint8_t>& rle, bool* exact) {
     std::vector<int> blocks;

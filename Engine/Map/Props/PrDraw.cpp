@@ -4,8 +4,10 @@
 // target, and the debug view modes.
 #include "Engine/Map/Props/PrInt.h"
 
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexture.h"
+#include "Engine/Model/MdlOverlay.h"
 #include "Engine/Model/MdlTexture.h"
 
 #include "Base/Rtl/Assert.h"
@@ -28,11 +30,28 @@ constexpr float FADE_IN_RATE = 4.0f;
 constexpr float FADE_MIN_HEIGHT = 36.0f;
 constexpr uint32_t VIS_MODE_OFF = 6;
 constexpr uint32_t PROP_MODEL_LAYER = 3;
+constexpr uint32_t PREFETCH_AHEAD = 8;
+constexpr uint32_t CHAINS = PR_VIEW_CHAINS;
 
 PrTextureSources s_sources;
 
+// The debug view marks a prop through its model's overlay: its collision
+// geometry, hulls, light markers or sound emitters by the mode and flags.
+void ApplyEffectMode(const MapProps* props, PrProp* prop) {
+    const uint32_t mode = PrVisModeEffect(props->visMode, prop->flags);
+    if (mode != prop->effectMode)
+        ModelSetOverlayKind(prop->model, mode);
+    prop->effectMode = mode;
+}
+
 HGrTexture Duplicate(HGrTexture texture) {
     return texture ? GrTextureClone(texture) : nullptr;
+}
+
+// Models are made outside the device's sub-frames: a model's materials are
+// prepared as it is made, which the frame being drawn does not allow.
+bool CanMakeModels() {
+    return !GrDevIsCreated() || !GrDevInSubFrame(nullptr);
 }
 
 void CreateModel(MapProps* props, PrProp* prop) {
@@ -72,7 +91,7 @@ void CreateModel(MapProps* props, PrProp* prop) {
         PartitionUpdateCircle(&props->partition, &prop->entry, {prop->position.x, prop->position.y}, prop->radius);
     }
     ModelSetLayer(prop->model, PROP_MODEL_LAYER);
-    prop->effectMode = PrVisModeEffect(props->visMode, prop->flags);
+    ApplyEffectMode(props, prop);
 }
 
 }  // namespace
@@ -120,13 +139,46 @@ void PrSetView(MapProps* props, const MathVec3& eye, const MathVec3& target, flo
     Partition* partition = &props->partition;
     PartitionGatherVisible(partition, {eye.x, eye.y}, visTerrain, visWater);
     ++partition->stamp;
-    for (PartitionCell* cell : partition->result) {
-        for (PartitionTag* tag = cell->head; tag; tag = tag->cellNext) {
-            PartitionEntry* entry = tag->entry;
-            PrProp* prop = static_cast<PrProp*>(entry->item);
-            for (int list = 0; list < 2; ++list) {
-                if ((cell->flags & (1u << list)) && entry->stamp[list] != partition->stamp) {
-                    entry->stamp[list] = partition->stamp;
+    // The cells' tag chains are walked CHAINS at a time, one step of each in
+    // turn, so that their tags are fetched together; then each cell's props
+    // join the lists in the cells' order, as one walk after another gives.
+    PartitionCell* const* cells = partition->result.Ptr();
+    const uint32_t cellCount = partition->result.Count();
+    for (uint32_t first = 0; first < cellCount; first += CHAINS) {
+        const uint32_t group = std::min(CHAINS, cellCount - first);
+        PartitionTag* tags[CHAINS] = {};
+        for (uint32_t g = 0; g < group; ++g) {
+            props->cellTags[g].SetCount(0);
+            if (cells[first + g]->flags & 3)
+                tags[g] = cells[first + g]->head;
+        }
+        for (bool walking = true; walking;) {
+            walking = false;
+            for (uint32_t g = 0; g < group; ++g) {
+                if (PartitionTag* tag = tags[g]) {
+                    // A prop in this one cell alone cannot have been seen
+                    // from another: it joins without its stamps, and the
+                    // prop itself stays out of the cache until its update.
+                    const uintptr_t shared = (tag->itemPrev || tag->itemNext) ? 1 : 0;
+                    props->cellTags[g].Add(reinterpret_cast<uintptr_t>(tag->entry) | shared);
+                    tags[g] = tag->cellNext;
+                    walking = true;
+                }
+            }
+        }
+        for (uint32_t g = 0; g < group; ++g) {
+            const uint32_t lists = cells[first + g]->flags & 3;
+            for (uintptr_t word : props->cellTags[g]) {
+                PartitionEntry* entry = reinterpret_cast<PartitionEntry*>(word & ~uintptr_t(1));
+                PrProp* prop = PrPropOfEntry(entry);
+                for (uint32_t list = 0; list < 2; ++list) {
+                    if (!(lists & (1u << list)))
+                        continue;
+                    if (word & 1) {
+                        if (entry->stamp[list] == partition->stamp)
+                            continue;
+                        entry->stamp[list] = partition->stamp;
+                    }
                     props->drawLists[list].Add(prop);
                 }
             }
@@ -201,6 +253,8 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
     }
     if (secondPass) {
         for (PrProp* prop : props->drawLists[1]) {
+            if (!prop->model && !CanMakeModels())
+                continue;
             if (!prop->model)
                 CreateModel(props, prop);
             ModelUpdateRender(prop->model, frameId == prop->lastFrame ? 0 : dt, models, 2);
@@ -211,7 +265,19 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
     ++props->drawStamp;
     props->grModels.clear();
     uint32_t phase = frameId % 7;
-    for (PrProp* prop : props->drawLists[0]) {
+    const TArray<PrProp*>& list = props->drawLists[0];
+    const uint32_t count = list.Count();
+    for (uint32_t i = 0; i < count; ++i) {
+        // The list is in cell order, the props in the order of their records:
+        // the props some steps ahead are fetched while this one updates.
+        if (i + PREFETCH_AHEAD < count)
+            PrPropPrefetch(list[i + PREFETCH_AHEAD]);
+        PrProp* prop = list[i];
+        if (!prop->model && !CanMakeModels()) {
+            // Drawn once an update outside a frame has made its model.
+            prop->grCount = 0;
+            continue;
+        }
         if (!prop->model)
             CreateModel(props, prop);
         prop->grIndex = uint32_t(props->grModels.size());
@@ -244,6 +310,6 @@ void PrCycleVisMode(MapProps* props) {
         // Mode 5 draws with the complexity display; other modes the normal one.
         if (old == 5 || props->visMode == 5)
             ModelSetDisplayMode(prop->model, props->visMode == 5 ? 2 : 0);
-        prop->effectMode = PrVisModeEffect(props->visMode, prop->flags);
+        ApplyEffectMode(props, prop);
     }
 }

@@ -1,9 +1,10 @@
 // Prop drawing with real models on the recording back-end: models made on
 // first sight, their bounds sizing the partition circle, and renderer
-// models gathered once a frame.
+// models gathered once a frame; never while the device draws a frame.
 #include "Engine/Map/Props/PrInt.h"
 #include "Engine/Map/Props/PrTestUtil.h"
 
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,47 @@ protected:
         PrSetOutlineReader(nullptr);
         MdlInstTest::TearDown();
     }
+    MapProps* Import(const std::u16string& path, const std::vector<PrTestProp>& placed) {
+        PrTestPayload payload;
+        payload.props = placed;
+        const std::u16string names = PrTestNames({path});
+        const std::vector<uint8_t> stripped = PrTestStripped(payload);
+        TArray<uint8_t> bloated;
+        if (!PrDataBloat(uint32_t(stripped.size()), stripped.data(), names.c_str(), nullptr, &bloated))
+            return nullptr;
+        return PrDataImport(kRect, bloated.Count(), bloated.Ptr(), names.c_str(), false);
+    }
     std::vector<uint32_t> m_all;
 };
+
+// A model is not made while the device draws a frame: its materials are
+// prepared as it is made, which the device refuses then. The prop waits,
+// and its model is made by the first update outside a frame.
+TEST_F(PrDrawModelTest, NoModelIsMadeInsideTheFrameBeingDrawn) {
+    const std::u16string path = Store("box");
+    ASSERT_FALSE(path.empty());
+    MapProps* props = Import(path, {PrTestProp{}});
+    ASSERT_TRUE(props);
+    PrProp* prop = props->propArray[0];
+    std::vector<HGrModel> models;
+    GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
+    ASSERT_TRUE(GrDevInSubFrame(m_device));
+    PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
+    ASSERT_EQ(props->drawLists[0].Count(), 1u);
+    PrUpdate(props, false, 0.1f, 1, &models, nullptr);
+    PrUpdate(props, true, 0.1f, 1, &models, nullptr);
+    EXPECT_FALSE(prop->model);
+    EXPECT_TRUE(models.empty());
+    EXPECT_EQ(prop->grCount, 0u);
+    GrDevEndFrame(m_device);
+    ASSERT_FALSE(GrDevInSubFrame(m_device));
+    PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
+    PrUpdate(props, false, 0.1f, 2, &models, nullptr);
+    EXPECT_TRUE(prop->model);
+    EXPECT_EQ(prop->grCount, models.size());
+    EXPECT_FALSE(models.empty());
+    PrDestroy(props);
+}
 
 TEST_F(PrDrawModelTest, ModelsAreMadeOnFirstSightAndSizeThePartition) {
     const std::u16string path = Store("box");

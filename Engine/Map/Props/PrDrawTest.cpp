@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -71,6 +73,48 @@ TEST_F(PrDrawTest, PropsEnterEachListOnceAndGlobalPropsBoth) {
     EXPECT_EQ(props->drawLists[0].Count(), 3u);
     ASSERT_EQ(props->drawLists[1].Count(), 1u);
     EXPECT_EQ(props->drawLists[1][0], global);
+    PrDestroy(props);
+}
+
+// The lists against one walk of the gathered cells after another, each
+// prop joining a list at its first cell of that list: random props (near
+// a cell's edge a prop lies in two or four cells), random visibility bits
+// and random eyes, including cells of one list only.
+TEST_F(PrDrawTest, ListsFollowTheCellsAndTheirPropsInOrder) {
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> xy(kRect.x0 + 1, kRect.x1 - 1);
+    PrTestPayload payload;
+    for (int i = 0; i < 3000; ++i) {
+        PrTestProp prop;
+        prop.position = {xy(rng), xy(rng), 0};
+        payload.props.push_back(prop);
+    }
+    MapProps* props = Make(payload);
+    ASSERT_TRUE(props);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int view = 0; view < 40; ++view) {
+        std::vector<uint32_t> terrain(m_all.size()), water(m_all.size());
+        for (size_t w = 0; w < terrain.size(); ++w) {
+            terrain[w] = view % 4 ? bits(rng) | bits(rng) : ~0u;
+            water[w] = view % 3 ? bits(rng) & bits(rng) : 0u;
+        }
+        const MathVec3 eye = {xy(rng), xy(rng), -200};
+        PrSetView(props, eye, {eye.x + 10, eye.y, 0}, 4000 + 1000 * float(view % 8), terrain.data(), water.data());
+        std::vector<PrProp*> expected[2];
+        std::set<const PartitionEntry*> seen[2];
+        for (const PartitionCell* cell : props->partition.result)
+            for (const PartitionTag* tag = cell->head; tag; tag = tag->cellNext)
+                for (int list = 0; list < 2; ++list)
+                    if ((cell->flags & (1u << list)) && seen[list].insert(tag->entry).second)
+                        expected[list].push_back(static_cast<PrProp*>(tag->entry->item));
+        for (int list = 0; list < 2; ++list) {
+            const std::vector<PrProp*> got(props->drawLists[list].begin(), props->drawLists[list].end());
+            EXPECT_EQ(got, expected[list]) << "view " << view << " list " << list;
+        }
+        if (view == 0) {
+            EXPECT_GT(expected[0].size(), 100u);
+        }
+    }
     PrDestroy(props);
 }
 

@@ -9,8 +9,10 @@
 #include "Base/Rtl/THashTable.h"
 #include "Base/Rtl/TPool.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Model data, shared by every prop of one model file.
@@ -74,6 +76,20 @@ struct PrProp {
     uint32_t effectMode = 0;  // of the debug view mode
 };
 
+// The prop that embeds a partition entry, found without reading the entry.
+inline PrProp* PrPropOfEntry(PartitionEntry* entry) {
+    static_assert(std::is_standard_layout_v<PrProp>);
+    return reinterpret_cast<PrProp*>(reinterpret_cast<char*>(entry) - offsetof(PrProp, entry));
+}
+// Asks for the parts of a prop that its update reads.
+inline void PrPropPrefetch(const PrProp* prop) {
+    __builtin_prefetch(&prop->modelData);
+    __builtin_prefetch(&prop->opacity);
+}
+
+constexpr uint32_t PR_VIEW_CHAINS = 4;
+static_assert(alignof(PartitionEntry) >= 2, "the view marks entries in bit 0");
+
 struct MapProps {
     std::unique_ptr<PrKeyRecord[]> keyRecords;  // sized once per import: the table links into it
     uint32_t keyCount = 0;
@@ -98,6 +114,10 @@ struct MapProps {
     TPool<PrProp> propPool{"PrProp"};
     std::vector<HGrModel> grModels;
     TArray<PrProp*> drawLists[2] = {TArray<PrProp*>{64}, TArray<PrProp*>{64}};
+    // The view's walk of its cells: each cell's entries, bit 0 set for an
+    // entry that other cells hold too.
+    TArray<uintptr_t> cellTags[PR_VIEW_CHAINS] = {TArray<uintptr_t>{64}, TArray<uintptr_t>{64}, TArray<uintptr_t>{64},
+                                                 TArray<uintptr_t>{64}};
     uint32_t drawStamp = 1;
 
     TArray<PrCollisionPoint> collisionPoints{10};
