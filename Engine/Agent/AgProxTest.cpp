@@ -44,6 +44,14 @@ TEST(AgMapTest, MoveQueryAndRemove) {
     EXPECT_EQ(found, (std::vector<AgentId>{7, 9}));
     map.Query(&found, 0, AgCellRect{1, 1, 2, 2});
     EXPECT_EQ(found, (std::vector<AgentId>{7}));
+    // Queries of two to four cells merge the cells' lists: an agent in
+    // several of them is found once.
+    map.Query(&found, 0, AgCellRect{0, 0, 2, 2});
+    EXPECT_EQ(found, (std::vector<AgentId>{7, 9}));
+    map.Query(&found, 0, AgCellRect{-1, 0, 2, 1});
+    EXPECT_EQ(found, (std::vector<AgentId>{7, 9}));
+    map.Query(&found, 0, AgCellRect{0, 1, 2, 2});
+    EXPECT_EQ(found, (std::vector<AgentId>{7}));
     // Off the grid: clipped to nothing, and the agent leaves every cell.
     EXPECT_TRUE(map.Move(0, 7, &at, AgCellRect{}));
     EXPECT_EQ(map.CountEntries(0), 1u);  // agent 9's one cell

@@ -466,7 +466,7 @@ void TestWorldScript::PackCorner(unsigned n, float* x, float* y) const {
 
 namespace {
 
-const char16_t* const kPackNames[2] = {u"Ashmane", u"Sootpaw"};
+const char16_t* const kPackNames[2] = {u"Quillbrand", u"Dunmorrow"};
 
 // The second wolf's orders, each at its tick of the pack's clock: every
 // agent order of the stream that the wanderers do not give.

@@ -53,7 +53,6 @@ constexpr uint32_t kMsgAgentSay = CHAR_MSG_AGENT_SAY;
 constexpr uint32_t kExamineFlag = 0x8;
 constexpr uint32_t kTextPartySearch = 57793;
 constexpr uint32_t kTextInviteFromAlly = 32919, kTextInviteToGuild = 1844, kTextInviteToAlliance = 32920;
-constexpr uint32_t kTouchPagePartySearch = 11;
 constexpr uint32_t kMsgWindowParam = 84;
 // Closes a hero's commander window: {hero} as the word itself.
 constexpr uint32_t kMsgCommanderClose = 0x1000019a;
@@ -347,13 +346,10 @@ void OnMembershipLock(FrameId view, uint32_t, void* data, void*) {
         DialogShow(view, GM_WINDOW_PARTY_SEARCH, false, 0);
 }
 
-// The party search opens and closes; on touch layouts it is a page of the
-// touch menu.
+// The party search opens and closes; on touch layouts its window is a page
+// of the touch menu, which the toggle opens and closes instead.
 void OnPartySearchToggle(FrameId view, uint32_t, void*, void*) {
-    if (GmViewIsMobileHud())
-        DialogShowTouchMenu(view, true, kTouchPagePartySearch);
-    else
-        DialogToggle(view, GM_WINDOW_PARTY_SEARCH, 0);
+    DialogToggle(view, GM_WINDOW_PARTY_SEARCH, 0);
 }
 
 // A hero's commander window is its slot's row; a hero without a slot has

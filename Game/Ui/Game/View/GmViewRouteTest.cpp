@@ -429,8 +429,7 @@ TEST_F(GmViewRouteTest, DialoguesOpenTheirWindowAndStoppingAwayFromTheSpeakerClo
     EXPECT_EQ(GmViewRouteFocusAtWindow(), 23u);
 }
 
-// A locked membership closes the party search; the toggle opens it on a
-// touch-menu page instead when the touch layout is on.
+// A locked membership closes the party search.
 TEST_F(GmViewRouteTest, ALockedMembershipClosesThePartySearch) {
     Make();
     Send(0x100001ab);
@@ -440,6 +439,18 @@ TEST_F(GmViewRouteTest, ALockedMembershipClosesThePartySearch) {
     EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_PARTY_SEARCH), 0u);
     Send(PARTY_MSG_MEMBERSHIP_LOCK, &locked);
     EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_SEARCH), 0u);
+}
+
+// On the touch layout the party search is a page of the touch menu, which
+// its toggle opens and, pressed again, closes.
+TEST_F(GmViewRouteTest, OnTheTouchLayoutThePartySearchTogglesItsMenuPage) {
+    s_world.mobileHud = true;
+    Make();
+    Send(0x100001ab);
+    EXPECT_NE(FrameGetChild(m_view, GM_VIEW_CODE_TOUCH_MENU), 0u);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_SEARCH), 0u);
+    Send(0x100001ab);
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_TOUCH_MENU), 0u);
 }
 
 // A hero's commander window is its slot's row and takes the hero's agent;
