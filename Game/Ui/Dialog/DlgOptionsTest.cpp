@@ -220,6 +220,58 @@ TEST_F(DlgOptionsTest, TheCloseButtonIsClearOfThePagesAndClosesTheWindow) {
     EXPECT_EQ(FrameGetChild(FrameGetRoot(), UI_ROOT_CHILD_OPTIONS), 0u);
 }
 
+// The walks set the reflections on the graphics page by clicking where the
+// window logs the list and, once it is open, its rows: each logged place
+// hits its control, the rows in order down the open list, and all before
+// the close button's line.
+TEST_F(DlgOptionsTest, TheReflectionsListAndItsOpenRowsAreLoggedWhereTheyStand) {
+    const FrameId window = Open(CONST_KEY_OPTIONS, UI_STATE_GAME);
+    ASSERT_NE(window, 0u);
+    const FrameId reflections = FrameGetChild(
+        FrameGetChild(DlgOptionsGetPage(window, DLG_OPTIONS_PAGE_GRAPHICS), DLG_OPT_GR_ADVANCED),
+        DLG_OPT_GR_ADV_REFLECTIONS);
+    ASSERT_NE(reflections, 0u);
+    auto find = [](const std::vector<std::string>& places, const std::string& name, MathVec2* at) {
+        for (const std::string& line : places) {
+            int x = -1, y = -1;
+            if (line.rfind(name + " ", 0) == 0 && sscanf(line.c_str() + name.size(), " %d %d", &x, &y) == 2) {
+                uint32_t pixels[2];
+                FrameGetPixelSize(pixels);
+                const float scale = FrameGetUiScale();
+                *at = {(float(x) + 0.5f) * scale, (float(pixels[1]) - float(y) - 0.5f) * scale};
+                return true;
+            }
+        }
+        return false;
+    };
+    MathVec2 at = {};
+    EXPECT_FALSE(find(DlgOptionsPlaces(window), "CboReflectQlty", &at)) << "not while the general page shows";
+    CtlPageSelect(Pages(window), DLG_OPTIONS_PAGE_GRAPHICS);
+    Pass();
+    Pass();
+    ASSERT_TRUE(find(DlgOptionsPlaces(window), "CboReflectQlty", &at));
+    uint32_t element = 0;
+    const FrameId hit = FrameHitTestMouse(at, FRAME_MOUSE_LEFT, &element);
+    EXPECT_TRUE(hit == reflections || FrameGetParent(hit) == reflections) << hit;
+    EXPECT_FALSE(find(DlgOptionsPlaces(window), "ReflectRow0", &at)) << "no rows while the list is closed";
+
+    FrameSend(reflections, CTL_DROPLIST_MSG_OPEN, nullptr, nullptr);
+    Pass();
+    Pass();
+    const std::vector<std::string> places = DlgOptionsPlaces(window);
+    const FrameId list = FrameGetChild(reflections, CTL_LIST);
+    ASSERT_NE(list, 0u);
+    float lastY = 1e9f;
+    for (int row = 0; row < 4; ++row) {
+        ASSERT_TRUE(find(places, "ReflectRow" + std::to_string(row), &at)) << row;
+        EXPECT_LT(at.y, lastY) << "row " << row << " lies below the one before";
+        lastY = at.y;
+        const FrameId rowHit = FrameHitTestMouse(at, FRAME_MOUSE_LEFT, &element);
+        EXPECT_TRUE(rowHit == list || FrameGetParent(rowHit) == list) << row;
+    }
+    EXPECT_EQ(places.back().rfind("OptionsClose ", 0), 0u) << places.back();
+}
+
 TEST_F(DlgOptionsTest, PregameDisablesTheKeyAndCustomizationTabs) {
     ClientFeatureSetLookup([](const char name[], uint32_t* value) {
         *value = 0;
