@@ -16,6 +16,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Game/Const/ConstKey.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Main/ClientFeature.h"
 #include "Game/Param/Param.h"
@@ -179,6 +180,48 @@ TEST_F(DlgOptionsTest, TheWindowOpensAndClosesUnderTheUiRoot) {
     EXPECT_EQ(FrameGetChild(uiRoot, UI_ROOT_CHILD_OPTIONS), 0u);
     FrameDestroy(uiRoot);
     Pass();
+}
+
+int32_t InGameProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == UI_MSG_GET_UI_STATE && out)
+        *static_cast<uint32_t*>(out) = UI_STATE_GAME;
+    return FrameCallBase(hdr, data, out);
+}
+
+// In the world, with the default key bindings, the keys themselves reach
+// the UI root's menu class: F11 (options) opens the options window and
+// closes it again, F10 (the menu) opens the game menu.
+TEST_F(DlgOptionsTest, TheDefaultKeysOpenTheWindowsInTheWorld) {
+    constexpr uint32_t kF10 = 41, kF11 = 42;
+    ASSERT_EQ(ConstKeyGetDefaultBindings()[kF10], CONST_KEY_MENU);
+    ASSERT_EQ(ConstKeyGetDefaultBindings()[kF11], CONST_KEY_OPTIONS);
+    uint32_t before[CONST_KEY_BINDINGS];
+    FrameGetKeyRemapTable(CONST_KEY_BINDINGS, before);
+    FrameSetKeyRemapTable(CONST_KEY_BINDINGS, ConstKeyGetDefaultBindings());
+    const FrameId uiRoot = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 0, PlainProc, 0, u"Root");
+    const FrameId state = FrameCreate(0, 0, 901, InGameProc, 0, nullptr);
+    FrameRegisterMsg(state, UI_MSG_GET_UI_STATE);
+    UiOptionsInstall(uiRoot);
+    auto press = [&](uint32_t key) {
+        FrameInputOnKeyDown(key, 0, 0);
+        FrameInputOnKeyUp(key, 0, 0);
+        m_texts.Pump();
+        Pass();
+        Pass();
+    };
+    press(kF11);
+    const FrameId window = FrameGetChild(uiRoot, UI_ROOT_CHILD_OPTIONS);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(FrameIsShownInTree(window));
+    EXPECT_FALSE(FrameTestStyles(window, DLG_OPTIONS_STYLE_PREGAME)) << "opened in the world";
+    press(kF11);
+    EXPECT_EQ(FrameGetChild(uiRoot, UI_ROOT_CHILD_OPTIONS), 0u) << "the key closes it";
+    press(kF10);
+    EXPECT_NE(FrameGetChild(uiRoot, UI_ROOT_CHILD_GAME_MENU), 0u);
+    FrameDestroy(state);
+    FrameDestroy(uiRoot);
+    Pass();
+    FrameSetKeyRemapTable(CONST_KEY_BINDINGS, before);
 }
 
 // The pages and the version line keep to the client rect: the title bar
