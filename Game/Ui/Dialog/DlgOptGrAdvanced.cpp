@@ -3,6 +3,7 @@
 // at once (see DlgOptGr.h).
 #include "Game/Ui/Dialog/DlgOptGr.h"
 
+#include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlInstance.h"
@@ -306,6 +307,8 @@ private:
         S().mapPrefSet(2, terrain);
         PrefSetEnum(PREF_ENUM_TERRAIN_QUALITY, terrain);
         const uint32_t reflections = ListValue(DLG_OPT_GR_ADV_REFLECTIONS);
+        if (reflections != PrefGetEnum(PREF_ENUM_REFLECTIONS))
+            LogWrite(LOG_DEBUG, "Options: reflections %u", reflections);
         S().mapPrefSet(1, reflections);
         PrefSetEnum(PREF_ENUM_REFLECTIONS, reflections);
         const bool noLod = Checked(DLG_OPT_GR_ADV_NO_LOD);

@@ -1,8 +1,10 @@
 #include "Game/Ui/Dialog/DlgOptionsPlaces.h"
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlPage.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Game/Ui/Dialog/DlgOptGr.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/UiPlaces.h"
 
@@ -28,6 +30,14 @@ std::vector<std::string> DlgOptionsPlaces(FrameId window) {
     if (const FrameId pages = FrameGetChild(window, DLG_OPTIONS_CODE_PAGES)) {
         for (uint32_t page = 0; page < DLG_OPTIONS_PAGES; ++page)
             UiPlaceAdd(&places, FrameGetChild(pages, uint32_t(~int32_t(page))), kTabNames[page]);
+    }
+    // The graphics page's reflections list and, while it is open, its rows.
+    // (A null parent would mean the top frame, so each step is checked.)
+    const FrameId graphics = DlgOptionsGetPage(window, DLG_OPTIONS_PAGE_GRAPHICS);
+    const FrameId advanced = graphics ? FrameGetChild(graphics, DLG_OPT_GR_ADVANCED) : 0;
+    if (const FrameId reflections = advanced ? FrameGetChild(advanced, DLG_OPT_GR_ADV_REFLECTIONS) : 0) {
+        UiPlaceAdd(&places, reflections, "CboReflectQlty");
+        UiPlaceAddListRows(&places, FrameGetChild(reflections, CTL_LIST), "ReflectRow");
     }
     const MathRect r = FrameGetOuterRect(window);
     const float scale = FrameGetUiScale();

@@ -1,6 +1,8 @@
 // Where the options window's tabs and close button stand in window pixels,
 // for the scripts that walk the window under a virtual display:
-// "Options: place OptionsSound 513 88", ..., "Options: place OptionsClose
+// "Options: place OptionsSound 513 88", ..., the graphics page's
+// reflections list "CboReflectQlty" and its open rows "ReflectRow0".., then
+// "Options: place OptionsClose
 // 924 58", then "Options: places logged", whenever the places change.
 #pragma once
 

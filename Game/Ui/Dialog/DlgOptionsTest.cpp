@@ -16,6 +16,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Game/Const/ConstKey.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Main/ClientFeature.h"
 #include "Game/Param/Param.h"
@@ -181,6 +182,48 @@ TEST_F(DlgOptionsTest, TheWindowOpensAndClosesUnderTheUiRoot) {
     Pass();
 }
 
+int32_t InGameProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == UI_MSG_GET_UI_STATE && out)
+        *static_cast<uint32_t*>(out) = UI_STATE_GAME;
+    return FrameCallBase(hdr, data, out);
+}
+
+// In the world, with the default key bindings, the keys themselves reach
+// the UI root's menu class: F11 (options) opens the options window and
+// closes it again, F10 (the menu) opens the game menu.
+TEST_F(DlgOptionsTest, TheDefaultKeysOpenTheWindowsInTheWorld) {
+    constexpr uint32_t kF10 = 41, kF11 = 42;
+    ASSERT_EQ(ConstKeyGetDefaultBindings()[kF10], CONST_KEY_MENU);
+    ASSERT_EQ(ConstKeyGetDefaultBindings()[kF11], CONST_KEY_OPTIONS);
+    uint32_t before[CONST_KEY_BINDINGS];
+    FrameGetKeyRemapTable(CONST_KEY_BINDINGS, before);
+    FrameSetKeyRemapTable(CONST_KEY_BINDINGS, ConstKeyGetDefaultBindings());
+    const FrameId uiRoot = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 0, PlainProc, 0, u"Root");
+    const FrameId state = FrameCreate(0, 0, 901, InGameProc, 0, nullptr);
+    FrameRegisterMsg(state, UI_MSG_GET_UI_STATE);
+    UiOptionsInstall(uiRoot);
+    auto press = [&](uint32_t key) {
+        FrameInputOnKeyDown(key, 0, 0);
+        FrameInputOnKeyUp(key, 0, 0);
+        m_texts.Pump();
+        Pass();
+        Pass();
+    };
+    press(kF11);
+    const FrameId window = FrameGetChild(uiRoot, UI_ROOT_CHILD_OPTIONS);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(FrameIsShownInTree(window));
+    EXPECT_FALSE(FrameTestStyles(window, DLG_OPTIONS_STYLE_PREGAME)) << "opened in the world";
+    press(kF11);
+    EXPECT_EQ(FrameGetChild(uiRoot, UI_ROOT_CHILD_OPTIONS), 0u) << "the key closes it";
+    press(kF10);
+    EXPECT_NE(FrameGetChild(uiRoot, UI_ROOT_CHILD_GAME_MENU), 0u);
+    FrameDestroy(state);
+    FrameDestroy(uiRoot);
+    Pass();
+    FrameSetKeyRemapTable(CONST_KEY_BINDINGS, before);
+}
+
 // The pages and the version line keep to the client rect: the title bar
 // above it stays free, and a click on the close button closes the window
 // (the page control's tab row once covered both).
@@ -218,6 +261,58 @@ TEST_F(DlgOptionsTest, TheCloseButtonIsClearOfThePagesAndClosesTheWindow) {
     EXPECT_EQ(FrameClose(window), 1u);
     Pass();
     EXPECT_EQ(FrameGetChild(FrameGetRoot(), UI_ROOT_CHILD_OPTIONS), 0u);
+}
+
+// The walks set the reflections on the graphics page by clicking where the
+// window logs the list and, once it is open, its rows: each logged place
+// hits its control, the rows in order down the open list, and all before
+// the close button's line.
+TEST_F(DlgOptionsTest, TheReflectionsListAndItsOpenRowsAreLoggedWhereTheyStand) {
+    const FrameId window = Open(CONST_KEY_OPTIONS, UI_STATE_GAME);
+    ASSERT_NE(window, 0u);
+    const FrameId reflections = FrameGetChild(
+        FrameGetChild(DlgOptionsGetPage(window, DLG_OPTIONS_PAGE_GRAPHICS), DLG_OPT_GR_ADVANCED),
+        DLG_OPT_GR_ADV_REFLECTIONS);
+    ASSERT_NE(reflections, 0u);
+    auto find = [](const std::vector<std::string>& places, const std::string& name, MathVec2* at) {
+        for (const std::string& line : places) {
+            int x = -1, y = -1;
+            if (line.rfind(name + " ", 0) == 0 && sscanf(line.c_str() + name.size(), " %d %d", &x, &y) == 2) {
+                uint32_t pixels[2];
+                FrameGetPixelSize(pixels);
+                const float scale = FrameGetUiScale();
+                *at = {(float(x) + 0.5f) * scale, (float(pixels[1]) - float(y) - 0.5f) * scale};
+                return true;
+            }
+        }
+        return false;
+    };
+    MathVec2 at = {};
+    EXPECT_FALSE(find(DlgOptionsPlaces(window), "CboReflectQlty", &at)) << "not while the general page shows";
+    CtlPageSelect(Pages(window), DLG_OPTIONS_PAGE_GRAPHICS);
+    Pass();
+    Pass();
+    ASSERT_TRUE(find(DlgOptionsPlaces(window), "CboReflectQlty", &at));
+    uint32_t element = 0;
+    const FrameId hit = FrameHitTestMouse(at, FRAME_MOUSE_LEFT, &element);
+    EXPECT_TRUE(hit == reflections || FrameGetParent(hit) == reflections) << hit;
+    EXPECT_FALSE(find(DlgOptionsPlaces(window), "ReflectRow0", &at)) << "no rows while the list is closed";
+
+    FrameSend(reflections, CTL_DROPLIST_MSG_OPEN, nullptr, nullptr);
+    Pass();
+    Pass();
+    const std::vector<std::string> places = DlgOptionsPlaces(window);
+    const FrameId list = FrameGetChild(reflections, CTL_LIST);
+    ASSERT_NE(list, 0u);
+    float lastY = 1e9f;
+    for (int row = 0; row < 4; ++row) {
+        ASSERT_TRUE(find(places, "ReflectRow" + std::to_string(row), &at)) << row;
+        EXPECT_LT(at.y, lastY) << "row " << row << " lies below the one before";
+        lastY = at.y;
+        const FrameId rowHit = FrameHitTestMouse(at, FRAME_MOUSE_LEFT, &element);
+        EXPECT_TRUE(rowHit == list || FrameGetParent(rowHit) == list) << row;
+    }
+    EXPECT_EQ(places.back().rfind("OptionsClose ", 0), 0u) << places.back();
 }
 
 TEST_F(DlgOptionsTest, PregameDisablesTheKeyAndCustomizationTabs) {

@@ -35,9 +35,10 @@
 # the swipe zone turns the camera, and a window's key opens the touch menu;
 # its own short table of steps), "water" (800 x 600, the realm's -watermap:
 # Play leads into Glassreed Tarn, map 0x2005, a still water over the
-# ground, with the reflections preference 0 in the client's local
-# preferences, so that the water reflects the sky only; its own short
-# table: the step reflections pictures it), "envfade" (800 x 600, the
+# ground; its own short table: the options key (F11) opens the options
+# window, reflections are set to 0 on its graphics page and the key closes
+# it, and the step reflections pictures the water reflecting the sky
+# only), "envfade" (800 x 600, the
 # realm's -envfade 0:1: a second after the entry the realm fades the
 # outpost's global environment into its dusk zone's, tag 1; its own short
 # table: the step env-fade pictures the dusk sky and fog).
@@ -114,13 +115,17 @@ env-fade |                    | Map: loaded map 0x2000; Map: agents entered the 
 STEPS
     return
   fi
-  # The tarn's water with reflections 0 mirrors the sky alone.
+  # The options key opens the options window; on its graphics page the
+  # reflections list is set to its first row, reflections 0, and the key
+  # closes the window again: the tarn's water then mirrors the sky alone.
   if [ "${walk_variant:-}" = water ]; then
     cat <<'STEPS'
 login  |                      | Login: the login screen is placed                 | nopicture
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
-reflections |                 | Map: loaded map 0x2005; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100 |
+tarn   |                      | Map: loaded map 0x2005; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100 | nopicture
+sky-only | key F11; await Options: place OptionsGraphics; click OptionsGraphics; await Options: place CboReflectQlty; click CboReflectQlty; await Options: place ReflectRow0; click ReflectRow0 | Options: reflections 0 | nopicture
+reflections | key F11           | Options: closed |
 STEPS
     return
   fi
@@ -213,6 +218,12 @@ if [ "${1:-}" != --inner ]; then
   # The road into the world logs no error: missing files, refused data,
   # dropped messages and failed loads all log at that level.
   errors=$(grep "^Error:" "$log" || true)
+  # The options window (opened by the water walk) asks for string files of
+  # languages the kit carries no texts for, and the rest stops waiting for
+  # them; that alone is no error of the road into the world.
+  if [ "$variant" = water ]; then
+    errors=$(printf '%s\n' "$errors" | grep -Ev "^Error: Ui: string file [0-9]+ did not arrive; the rest does not wait for it$" || true)
+  fi
   if [ -n "$errors" ]; then
     printf '%s\n' "$errors" | head -n 10
     echo "WorldWalk: the client logged errors" >&2
@@ -253,11 +264,6 @@ client_args=()
 if [ "$variant" = largest ]; then
   mkdir -p "$4/realm/Documents/Hollowmere"
   "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" UiScale=${HM_WALK_UI_SCALE_INDEX:-5}
-  export HM_REALM_KEEP_DATA=1
-fi
-if [ "$variant" = water ]; then
-  mkdir -p "$4/realm/Documents/Hollowmere"
-  "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" Reflections=0
   export HM_REALM_KEEP_DATA=1
 fi
 if [ "$variant" = full ]; then
