@@ -275,7 +275,7 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
         *clearColor = 0;
         if (map->environment) {
             const EnvColor fog = EnvGetFogColor(map->environment);
-            *clearColor = 0xFF000000u | uint32_t(fog.r) << 16 | uint32_t(fog.g) << 8 | fog.b;
+            *clearColor = 0xFF000000u | ColorArgb(fog);
         }
     }
 }
@@ -326,7 +326,7 @@ void MapRenderReflection(float time, uint32_t count, const HGrModel models[]) {
 
     const EnvColor fog = EnvGetFogColor(map->environment);
     MapWaterDrawReflection(map->water, map->renderModels.Count(), map->renderModels.Ptr(),
-                           0xFF000000u | uint32_t(fog.r) << 16 | uint32_t(fog.g) << 8 | fog.b);
+                           0xFF000000u | ColorArgb(fog));
     map->renderModels.Clear();
     ModelPopView();
     GrTransformPop(GR_TRANSFORM_VIEW, 1);

@@ -147,6 +147,10 @@ bool TryTechnique(MapWater* water, uint32_t technique) {
 
 void BuildModel(MapWater* water) {
     CloseModel(water);
+    // Without a material (no reflection target at a back buffer too small
+    // for one) the water has no model, and the next update builds it again.
+    if (!water->material[0])
+        return;
     static float positions[MAP_WATER_DISC_VERTICES][3];
     static uint16_t indices[MAP_WATER_DISC_INDICES];
     MapWaterDisc(water->radius, positions, indices);
@@ -202,6 +206,11 @@ void Prepare(MapWater* water, const MapWaterParams& params) {
                 GrMaterialClose(water->material[0]);
                 water->material[0] = BuildMaterial(water, water->technique);
                 BuildModel(water);
+                if (!water->model) {
+                    // Nothing to draw with: the next update prepares anew.
+                    water->technique = MAP_WATER_NONE;
+                    Release(water);
+                }
             }
         }
         return;
@@ -278,6 +287,8 @@ MapWater* MapWaterLoad(uint32_t bytes, const uint8_t data[], const char16_t deps
         water->reflectQuality = 1;
     else if (bytes >= 5 && ByteGetLe32(data) == 1)
         water->reflectQuality = data[4] != 0 ? 1 : 0;
+    else if (bytes >= 4 && ByteGetLe32(data) != 1)
+        LogWrite(LOG_ERROR, "Map: water chunk of version %u; drawn at low quality", ByteGetLe32(data));
     ReadNames(deps, water->noiseNames);
     if (water->noiseNames[MAP_WATER_NOISE_LAYERS - 1].empty()) {
         // A list that breaks the chunk's rule: the water draws solid layers.

@@ -697,7 +697,9 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
     }
     // The props come last, after the path data's bloat above: their own
     // bloat reads their models' files, which are not here, and the path
-    // data does not depend on them.
+    // data does not depend on them, since the path bloat is not handed the
+    // props' outlines yet. Once it is, the checksum above must be built
+    // with the props in place.
     if (!map.props.empty()) {
         std::u16string list;
         PutChunk(riff, MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DATA, Props(map, &list));

@@ -3,6 +3,8 @@
 // the GLES back-end's translator reads them.
 #include "Engine/Map/Terrain/TrnTexMaterial.h"
 
+#include "Base/Os/Posix/ProgramTestUtil.h"
+
 #include "Engine/Gr/Gles3/GlShaderGlsl.h"
 #include "Engine/Gr/Gles3/GlShaderTestUtil.h"
 #include "Engine/Gr/GrMatBinary.h"
@@ -177,9 +179,7 @@ TEST(TrnTexMaterial, TheProgramsTranslateToValidGlsl) {
         EXPECT_NE(text.text.find("mix("), std::string::npos) << text.text;
         std::string log;
         const int valid = IGles3::TestGlslangValidate(text.text, "frag", &log);
-        const char* ci = std::getenv("CI");
-        if (valid < 0 && !(ci && *ci && std::string(ci) != "0" && std::string(ci) != "false"))
-            GTEST_SKIP() << "glslangValidator is not installed";
+        TEST_NEED(valid >= 0, "glslangValidator (package glslang-tools)");
         EXPECT_EQ(valid, 1) << log << text.text;
     }
 }

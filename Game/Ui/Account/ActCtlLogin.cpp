@@ -421,7 +421,7 @@ int32_t ActCtlLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
             break;
         case kUiMsgPrefFlagChanged:
             if (Page* rec = Rec(hdr))
-                if (data && *static_cast<const uint32_t*>(data) == ACT_PREF_FLAG_HIDE_ACCOUNT_NAME)
+                if (data && *static_cast<const uintptr_t*>(data) == ACT_PREF_FLAG_HIDE_ACCOUNT_NAME)
                     OnHideAccountChanged(hdr.frameId, rec);
             break;
         default:

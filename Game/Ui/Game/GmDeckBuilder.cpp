@@ -371,8 +371,8 @@ public:
                 }
                 return FrameCallBase(hdr, data, out);
             case UI_MSG_PREF_FLAG_CHANGED:
-                if (const auto* msg = static_cast<const uint32_t*>(data);
-                    msg && msg[0] == GM_DECK_PREF_SHOW_LIST)
+                if (const auto* msg = static_cast<const PrefChangeMsg*>(data);
+                    msg && msg->pref == GM_DECK_PREF_SHOW_LIST)
                     ApplyView();
                 return FrameCallBase(hdr, data, out);
             default:

@@ -69,7 +69,7 @@ public:
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         if (hdr.msgId == UI_MSG_PREF_VALUE_CHANGED) {
-            if (const auto* msg = static_cast<const uint32_t*>(data); msg && msg[0] == PREF_VALUE_CLOCK_MODE) {
+            if (const auto* msg = static_cast<const PrefChangeMsg*>(data); msg && msg->pref == PREF_VALUE_CLOCK_MODE) {
                 // The text follows the new choice at once, and the second
                 // starts over from here.
                 FrameKillTimer(hdr.frameId, 0);

@@ -50,8 +50,8 @@ protected:
     }
     void SetMode(uint32_t mode) {
         PrefSetValue(PREF_VALUE_CLOCK_MODE, mode);
-        const uint32_t msg[2] = {PREF_VALUE_CLOCK_MODE, mode};
-        FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, const_cast<uint32_t*>(msg), nullptr);
+        PrefChangeMsg msg = {PREF_VALUE_CLOCK_MODE, mode};
+        FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &msg, nullptr);
     }
 
     FrameId m_parent = 0;
@@ -99,8 +99,8 @@ TEST_F(StClockTest, APreferenceChangeShowsAtOnce) {
     EXPECT_TRUE(FrameIsShown(text));
     EXPECT_EQ(CtlTextGetCodedText(text), Expected(kServer, g_format | 8));
     // Another preference leaves the clock alone.
-    const uint32_t other[2] = {PREF_VALUE_CLOCK_MODE + 1, 0};
-    FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, const_cast<uint32_t*>(other), nullptr);
+    PrefChangeMsg other = {PREF_VALUE_CLOCK_MODE + 1, 0};
+    FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &other, nullptr);
     EXPECT_TRUE(FrameIsShown(text));
 }
 

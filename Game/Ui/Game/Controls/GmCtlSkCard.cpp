@@ -162,8 +162,8 @@ public:
             return FrameCallBase(hdr, data, out);
         }
         case UI_MSG_PREF_FLAG_CHANGED: {
-            const auto* msg = static_cast<const uint32_t*>(data);
-            if (msg && msg[0] == GM_SK_PREF_CONCISE)
+            const auto* msg = static_cast<const PrefChangeMsg*>(data);
+            if (msg && msg->pref == GM_SK_PREF_CONCISE)
                 RefreshTexts();
             return FrameCallBase(hdr, data, out);
         }

@@ -32,7 +32,7 @@ constexpr uint32_t ICON_SIZE = 64;
 constexpr uint32_t ICON_FORMAT_DXT1 = 15;
 
 // Broadcasts the image follows.
-constexpr uint32_t MSG_PREF_FLAG_CHANGED = 0x1000013F;  // {u32 pref, u32 value}
+constexpr uint32_t MSG_PREF_FLAG_CHANGED = 0x1000013F;  // {pref, value}, pointer-sized words
 constexpr uint32_t MSG_AGENT_MARK = 0x10000009;         // {u32 agent, ...}
 constexpr uint32_t MSG_AGENT_STATE_CHANGED = 0x1000000A;
 constexpr uint32_t MSG_TARGET_CHANGED = 0x10000020;
@@ -100,7 +100,7 @@ public:
         const auto* words = static_cast<const uint32_t*>(data);
         switch (msgId) {
         case MSG_PREF_FLAG_CHANGED:
-            if (words && words[0] == PREF_FLAG_HIGH_RES_ICONS)
+            if (data && static_cast<const uintptr_t*>(data)[0] == PREF_FLAG_HIGH_RES_ICONS)
                 OnPrefChanged();
             return true;
         case MSG_AGENT_MARK: {

@@ -310,8 +310,9 @@ void Broadcast(Reader& in) {
         }
         default: {
             s_state->highRes = in.Byte() & 1;
-            uint32_t words[2] = {in.Byte() & 1 ? 97u : in.Word(), s_state->highRes};
-            FrameBroadcast(0x1000013F, words, nullptr);
+            // {pref, value} in pointer-sized words, as the client sends it.
+            uintptr_t change[2] = {in.Byte() & 1 ? 97u : in.Word(), s_state->highRes};
+            FrameBroadcast(0x1000013F, change, nullptr);
             break;
         }
     }

@@ -263,7 +263,7 @@ void SetTextTip(FrameId icon, const char16_t* coded) {
 }
 
 bool PrefFlagMessage(const void* data, uint32_t flag) {
-    return data && static_cast<const uint32_t*>(data)[0] == flag;
+    return data && static_cast<const PrefChangeMsg*>(data)->pref == flag;
 }
 
 FrameId MakeImage(FrameId icon, uint32_t code, uint32_t styles, int32_t layer) {
