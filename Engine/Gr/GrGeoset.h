@@ -44,6 +44,12 @@ struct GrGeosetPickRun {
 };
 constexpr uint32_t GR_GEOSET_RUN_MIXED = 0xffffffffu;
 
+// A triangle as a ray meets it in its group's own space: its first corner,
+// its two edges from that corner and their cross product (unnormalised).
+struct GrGeosetPickTriangle {
+    float p0[3], e1[3], e2[3], n[3];
+};
+
 // What the picks derive from a record, made at its first pick.
 struct GrGeosetPickCache {
     bool built = false;
@@ -53,6 +59,7 @@ struct GrGeosetPickCache {
     // Consecutive runs of one group bounded together: first and count
     // number runs.
     std::vector<GrGeosetPickRun> clusters;
+    std::vector<GrGeosetPickTriangle> triangles;  // in the order's order
 };
 
 // The counted, never-changed geometry record.

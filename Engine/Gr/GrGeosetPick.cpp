@@ -296,6 +296,17 @@ void BuildPickRuns(const GrGeosetData& d) {
     for (uint32_t t = 0; t < triangles; ++t)
         c.order[t] = t;
     std::stable_sort(c.order.begin(), c.order.end(), [&](uint32_t a, uint32_t b) { return key[a] < key[b]; });
+    c.triangles.resize(triangles);
+    for (uint32_t i = 0; i < triangles; ++i) {
+        const uint16_t* k = &d.indices[size_t(c.order[i]) * 3];
+        const Vec p0 = position(k[0]), p1 = position(k[1]), p2 = position(k[2]);
+        const Vec e1 = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+        const Vec e2 = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+        c.triangles[i] = {{p0.x, p0.y, p0.z},
+                          {e1.x, e1.y, e1.z},
+                          {e2.x, e2.y, e2.z},
+                          {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x}};
+    }
     c.runs.clear();
     for (uint32_t first = 0; first < triangles;) {
         // A run holds one group's triangles only.
@@ -401,6 +412,7 @@ bool SphereMisses(const Query& q, const Vec& c, float r, float dist) {
 struct LocalRay {
     Vec o, d, inv;  // inv: 1 / d per axis
     float facing;
+    bool alongAxis;  // some axis of d is 0: it bounds the ray's slab test
 };
 
 struct PickState {
@@ -425,7 +437,7 @@ LocalRay ToLocal(const GrMatrix& m, MathVec3 origin, MathVec3 direction) {
                 c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
     const float det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
     if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det))
-        return {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0};
+        return {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, true};
     const float k = 1 / det;
     const float inv[3][3] = {{c00 * k, (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * k,
                               (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * k},
@@ -442,13 +454,14 @@ LocalRay ToLocal(const GrMatrix& m, MathVec3 origin, MathVec3 direction) {
            inv[2][0] * v[0] + inv[2][1] * v[1] + inv[2][2] * v[2]};
     r.inv = {1 / r.d.x, 1 / r.d.y, 1 / r.d.z};
     r.facing = det > 0 ? 1.0f : -1.0f;
+    r.alongAxis = r.d.x == 0 || r.d.y == 0 || r.d.z == 0;
     return r;
 }
 
 // The nearest distance along the ray at which it may enter the box, or
 // +infinity when it passes by or the box lies wholly behind its start
 // (slabs, one axis at a time; an axis the ray runs along only bounds it).
-float LocalBoxEntry(const LocalRay& r, const float lo[3], const float hi[3]) {
+[[gnu::noinline]] float LocalBoxEntryAlongAxis(const LocalRay& r, const float lo[3], const float hi[3]) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const float o[3] = {r.o.x, r.o.y, r.o.z}, d[3] = {r.d.x, r.d.y, r.d.z}, inv[3] = {r.inv.x, r.inv.y, r.inv.z};
     float enter = -kInf, leave = kInf;
@@ -465,6 +478,27 @@ float LocalBoxEntry(const LocalRay& r, const float lo[3], const float hi[3]) {
     return enter <= leave && leave >= 0 ? enter : kInf;
 }
 
+// The same test for a ray along no axis, kept inline: the picks make it for
+// every run and cluster they pass. Min and Max pick as std::min and
+// std::max do, by value, so that they stay in registers.
+inline float Min(float a, float b) {
+    return b < a ? b : a;
+}
+inline float Max(float a, float b) {
+    return a < b ? b : a;
+}
+[[gnu::always_inline]] inline float LocalBoxEntry(const LocalRay& r, const float lo[3], const float hi[3]) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    if (r.alongAxis)
+        return LocalBoxEntryAlongAxis(r, lo, hi);
+    const float x0 = (lo[0] - r.o.x) * r.inv.x, x1 = (hi[0] - r.o.x) * r.inv.x;
+    const float y0 = (lo[1] - r.o.y) * r.inv.y, y1 = (hi[1] - r.o.y) * r.inv.y;
+    const float z0 = (lo[2] - r.o.z) * r.inv.z, z1 = (hi[2] - r.o.z) * r.inv.z;
+    const float enter = Max(Max(Max(-kInf, Min(x0, x1)), Min(y0, y1)), Min(z0, z1));
+    const float leave = Min(Min(Min(kInf, Max(x0, x1)), Max(y0, y1)), Max(z0, z1));
+    return enter <= leave && leave >= 0 ? enter : kInf;
+}
+
 Vec Corner(const GrGeosetData& d, uint16_t i) {
     Vec p;
     memcpy(&p, &d.vertices[size_t(i) * d.vertexSize], sizeof p);
@@ -475,11 +509,8 @@ Vec Corner(const GrGeosetData& d, uint16_t i) {
 // it in the ray's frame: front faces only (corners clockwise as the ray
 // looks at them), edges included; true with the hit's distance when it is
 // nearer than dist.
-bool LocalRayHit(const LocalRay& r, const GrGeosetData& d, const uint16_t k[3], float dist, float* hit) {
-    const Vec p0 = Corner(d, k[0]), p1 = Corner(d, k[1]), p2 = Corner(d, k[2]);
-    const Vec e1 = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
-    const Vec e2 = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
-    const Vec n = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+bool LocalRayHit(const LocalRay& r, const GrGeosetPickTriangle& t, float dist, float* hit) {
+    const Vec e1 = {t.e1[0], t.e1[1], t.e1[2]}, e2 = {t.e2[0], t.e2[1], t.e2[2]}, n = {t.n[0], t.n[1], t.n[2]};
     if (!((n.x * r.d.x + n.y * r.d.y + n.z * r.d.z) * r.facing < 0))
         return false;  // faces away along the ray, or edge on
     const Vec pv = {r.d.y * e2.z - r.d.z * e2.y, r.d.z * e2.x - r.d.x * e2.z, r.d.x * e2.y - r.d.y * e2.x};
@@ -487,7 +518,7 @@ bool LocalRayHit(const LocalRay& r, const GrGeosetData& d, const uint16_t k[3], 
     if (det == 0)
         return false;
     const float inv = 1 / det;
-    const Vec tv = {r.o.x - p0.x, r.o.y - p0.y, r.o.z - p0.z};
+    const Vec tv = {r.o.x - t.p0[0], r.o.y - t.p0[1], r.o.z - t.p0[2]};
     const float u = (tv.x * pv.x + tv.y * pv.y + tv.z * pv.z) * inv;
     if (u < 0 || u > 1)
         return false;
@@ -522,11 +553,20 @@ bool Intersect(const GrGeosetData& d, const GrMatrix* single, const GrMatrix per
     if (!d.pick.built)
         BuildPickRuns(d);
     const float entry = *dist;
-    const float up[3] = {std::fabs(direction.y) > std::fabs(direction.x) ? 1.0f : 0.0f,
-                         std::fabs(direction.y) > std::fabs(direction.x) ? 0.0f : 1.0f, 0};
-    const float eye[3] = {origin.x, origin.y, origin.z}, forward[3] = {direction.x, direction.y, direction.z};
+    // The ray's frame, made on first use: a ray that meets only one-group
+    // runs in their own spaces needs none.
     GrMatrix frame;
-    GrMatrixLookAlong(&frame, eye, forward, up);
+    bool frameMade = false;
+    auto rayFrame = [&]() -> const GrMatrix& {
+        if (!frameMade) {
+            const float up[3] = {std::fabs(direction.y) > std::fabs(direction.x) ? 1.0f : 0.0f,
+                                 std::fabs(direction.y) > std::fabs(direction.x) ? 0.0f : 1.0f, 0};
+            const float eye[3] = {origin.x, origin.y, origin.z}, forward[3] = {direction.x, direction.y, direction.z};
+            GrMatrixLookAlong(&frame, eye, forward, up);
+            frameMade = true;
+        }
+        return frame;
+    };
 
     PickState& st = State();
     if (++st.stamp == 0) {
@@ -555,7 +595,7 @@ bool Intersect(const GrGeosetData& d, const GrMatrix* single, const GrMatrix per
 
     auto groupFrame = [&](uint32_t g) -> const GrMatrix& {
         if (st.groupStamp[g] != st.stamp) {
-            GrMatrixMultiply(&st.groupFrame[g], frame, single ? *single : perGroup[g]);
+            GrMatrixMultiply(&st.groupFrame[g], rayFrame(), single ? *single : perGroup[g]);
             st.groupStretch[g] = StretchBound(st.groupFrame[g]);
             st.groupStamp[g] = st.stamp;
         }
@@ -609,15 +649,26 @@ bool Intersect(const GrGeosetData& d, const GrMatrix* single, const GrMatrix per
         *near = c.z - radius - slack;
         return !SphereMisses(q, c, radius + slack, *dist);
     };
+    // A ray's test of a one-group run's triangles in the group's space.
+    auto testRunAlong = [&](const LocalRay& ray, const GrGeosetPickRun& run) {
+        for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+            float t;
+            if (LocalRayHit(ray, cache.triangles[i], *dist, &t) &&
+                (t >= 0 || ReachesAhead(groupFrame(run.group), d, &d.indices[size_t(cache.order[i]) * 3])))
+                *dist = t;
+        }
+    };
+    // The group's ray for a ray query of a one-group run or cluster whose
+    // group matrix can be inverted, else null.
+    auto rayOf = [&](const GrGeosetPickRun& run) -> const LocalRay* {
+        if (q.volume != Volume::RAY || run.group == GR_GEOSET_RUN_MIXED)
+            return nullptr;
+        const LocalRay& ray = localRay(run.group);
+        return ray.facing != 0 ? &ray : nullptr;
+    };
     auto testRun = [&](const GrGeosetPickRun& run) {
-        if (q.volume == Volume::RAY && run.group != GR_GEOSET_RUN_MIXED && localRay(run.group).facing != 0) {
-            const LocalRay& ray = localRay(run.group);
-            for (uint32_t i = run.first; i < run.first + run.count; ++i) {
-                const uint16_t* k = &d.indices[size_t(cache.order[i]) * 3];
-                float t;
-                if (LocalRayHit(ray, d, k, *dist, &t) && (t >= 0 || ReachesAhead(groupFrame(run.group), d, k)))
-                    *dist = t;
-            }
+        if (const LocalRay* ray = rayOf(run)) {
+            testRunAlong(*ray, run);
             return;
         }
         for (uint32_t i = run.first; i < run.first + run.count; ++i) {
@@ -638,17 +689,32 @@ bool Intersect(const GrGeosetData& d, const GrMatrix* single, const GrMatrix per
 
     // The clusters the volume meets, nearest first, and in each the runs it
     // meets; a run of several groups is always tested.
+    // Every run of a cluster is of the cluster's group, so a ray fetches its
+    // group's ray once per cluster and passes the runs' boxes in a plain loop.
     st.candidates.clear();
     for (uint32_t k = 0; k < uint32_t(cache.clusters.size()); ++k) {
+        const GrGeosetPickRun& cluster = cache.clusters[k];
         float near;
-        if (reaches(cache.clusters[k], &near))
+        if (const LocalRay* ray = rayOf(cluster)) {
+            near = LocalBoxEntry(*ray, cluster.lo, cluster.hi);
+            if (near < *dist)
+                st.candidates.emplace_back(near, k);
+        } else if (reaches(cluster, &near)) {
             st.candidates.emplace_back(near, k);
+        }
     }
     std::sort(st.candidates.begin(), st.candidates.end());
     for (const auto& [clusterNear, k] : st.candidates) {
         if (clusterNear >= *dist)
             break;
         const GrGeosetPickRun& cluster = cache.clusters[k];
+        if (const LocalRay* found = rayOf(cluster)) {
+            const LocalRay ray = *found;
+            for (uint32_t r = cluster.first; r < cluster.first + cluster.count; ++r)
+                if (LocalBoxEntry(ray, cache.runs[r].lo, cache.runs[r].hi) < *dist)
+                    testRunAlong(ray, cache.runs[r]);
+            continue;
+        }
         for (uint32_t r = cluster.first; r < cluster.first + cluster.count; ++r) {
             float near;
             if (reaches(cache.runs[r], &near))

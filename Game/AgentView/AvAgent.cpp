@@ -2,6 +2,7 @@
 #include "Game/AgentView/AvAgent.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvManager.h"
@@ -232,6 +233,7 @@ bool AvAgent::CreateRing(bool target) {
         return false;
     if (w.overlaySetPosition)
         w.overlaySetPosition(m_ring, AvAgentPoint{m_pos.x, m_pos.y, m_plane, 0}, m_dir);
+    LogWrite(LOG_DEBUG, "AgentView: ring of %u shown (%s)", m_agent, target ? "target" : "pointer");
     return w.overlaySetColor ? w.overlaySetColor(m_ring, style[0]) : true;
 }
 
@@ -461,6 +463,8 @@ void AvAgent::NotifyFlags(uint32_t oldFlags, uint32_t newFlags, bool force) {
                                  detail.color,
                                  detail.value};
     Broadcast(oldShown == newShown ? AV_MSG_LABEL_UPDATE : AV_MSG_LABEL_ADD, record, 11);
+    LogWrite(LOG_DEBUG, "AgentView: label of %u %s (text %u%s)", m_agent, oldShown == newShown ? "changed" : "shown",
+             main.text, (newFlags & AV_FLAG_MOUSE_OVER) ? ", under the pointer" : "");
 }
 
 void AvAgent::ShowFloatText(uint32_t style, uint32_t text, const uint32_t* color, uint32_t size, uint32_t value) {

@@ -335,9 +335,13 @@ bool AvFlagSet(uint32_t flag, const AvAgentPoint& point) {
         return false;
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(kFlagFiles[flag], path);
-    s_flags[flag] = AvGhostCreate(path, 0, std::numeric_limits<float>::infinity(),
-                                  AvGroundPoint({point.x, point.y}, point.plane), GHOST_FLAG_NO_PRELOAD);
-    return s_flags[flag] != nullptr;
+    const MathVec3 ground = AvGroundPoint({point.x, point.y}, point.plane);
+    s_flags[flag] = AvGhostCreate(path, 0, std::numeric_limits<float>::infinity(), ground, GHOST_FLAG_NO_PRELOAD);
+    if (!s_flags[flag])
+        return false;
+    LogWrite(LOG_DEBUG, "AgentView: flag %u stands at (%.0f, %.0f, %.0f)", flag, double(ground.x), double(ground.y),
+             double(ground.z));
+    return true;
 }
 
 void AvFlagClear(uint32_t flag) {

@@ -24,6 +24,8 @@ constexpr uint32_t kVisLevel = 2;
 constexpr float kPickReach = 5000.0f;
 constexpr float kKeepSlack = 0.125f;
 constexpr float kAcquireSlack = 0.025f;
+// How many views ahead a pick fetches.
+constexpr size_t kPickAhead = 6;
 constexpr float kCycleReach = 4500.0f;
 constexpr float kCycleAngleWeight = 3.183098793029785f;  // 10 / pi
 constexpr float kPi = 3.14159265f;
@@ -506,7 +508,16 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     float bestDist = maxDist;
     AvAgent* fallback = nullptr;
     float fallbackDist = maxDist;
-    for (AvAgent* view : s_m.table) {
+    const size_t views = s_m.table.size();
+    for (size_t at = 0; at < views; ++at) {
+        // The views lie apart in memory and every pick passes all of them:
+        // the lines of a view a few ahead (its base and the first fields of
+        // its kind) are fetched while this one is tested.
+        if (at + kPickAhead < views)
+            if (const AvAgent* next = s_m.table[at + kPickAhead])
+                for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
+        AvAgent* view = s_m.table[at];
         float priority = 0;
         if (!view || !AvIsVisibleThisFrame(view) || !view->Matches(mask, &priority))
             continue;

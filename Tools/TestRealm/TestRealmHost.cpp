@@ -286,6 +286,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.badSum = options.agentBadSum;
             facts.pauseMs = options.agentPauseMs;
             facts.wolfWanders = !options.wolfStill && !options.wolfAhead;
+            facts.partyFlag = options.partyFlag;
             if (options.wolfAhead) {
                 facts.wolfOffset[0] = facts.wolfAheadOffset[0];
                 facts.wolfOffset[1] = facts.wolfAheadOffset[1];

@@ -27,6 +27,7 @@ constexpr uint32_t BLURB_HEADING = 0x1;
 constexpr uint32_t MSG_TEAM_TOKEN = 0xf1;
 constexpr uint32_t MSG_CLASS_SET = 0x55;
 constexpr uint32_t MSG_PROFESSIONS = 0xb6;
+constexpr uint32_t MSG_PARTY_FLAG = 0x66;
 // The kit's models of the non-player classes (Content/Models): the wolf's
 // four-legged figure and the standing figure the trader wears.
 constexpr uint32_t MODEL_WOLF = 0x100480;
@@ -274,6 +275,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     }
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
     m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
+    m_partyFlagAt = f.partyFlag ? std::max(1u, f.partyFlagTicks) : 0;
     m_clearAt = f.notices ? std::max(m_noticesAt + 1, f.noticeClearTicks) : 0;
     m_voteAt = 0;
     m_cinematicAt = f.entryCinematic.empty() ? 0 : std::max(1u, f.cinematicTicks);
@@ -646,6 +648,12 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
                           .U(0)
                           .Bytes());
         LogWrite(LOG_DEBUG, "TestGame: the notices are sent");
+    }
+    if (m_partyFlagAt && m_ticks >= m_partyFlagAt) {
+        m_partyFlagAt = 0;
+        const float x = f.spawn[0] + f.partyFlagOffset[0], y = f.spawn[1] + f.partyFlagOffset[1];
+        out.push_back(TestGameMsg(MSG_PARTY_FLAG).F(x).F(y).U(0).Bytes());
+        LogWrite(LOG_DEBUG, "TestGame: the party flag is placed at (%.0f, %.0f)", double(x), double(y));
     }
     if (m_clearAt && m_ticks >= m_clearAt) {
         m_clearAt = 0;

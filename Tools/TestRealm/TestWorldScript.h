@@ -33,6 +33,9 @@
 //          seconds after the entry the server's notices arrive: a blurb of a
 //          heading and two lines (0xb8) and a hint of 10 s (0x79); the blurb
 //          is cleared (0xb9) a minute after the entry.
+//   flag   with the party flag (realm option -partyflag), a second after
+//          the entry the party's command flag is placed ahead of the spawn
+//          point (0x66), where the follow camera shows it.
 //   bless  the player's first chat line in the world (0x64) earns the
 //          shrine's blessing: a 30 s effect on the player's agent (0x41)
 //          and morale 110 (0x9b); the second brings the notices below at
@@ -136,6 +139,11 @@ struct TestWorldFacts {
     unsigned packWanderTicks = 40;
     unsigned packSumTicks = 30;
     bool wolfWanders = true;  // false: the wolf stays at its den (realm option -wolfstill)
+    // The party's command flag (realm option -partyflag): placed at that
+    // tick after the entry, that far from the spawn point.
+    bool partyFlag = false;
+    unsigned partyFlagTicks = 10;
+    float partyFlagOffset[2] = {400.0f, 60.0f};
     // The vitals each character enters with: health and energy maxima and
     // how full the health is (the wolf is hurt, so its bar shows it).
     uint32_t healthMax = 480;
@@ -282,6 +290,7 @@ private:
     unsigned m_fadeAt = 0;
     // The ticks at which the notices come and the blurb is cleared; 0: none due.
     unsigned m_noticesAt = 0;
+    unsigned m_partyFlagAt = 0;
     unsigned m_clearAt = 0;
     // The tick at which the entry cinematic is sent and the second player
     // votes to skip it; 0: none due. Whether it runs and the player voted.

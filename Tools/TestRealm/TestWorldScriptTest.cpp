@@ -229,6 +229,31 @@ TEST(TestWorldScript, AStillWolfStaysAtItsDen) {
     }
 }
 
+// With -partyflag the party's command flag comes once, at its tick, on the
+// ground ahead of the spawn point; without it, never.
+TEST(TestWorldScript, ThePartyFlagIsPlacedOnceAtItsTick) {
+    for (const bool placed : {false, true}) {
+        TestWorldFacts facts;
+        facts.wolfWanders = false;
+        facts.partyFlag = placed;
+        facts.partyFlagTicks = 3;
+        TestWorldScript world(facts);
+        world.Enter(kClient);
+        unsigned flags = 0;
+        for (unsigned tick = 1; tick <= 8; ++tick)
+            for (const auto& m : world.Tick(kClient)) {
+                if (Word(m, 0) != 0x66)
+                    continue;
+                ++flags;
+                EXPECT_EQ(tick, 3u);
+                EXPECT_FLOAT_EQ(Float(m, 1), facts.spawn[0] + facts.partyFlagOffset[0]);
+                EXPECT_FLOAT_EQ(Float(m, 2), facts.spawn[1] + facts.partyFlagOffset[1]);
+                EXPECT_EQ(Word(m, 3), 0u) << "plane";
+            }
+        EXPECT_EQ(flags, placed ? 1u : 0u) << placed;
+    }
+}
+
 // The agents' clock with checksums, a wrong one and a pause: the second
 // player's checksum every second tick, wrong once at its tick; the pause's
 // ticks send nothing and the first tick after it carries the time held

@@ -3,13 +3,17 @@
 
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvCharApi.h"
+#include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvSelect.h"
+#include "Game/Char/CharQuest.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/Compass/Compass.h"
 #include "Game/Ui/Game/Compass/CompassWorld.h"
+
+#include <cmath>
 
 namespace {
 
@@ -33,6 +37,20 @@ bool CompassLock() {
     return PrefIsInitialized() && PrefGetFlag(kPrefCompassLock) != 0;
 }
 
+bool PartyFlag(CharPoint* out) {
+    CharCliGetSharedPoint(out);
+    return true;
+}
+
+void PlaceFlag(uint32_t flag, const CharPoint& point) {
+    if (!AvIsRunning())
+        return;
+    if (std::isfinite(point.x) && std::isfinite(point.y))
+        AvFlagSet(flag, AvAgentPoint{point.x, point.y, point.plane, 0});
+    else
+        AvFlagClear(flag);
+}
+
 }  // namespace
 
 void MainCompassInstall() {
@@ -46,6 +64,8 @@ void MainCompassInstall() {
     w.viewVector = ViewVector;
     w.compassLock = CompassLock;
     w.observing = Observing;
+    w.partyFlag = PartyFlag;
+    w.placeFlag = PlaceFlag;
     CompassSetWorld(&w);
     CompassInstall();
 }

@@ -2,15 +2,18 @@
 # The pointer over agents in the world, under a virtual X display: the run
 # command's local realm with the outpost's world script, whose wolf stays
 # at its den (-wolfstill) so that every run pictures it in one place,
-# entered as a game map (-gamemap). The login from the response file's
-# account, Mira Ashgrove played; the world is pictured against
-# TestData/AgentViewWalk/world.png, then the pointer held over the second
-# player makes him the hovered agent, whose view shows his ring and label
-# (the step engine and the table's form: WalkEngine.sh). That step is not
-# pictured: under the pointer the view never comes to rest. Then Tab makes
-# the nearest foe, the wolf, the target (the player and Bram are of one
-# team, no foes), and Escape clears it; the realm must have heard both
-# (0xC1 {200, 0}, then {0, 0}).
+# entered as a game map (-gamemap), where the realm places the party's
+# command flag ahead of the spawn point a second after the entry
+# (-partyflag). The login from the response file's account, Mira Ashgrove
+# played; once the compass has stood the flag on the ground the world is
+# pictured against TestData/AgentViewWalk/world.png, then the pointer held
+# over the second player makes him the hovered agent, whose view shows his
+# ring on the ground (the step engine and the table's form: WalkEngine.sh;
+# a character view names no label text yet, so no label is awaited). That
+# step is not pictured: under the pointer the view never comes to rest.
+# Then Tab makes the nearest foe, the wolf, the target (the player and Bram
+# are of one team, no foes), and Escape clears it; the realm must have
+# heard both (0xC1 {200, 0}, then {0, 0}).
 #
 #   AgentViewWalk.sh <build folder> <shots folder>
 #
@@ -25,8 +28,8 @@ walk_steps() {
 login   |                      | Login: the login screen is placed  | nopicture
 select  | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play    | key Return           | Ui: the loading screen shows for map 0 | nopicture
-world   |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened | fleeting
-hover   | hover 834 360        | AgentView: pointer over 101 | nopicture
+world   |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened; AgentView: flag 0 stands at | fleeting
+hover   | hover 834 360        | AgentView: pointer over 101; AgentView: ring of 101 shown [(]pointer[)] | nopicture
 target  | key Tab              | AgentView: target 200 shown; AgentView: next target of 0x2008: 200 | nopicture
 untarget | key Escape          | AgentView: target 0 shown | nopicture
 STEPS
@@ -36,7 +39,7 @@ if [ "${1:-}" != --inner ]; then
   export HM_UI_CALENDAR_SECONDS=1767614400 HM_UI_BORDER_PHASE=0
   export HM_REALM_LOGIN_SCREEN=1 HM_REALM_LOGIN=tester@realm.test
   # The licence is accepted already: the login leads straight to select.
-  export HM_REALM_OPTIONS="-eulaversion=25 -gamemap -wolfstill"
+  export HM_REALM_OPTIONS="-eulaversion=25 -gamemap -wolfstill -partyflag"
   walk_outer "$1" "$2" 1280x720 views || exit $?
   shots=$(cd "$2" && pwd)
   status=0

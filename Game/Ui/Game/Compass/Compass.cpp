@@ -8,6 +8,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrModel.h"
+#include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/Compass/CompassDots.h"
 #include "Game/Ui/Game/Compass/CompassGeom.h"
@@ -138,6 +139,13 @@ void Prepare(State& s, float dt) {
         FrameInvalidateLayers(s.frame, kLayersMoving);
 }
 
+// The party flag (command flag 0) stands where the server last put it.
+void PlacePartyFlag(const CharPoint& point) {
+    const CompassWorld& w = CompassGetWorld();
+    if (w.placeFlag)
+        w.placeFlag(0, point);
+}
+
 void PaintUnder(const State& s) {
     const MathRect& d = s.disc;
     const float size = CompassDiscSize(d);
@@ -210,7 +218,12 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         *hdr.param = reinterpret_cast<uintptr_t>(s);
         FrameRegisterMsg(hdr.frameId, FRAME_MSG_PREPARE);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_MINIMAP_PING);
+        FrameRegisterMsg(hdr.frameId, CHAR_MSG_SHARED_POINT);
         FrameSetMouseFlags(hdr.frameId, 8, 0);
+        // A flag placed before the compass was made stands already.
+        if (CharPoint flag; CompassGetWorld().partyFlag && CompassGetWorld().partyFlag(&flag) &&
+                            std::isfinite(flag.x) && std::isfinite(flag.y))
+            PlacePartyFlag(flag);
         return 1;
     case FRAME_MSG_DESTROY:
         delete s;
@@ -249,6 +262,10 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 FrameInvalidateLayers(hdr.frameId, kLayersMoving);
             }
         }
+        return 1;
+    case CHAR_MSG_SHARED_POINT:
+        if (const auto* point = static_cast<const CharPoint*>(data))
+            PlacePartyFlag(*point);
         return 1;
     case kMsgGetShown:
         if (auto* shown = static_cast<CompassShown*>(out)) {

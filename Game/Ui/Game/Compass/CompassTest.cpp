@@ -1,17 +1,21 @@
 // The compass frame: its disc in a 200 x 220 frame, the dots of the agents
 // around the followed one with the target's ring, turning with the camera
 // unless locked north-up, an observer's glide to a new followed agent, and
-// pings from the party that end after three seconds.
+// pings from the party that end after three seconds, and the party's command
+// flag placed in the world where the server puts it.
 #include "Game/Ui/Game/Compass/Compass.h"
 
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/Compass/CompassWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,8 @@ struct Fake {
     bool locked = false;
     bool observing = false;
     int pingSounds = 0;
+    CharPoint partyFlag{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0, 0};
+    std::vector<std::pair<uint32_t, CharPoint>> placed;  // every flag placement, in order
 };
 Fake* s_fake = nullptr;
 
@@ -56,6 +62,11 @@ protected:
         w.compassLock = [] { return s_fake->locked; };
         w.observing = [] { return s_fake->observing; };
         w.playPingSound = [] { ++s_fake->pingSounds; };
+        w.partyFlag = [](CharPoint* out) {
+            *out = s_fake->partyFlag;
+            return true;
+        };
+        w.placeFlag = [](uint32_t flag, const CharPoint& p) { s_fake->placed.emplace_back(flag, p); };
         CompassSetWorld(&w);
         m_view = MakeParent({0, 0}, {1024, 768});
         m_compass = Make(m_view, CompassProc, 0, COMPASS_CODE, {800, 500}, {200, 220});
@@ -159,6 +170,34 @@ TEST_F(CompassTest, MeasureAndHitTest) {
     FrameHitTestRec corner{2, 2, 200, 220, &hit};
     FrameSendSys(m_compass, FRAME_MSG_HIT_TEST_CLIENT, &corner, nullptr);
     EXPECT_EQ(hit, 0u);
+}
+
+// The party flag (flag 0) follows the server's point: placed, moved, taken
+// away by the point at infinity; a compass made while a flag stands places
+// it at once, one made without a flag places none.
+TEST_F(CompassTest, ThePartyFlagStandsWhereTheServerPutsIt) {
+    EXPECT_TRUE(m_fake.placed.empty());
+    const float inf = std::numeric_limits<float>::infinity();
+    const CharPoint points[] = {{300, -40, 2, 0}, {310, -45, 2, 0}, {inf, inf, 0, 0}};
+    for (const CharPoint& p : points) {
+        CharPoint sent = p;
+        FrameBroadcast(CHAR_MSG_SHARED_POINT, &sent, nullptr);
+    }
+    ASSERT_EQ(m_fake.placed.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_fake.placed[i].first, 0u) << i;
+        EXPECT_EQ(m_fake.placed[i].second.x, points[i].x) << i;
+        EXPECT_EQ(m_fake.placed[i].second.y, points[i].y) << i;
+        EXPECT_EQ(m_fake.placed[i].second.plane, points[i].plane) << i;
+    }
+    m_fake.placed.clear();
+    m_fake.partyFlag = {-500, 80, 1, 0};
+    const FrameId second = Make(m_view, CompassProc, 0, COMPASS_CODE + 1, {0, 0}, {200, 220});
+    ASSERT_NE(second, 0u);
+    ASSERT_EQ(m_fake.placed.size(), 1u);
+    EXPECT_EQ(m_fake.placed[0].first, 0u);
+    EXPECT_EQ(m_fake.placed[0].second.x, -500);
+    EXPECT_EQ(m_fake.placed[0].second.plane, 1u);
 }
 
 TEST_F(CompassTest, FlagMessagesWithoutButtonsChangeNothing) {

@@ -1,12 +1,15 @@
 // What the compass reads of the rest of the client: the agent views (the
 // followed agent, positions, validity, the agents of a filter, their map
 // colour, the target), the camera's viewing direction, the compass lock
-// preference, observer mode and the clock. Any member may be null and then
-// answers "none"; the program installs the client's, tests their own.
+// preference, observer mode and the clock; and where it places the command
+// flags' markers in the world. Any member may be null and then answers
+// "none" (or places nothing); the program installs the client's, tests
+// their own.
 // Game thread only.
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Game/Char/CharReq.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +28,12 @@ struct CompassWorld {
     bool (*observing)();
     // The sound of a ping (played only while the compass is shown).
     void (*playPingSound)();
+    // The party's command flag as the character client keeps it (x or y
+    // +infinity: none placed).
+    bool (*partyFlag)(CharPoint* out);
+    // A command flag's marker standing on the ground at the point (flag 0
+    // the party's); a point whose x or y is not finite removes it.
+    void (*placeFlag)(uint32_t flag, const CharPoint& point);
 };
 
 void CompassSetWorld(const CompassWorld* world);  // null: every member null
