@@ -63,6 +63,8 @@
 //   -wolfstill        the world script's wolf stays at its den
 //   -wolfahead        the world script's wolf stands still ahead of the
 //                     spawn point, where the follow camera shows it
+//   -holdtravel       a travel's map load on the second instance waits
+//                     until SIGRTMIN releases it
 //   -gamemap          the play maps are entered as game maps (implied by
 //                     -votescene)
 //   -competitive      the play maps are a match's competitive map
@@ -141,6 +143,7 @@ struct TestRealmOptions {
     bool wolfStill = false;      // the wolf stays at its den (implies worldScene)
     bool wolfAhead = false;      // the wolf stands still ahead of the spawn point (implies worldScene)
     bool waterMap = false;       // the first instance's map is the tarn, 0x2005 (implies worldScene)
+    bool holdTravel = false;     // a travel's load on the second instance waits for SIGRTMIN (implies worldScene)
     bool gameMap = false;        // the play maps are game maps (implies worldScene)
     bool competitive = false;    // the competitive map (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code

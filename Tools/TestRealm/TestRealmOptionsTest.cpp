@@ -144,7 +144,7 @@ TEST(TestRealmOptions, WorldScene) {
         const char16_t* text;
         bool world, merchant, services = false, guild = false, vote = false, observe = false, build = false,
              skills = false, wolfStill = false, gameMap = false, wolfAhead = false, competitive = false,
-             waterMap = false;
+             waterMap = false, holdTravel = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
@@ -163,7 +163,9 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-wolfahead", true, false, false, false, false, false, false, false, false, false, true},
                           {u"-competitive", true, false, false, false, false, false, false, false, false, false, false, true},
                           {u"-watermap", true, false, false, false, false, false, false, false, false, false, false, false,
-                           true}};
+                           true},
+                          {u"-holdtravel", true, false, false, false, false, false, false, false, false, false, false, false,
+                           false, true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -181,6 +183,7 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.wolfAhead, c.wolfAhead) << "wolfahead";
         EXPECT_EQ(options.competitive, c.competitive) << "competitive";
         EXPECT_EQ(options.waterMap, c.waterMap) << "watermap";
+        EXPECT_EQ(options.holdTravel, c.holdTravel) << "holdtravel";
     }
 }
 
