@@ -271,6 +271,30 @@ TEST(TestGameCreate, ADistrictTravelGoesToTheInstanceThatHoldsTheDistrict) {
         << "a realm of one instance";
 }
 
+// With a hold the second instance's load waits until it is released, then
+// goes out once, to the client that entered, world set up last; the first
+// instance's load goes out at once.
+TEST(TestGameMission, AHeldLoadGoesOutOnceReleasedToItsClient) {
+    TestMissionScene scene;
+    scene.secondKey = 0x2002;
+    scene.hold = std::make_shared<TestHeldLoad>();
+    const TestGameResponder responder = TestMissionResponder(scene);
+    const std::vector<uint8_t> home = ConnectData(0, 0), second = ConnectData(0x2002, 0);
+    responder(0, {}, home);
+    EXPECT_EQ(Ids(responder(0x88, Msg({0x88}), home)), (std::vector<uint32_t>{0x194, 0x18d, 0xaa}));
+    responder(0, {}, second);
+    EXPECT_TRUE(responder(0x88, Msg({0x88}), second).empty()) << "held";
+    EXPECT_TRUE(scene.hold->Take(second).empty()) << "not released yet";
+    scene.hold->Release();
+    EXPECT_TRUE(scene.hold->Take(home).empty()) << "another client";
+    const auto load = scene.hold->Take(second);
+    ASSERT_FALSE(load.empty());
+    EXPECT_EQ(Word(load[0], 0), 0x194u);
+    EXPECT_EQ(Word(load[0], 1), 0x2001u) << "the second instance's map";
+    EXPECT_EQ(Ids(load).back(), 0xaau);
+    EXPECT_TRUE(scene.hold->Take(second).empty()) << "once";
+}
+
 // An observer's realm says so in the map's information (0x198's last word),
 // on every entry; a player's says 0.
 TEST(TestGameCreate, TheMapsInformationSaysWhetherThePlayerObserves) {

@@ -2,6 +2,7 @@
 #include "Tools/TestRealm/TestGameMission.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <mutex>
 
@@ -136,6 +137,32 @@ std::vector<std::vector<uint8_t>> EnterLoad(const SceneState& s, uint32_t missio
 
 }  // namespace
 
+void TestHeldLoad::Hold(const std::vector<uint8_t>& connectData, Load load) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_connectData = connectData;
+    m_load = std::move(load);
+}
+
+void TestHeldLoad::Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_released = true;
+}
+
+std::vector<std::vector<uint8_t>> TestHeldLoad::Take(const std::vector<uint8_t>& connectData) {
+    Load load;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_load || !m_released || connectData != m_connectData)
+            return {};
+        m_released = false;
+        m_connectData.clear();
+        load = std::exchange(m_load, nullptr);
+    }
+    // Made outside the lock: the load takes the scene's lock, which is held
+    // while a load is kept back.
+    return load();
+}
+
 std::vector<uint8_t> TestMissionRedirect(uint32_t addr, uint32_t serverKey, uint32_t map) {
     ExeAddr address{};
     char16_t text[24];
@@ -219,6 +246,19 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                     return {};
                 const uint32_t mission = state->entering;
                 state->entering = 877;
+                if (state->scene.hold && state->district == 2) {
+                    LogWrite(LOG_DEBUG, "TestGame: the load of map %#x is held until released", state->mapFileId);
+                    std::weak_ptr<SceneState> held = state;
+                    state->scene.hold->Hold(connectData, [held, mission, connectData] {
+                        const std::shared_ptr<SceneState> s = held.lock();
+                        if (!s)
+                            return std::vector<std::vector<uint8_t>>{};
+                        std::lock_guard<std::mutex> sceneLock(s->mutex);
+                        LogWrite(LOG_DEBUG, "TestGame: the held load of map %#x goes out", s->mapFileId);
+                        return EnterLoad(*s, mission, true, connectData);
+                    });
+                    return {};
+                }
                 return EnterLoad(*state, mission, true, connectData);
             }
             case 0x92: {

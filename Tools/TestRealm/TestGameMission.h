@@ -11,12 +11,37 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Tools/TestRealm/TestGameSrv.h"
 #include "Tools/TestRealm/TestWorldScript.h"
+
+// A map load kept back for one client until released (realm option
+// -holdtravel), so that a walk can picture the loading screen it leaves up.
+// The mission scene holds it; the game server's clock sends it once
+// released. Thread-safe.
+class TestHeldLoad {
+public:
+    using Load = std::function<std::vector<std::vector<uint8_t>>()>;
+    // Keeps back the load (made when it goes out, so that the world it
+    // enters starts only then) for the client of this connect data.
+    void Hold(const std::vector<uint8_t>& connectData, Load load);
+    // Lets the held load go with the clock's next tick.
+    void Release();
+    // The held load's messages for this client once released (the load is
+    // then forgotten); else none.
+    std::vector<std::vector<uint8_t>> Take(const std::vector<uint8_t>& connectData);
+
+private:
+    std::mutex m_mutex;
+    std::vector<uint8_t> m_connectData;
+    Load m_load;
+    bool m_released = false;
+};
 
 struct TestMissionScene {
     uint32_t playerId = 3;
@@ -70,6 +95,10 @@ struct TestMissionScene {
     // The world script played in each play map once the character is set
     // up, and answering the client's world messages there; null: none.
     std::shared_ptr<TestWorldScript> world;
+    // With a hold, the map load of a client that travelled to the second
+    // instance is kept back, its loading screen up, until the hold is
+    // released; null: every load goes out at once.
+    std::shared_ptr<TestHeldLoad> hold;
 };
 
 // The scene's answers, for TestGameServerSetResponder.

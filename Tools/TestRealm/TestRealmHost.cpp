@@ -293,9 +293,19 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             }
             scene.world = std::make_shared<TestWorldScript>(facts);
             host->world = scene.world;
+            if (options.holdTravel)
+                scene.hold = std::make_shared<TestHeldLoad>();
+            host->hold = scene.hold;
+            // A released load goes out before the world's tick, which then
+            // plays in the map it entered.
             TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,
-                                    [world = scene.world](const std::vector<uint8_t>& connectData) {
-                                        return world->Tick(connectData);
+                                    [world = scene.world, hold = scene.hold](const std::vector<uint8_t>& connectData) {
+                                        std::vector<std::vector<uint8_t>> out;
+                                        if (hold)
+                                            out = hold->Take(connectData);
+                                        const auto tick = world->Tick(connectData);
+                                        out.insert(out.end(), tick.begin(), tick.end());
+                                        return out;
                                     });
         }
         TestGameServerSetResponder(host->game, TestMissionResponder(scene));

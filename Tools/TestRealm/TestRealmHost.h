@@ -20,6 +20,7 @@ class TestFileSrv;
 struct TestGameServer;
 struct TestRealmOptions;
 class TestWorldScript;
+class TestHeldLoad;
 
 // The program file the realm's file server offers: the client's own, so its
 // update step has nothing to replace.
@@ -66,6 +67,8 @@ public:
     TestGameServer* game = nullptr;
     // The world script of the game server's play maps; null without one.
     std::shared_ptr<TestWorldScript> world;
+    // The travel's map load kept back with -holdtravel; null without.
+    std::shared_ptr<TestHeldLoad> hold;
     // Where the game server's creation map sends a created character to
     // play (address in host order and server key); 0 without a game server.
     uint32_t playAddr = 0;

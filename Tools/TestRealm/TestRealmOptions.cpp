@@ -52,6 +52,7 @@ enum : uint32_t {
     OPTION_WOLF_AHEAD,
     OPTION_WATER_MAP,
     OPTION_PARTY_FLAG,
+    OPTION_HOLD_TRAVEL,
     OPTION_GAME_MAP,
     OPTION_COMPETITIVE,
     OPTION_PORTAL_OTP,
@@ -107,6 +108,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"wolfahead", OPTION_WOLF_AHEAD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"watermap", OPTION_WATER_MAP},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"partyflag", OPTION_PARTY_FLAG},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"holdtravel", OPTION_HOLD_TRAVEL},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"gamemap", OPTION_GAME_MAP},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"competitive", OPTION_COMPETITIVE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
@@ -207,6 +209,8 @@ const char s_usage[] =
     "  -partyflag         the outpost's world script places the party's command flag ahead of\n"
     "                     the spawn point (server message 0x66) a second after the character\n"
     "                     enters (implies -worldscene)\n"
+    "  -holdtravel        the map load of a travel to the second instance waits, with the\n"
+    "                     loading screen up, until SIGRTMIN releases it (implies -worldscene)\n"
     "  -gamemap           the play maps are entered as game maps, where the target keys cycle\n"
     "                     through foes (implies -worldscene)\n"
     "  -competitive       the play maps are a match's competitive map: the character is a\n"
@@ -344,6 +348,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->wolfAhead = CmdGetValue(parser, OPTION_WOLF_AHEAD) != 0;
     options->waterMap = CmdGetValue(parser, OPTION_WATER_MAP) != 0;
     options->partyFlag = CmdGetValue(parser, OPTION_PARTY_FLAG) != 0;
+    options->holdTravel = CmdGetValue(parser, OPTION_HOLD_TRAVEL) != 0;
     options->competitive = CmdGetValue(parser, OPTION_COMPETITIVE) != 0;
     options->gameMap = CmdGetValue(parser, OPTION_GAME_MAP) != 0 || options->voteScene;
     if (!ReadNumberOption(parser, OPTION_AGENT_PAUSE, "agentpause", 60000, &options->agentPauseMs, state))
@@ -353,7 +358,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
                           options->agentPauseMs || options->build || options->skillScene || options->wolfStill ||
                           options->wolfAhead || options->partyFlag || options->gameMap || options->competitive ||
-                          options->waterMap;
+                          options->waterMap || options->holdTravel;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

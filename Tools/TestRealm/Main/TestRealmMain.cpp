@@ -19,6 +19,7 @@
 #include "Base/Rtl/Str.h"
 #include "Tools/Content/ContentArchive.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
+#include "Tools/TestRealm/TestGameMission.h"
 #include "Tools/TestRealm/TestRealmHost.h"
 #include "Tools/TestRealm/TestRealmOptions.h"
 #include "Tools/TestRealm/TestWorldScript.h"
@@ -39,7 +40,8 @@ struct StopWait {
 
 // Waits for a stop signal or the time limit, then releases IoRun. SIGUSR1
 // gives every account one more character slot meanwhile, SIGUSR2 has the
-// world's merchant offer his services again.
+// world's merchant offer his services again, SIGRTMIN lets a held map load
+// go (-holdtravel).
 void* WaitForStop(void* argument) {
     const StopWait* wait = static_cast<const StopWait*>(argument);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(wait->seconds);
@@ -57,6 +59,14 @@ void* WaitForStop(void* argument) {
             if (received < 0)
                 break;
         } else if (sigwait(&wait->signals, &received) != 0) {
+            continue;
+        }
+        if (received == SIGRTMIN) {
+            if (wait->host->hold) {
+                wait->host->hold->Release();
+                printf("TestRealm: the held map load is released\n");
+                fflush(stdout);
+            }
             continue;
         }
         if (received == SIGUSR2) {
@@ -90,6 +100,7 @@ int main() {
     sigaddset(&wait.signals, SIGTERM);
     sigaddset(&wait.signals, SIGUSR1);
     sigaddset(&wait.signals, SIGUSR2);
+    sigaddset(&wait.signals, SIGRTMIN);
     pthread_sigmask(SIG_BLOCK, &wait.signals, nullptr);
 
     TestRealmOptions options;

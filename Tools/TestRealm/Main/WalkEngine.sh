@@ -50,6 +50,7 @@
 #   slot           the realm adds a character slot (it tells the client with
 #                  the answer to the client's next request)
 #   offer          the world's merchant offers his services again (-merchant)
+#   release        the realm lets the map load it holds go (-holdtravel)
 #   await REGEX    waits for a line of the client's output since the step's
 #                  actions began (a dialog that must be open before typing)
 #   mark NAME      notes how far the client's sound recording has come
@@ -322,6 +323,7 @@ walk_act() {
       ;;
     slot) kill -USR1 "$(cat "$walk_realm/realm.pid")" ;;
     offer) kill -USR2 "$(cat "$walk_realm/realm.pid")" ;;
+    release) kill -s RTMIN "$(cat "$walk_realm/realm.pid")" ;;
     mark) walk_sound_mark "$1" ;;
     await) walk_await "$from" "$*" >/dev/null ;;
     *) walk_fail "unknown action \"$verb\"" ;;

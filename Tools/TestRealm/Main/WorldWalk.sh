@@ -7,8 +7,8 @@
 # backpack with a bow, arrows and a shield, with five quests and four
 # objectives, and the shrine's blessing on the first chat line and the
 # outpost's notices on the second; the district selector's District 2
-# travels to the second instance, the wharf, map 0x2001, and District 1
-# back), the login from the response file's account, Mira Ashgrove played,
+# travels to the second instance, the wharf, map 0x2001, its loading screen
+# showing a snapshot of the outpost left behind, and District 1 back), the login from the response file's account, Mira Ashgrove played,
 # then one step after another from the table below (the step engine and the
 # table's form: WalkEngine.sh), each pictured against
 # TestData/WorldWalk/<variant>/<step>.png.
@@ -164,7 +164,9 @@ resume | click Resume         | Game menu: closed | nopicture
 chat   | key Return; await Chat: the edit line takes the keyboard; type Well met by the lake; key Return | Chat: sent a line on tab 0; Chat: a line arrived | nopicture
 effects |                     | Effect bar: effect of skill 312 shown for agent 100; Effect bar: morale 110 shown for agent 100 |
 notices | key Return; await Chat: the edit line takes the keyboard; type Is the ferry late; key Return | Chat: sent a line on tab 0; Blurb: shown with 3 lines; Hint 31 shown | fleeting
-travel | click District; await District selector: place DistrictRow2; click DistrictRow2; await District selector: place DistrictYes; click DistrictYes | District selector: travel to mission 0, territory [0-9]+, language [0-9]+, instance 2; Map: loaded map 0x2001; Game view: created; Loading: the loading screen has faded out; Party: places logged | nopicture
+travel | click District; await District selector: place DistrictRow2; click DistrictRow2; await District selector: place DistrictYes; click DistrictYes | District selector: travel to mission 0, territory [0-9]+, language [0-9]+, instance 2; Loading: a snapshot of the map left behind | plain small
+travelled | release            | Map: loaded map 0x2001; Game view: created; Loading: the loading screen has faded out; Party: places logged | nopicture plain small
+travel | click District; await District selector: place DistrictRow2; click DistrictRow2; await District selector: place DistrictYes; click DistrictYes | District selector: travel to mission 0, territory [0-9]+, language [0-9]+, instance 2; Map: loaded map 0x2001; Game view: created; Loading: the loading screen has faded out; Party: places logged | nopicture largest nosound
 back   | click District; await District selector: place DistrictRow1; click DistrictRow1; await District selector: place DistrictYes; click DistrictYes | District selector: travel to mission 0, territory [0-9]+, language [0-9]+, instance 1; Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out | nopicture
 walk   | hold w 1.5; hold a 1 | Walk: move order sent from [0-9-]+ [0-9-]+ toward; Walk: stopped at; Walk: turning left | nopicture
 leave  | key F10; await Game menu: places logged; click CharSelect | Pre-game: back from the game; the select screen shows; Character select: places logged | nopicture
@@ -189,6 +191,12 @@ if [ "${1:-}" != --inner ]; then
   # where the follow camera shows it.
   case $variant in
     plain | small | largest | nosound | full | envfade) HM_REALM_OPTIONS+=" -wolfahead" ;;
+  esac
+  # The walks that picture the travel's loading screen have the realm hold
+  # the wharf's load until the picture is taken (the step travelled lets it
+  # go), so the snapshot of the outpost stays up.
+  case $variant in
+    plain | small) HM_REALM_OPTIONS+=" -holdtravel" ;;
   esac
   [ "$variant" != observer ] || HM_REALM_OPTIONS+=" -observe"
   [ "$variant" != cinematic ] || HM_REALM_OPTIONS+=" -entrycinematic"
