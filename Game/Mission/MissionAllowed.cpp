@@ -17,7 +17,3 @@ uint32_t MissionCliAllowedMaskOf(uint64_t rights) {
 uint32_t MissionCliGetAllowedMask() {
     return MissionCliAllowedMaskOf(NetGameClientGetAccountRights(false));
 }
-
-uint32_t MissionCliGetAllowedMaskB() {
-    return MissionCliAllowedMaskOf(NetGameClientGetAccountRights(true));
-}

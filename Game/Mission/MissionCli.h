@@ -97,12 +97,9 @@ uint32_t MissionCliIsBusy();
 uint32_t MissionCliGetGameFlags();  // the whole flag word (tests and diagnostics)
 // The campaigns (chapters) the account may use, bit c for chapter c: the
 // core chapter 0 always, and the campaigns the account owns, the low six
-// bits of its rights as the login and each rights update give them. The
-// first mask is of the rights as received, the second (for a character
-// made for competition only, or a test game) of the effective rights.
+// bits of its rights as the login and each rights update give them.
 // Read afresh on each call, so a purchase counts at once.
 uint32_t MissionCliGetAllowedMask();
-uint32_t MissionCliGetAllowedMaskB();
 uint32_t MissionCliAllowedMaskOf(uint64_t rights);
 const uint8_t* MissionCliGetCharacterGuid();
 void MissionCliSetCharacterGuid(const uint8_t guid[16]);

@@ -42,12 +42,16 @@ bool DefaultPrefFlag(uint32_t pref) {
 uint32_t DefaultPrefValue(uint32_t pref) {
     return PrefIsInitialized() ? PrefGetValue(pref) : 0;
 }
-// The account's campaign masks, from its rights (the mission client's).
+// The account's campaign mask, from its rights (the mission client's).
 uint32_t DefaultAllowedMask() {
     return MissionCliGetAllowedMask();
 }
+// The second mask, of a character made for competition or a test game,
+// stays open: how the effective rights name campaigns is not known, and
+// reading them as the owned ones closed the competitive item window's
+// base items to a competitive character.
 uint32_t DefaultAllowedMaskB() {
-    return MissionCliGetAllowedMaskB();
+    return 0xFFFFFFFFu;
 }
 bool DefaultUseMaskB() {
     return MissionCliTestGameFlag() || CharCliPlayerHasFlag11();
