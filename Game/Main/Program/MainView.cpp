@@ -17,6 +17,7 @@
 #include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainCamWorld.h"
 #include "Game/Main/Program/MainCoreAction.h"
+#include "Game/Main/Program/MainMapStep.h"
 #include "Game/Main/Program/MainRoute.h"
 #include "Game/Main/Program/MainWalk.h"
 #include "Game/Ui/Game/Camera/CamRig.h"
@@ -53,7 +54,9 @@ ViewWorld& W() {
 
 void PrepareWorld(float elapsed, const GmViewCamera& camera) {
     ViewWorld& w = W();
-    w.elapsed = elapsed;
+    // The map's own clock (water, sky, the props' fades) may be held to a
+    // fixed step; the models' and the agents' run with the frames.
+    w.elapsed = MainMapStep(elapsed);
     w.viewComputed = false;
     w.models.Clear();
     if (!MapIsCreated() || camera.fov == 0.0f)
@@ -62,7 +65,7 @@ void PrepareWorld(float elapsed, const GmViewCamera& camera) {
     // world's frames.
     ModelTick(elapsed);
     MathVec3 dir;
-    MapComputeView(elapsed, camera.eye, camera.target, &dir);
+    MapComputeView(w.elapsed, camera.eye, camera.target, &dir);
     w.viewComputed = true;
     if (w.hooks.gatherModels) {
         MapSetCollecting(true);

@@ -183,6 +183,9 @@ if [ "${1:-}" != --inner ]; then
     *) echo "WorldWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
   esac
   export HM_UI_CALENDAR_SECONDS=1767614400 HM_UI_BORDER_PHASE=0
+  # The map's clock is held (water, sky and the props' fades stand still),
+  # so the pictures repeat; the dusk walk's fade runs on that clock.
+  [ "$variant" = envfade ] || export HM_MAP_STEP=0
   export HM_REALM_LOGIN_SCREEN=1 HM_REALM_LOGIN=tester@realm.test
   # The licence is accepted already: the login leads straight to select.
   export HM_REALM_OPTIONS="-eulaversion=25 -worldscene"
