@@ -404,24 +404,7 @@ bool AvAgent::HitTest(const MathVec3& origin, const MathVec3& dir, float* dist) 
 bool AvAgent::RayHitsCylinder(const MathVec3& o, const MathVec3& dir, float maxDist, float slack) const {
     if (!m_opacity)
         return false;
-    const float denom = -(dir.x * dir.x + dir.y * dir.y);
-    const float dx = o.x - m_pos.x, dy = o.y - m_pos.y;
-    if (denom == 0) {
-        // Straight up or down: a point in the circle crossing the z range.
-        if (dx * dx + dy * dy > Radius() * Radius())
-            return false;
-        const float zLow = m_pos.z - Height(), zHigh = m_pos.z;
-        const float zEnd = o.z + dir.z * maxDist;
-        return std::fmin(o.z, zEnd) <= zHigh && std::fmax(o.z, zEnd) >= zLow;
-    }
-    const float t = (dir.x * dx + dir.y * dy) / denom;
-    if (!(t <= maxDist))
-        return false;
-    const float grow = t * slack;
-    if (std::fabs(dir.x * dy - dir.y * dx) / std::fabs(denom) > Radius() + grow)
-        return false;
-    const float h = t * dir.z + o.z;
-    return (m_pos.z - Height()) - grow <= h && h <= m_pos.z + grow;
+    return AvRayNearCylinder({m_pos.x, m_pos.y}, Radius(), m_pos.z - Height(), m_pos.z, o, dir, maxDist, slack);
 }
 
 bool AvAgent::RayHitsModel(HGrModel model, const MathVec3& origin, const MathVec3& dir, float* dist) const {

@@ -84,6 +84,8 @@ public:
     virtual ~AvAgent();
     virtual void Update(float dt);
     virtual void FlushSequences() {}
+    // The pick test; it never reaches beyond 1.5 times Radius() from Pos()
+    // in the ground plane (the manager skips views the ray passes farther).
     virtual bool HitTest(const MathVec3& origin, const MathVec3& dir, float* dist);
     // Appends what the view draws this frame (culled: outside the seen cells,
     // animate only); false when it drew nothing.

@@ -9,6 +9,7 @@
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvSelect.h"
+#include "Game/AgentView/AvUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -509,6 +510,7 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     AvAgent* fallback = nullptr;
     float fallbackDist = maxDist;
     const size_t views = s_m.table.size();
+    const float acquireGrow = maxDist * kAcquireSlack;
     for (size_t at = 0; at < views; ++at) {
         // The views lie apart in memory and every pick passes all of them:
         // the lines of a view a few ahead (its base and the first fields of
@@ -521,16 +523,22 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
         float priority = 0;
         if (!view || !AvIsVisibleThisFrame(view) || !view->Matches(mask, &priority))
             continue;
+        // Most views lie far from the ray's line: neither their hover
+        // cylinder nor their hit cylinder (at most half as wide again, as
+        // items have it) can meet it, and only the precise model test below
+        // is left for them.
+        const bool distant = AvPickSurelyMisses({view->Pos().x, view->Pos().y}, view->Radius(), 1.5f * view->Radius(),
+                                            acquireGrow, o, dir);
         if (shown) {
             if (view->Flags() & AV_FLAG_UNDER_RAY) {
                 s_m.underRay.push_back(view);
-            } else if (view->RayHitsCylinder(o, dir, maxDist, kAcquireSlack)) {
+            } else if (!distant && view->RayHitsCylinder(o, dir, maxDist, kAcquireSlack)) {
                 s_m.underRay.push_back(view);
                 view->SetFlags(AV_FLAG_UNDER_RAY, true);
             }
         }
         float d = bestDist;
-        if (view->HitTest(o, dir, &d)) {
+        if (!distant && view->HitTest(o, dir, &d)) {
             const float dd = std::min(priority * 200.0f + d, maxDist);
             if (dd > nearLimit && dd <= bestDist) {
                 best = view;

@@ -1,5 +1,11 @@
 #include "Game/AgentView/AvTestUtil.h"
 
+#include "Game/AgentView/AvManager.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
 namespace {
 
 class AvManagerTest : public AvFixture {};
@@ -156,6 +162,71 @@ TEST_F(AvManagerTest, ShutdownDestroysViewsThenAgents) {
     EXPECT_EQ(world.OpenOverlays(), 0u);
     EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 0u);
     AvInit();
+}
+
+// The plain pick: every view passes both cylinder tests, as the manager did
+// before it skipped the views far from the ray. Views without models and no
+// focus: the hit nearest beyond 500, ties to the higher id, and the views
+// under the ray.
+uint32_t PlainPick(uint32_t maxId, float maxDist, MathVec2 screen, std::vector<uint32_t>* under) {
+    MathVec3 o, far;
+    AvGetWorld().screenRay(screen, &o, &far);
+    MathVec3 dir = {far.x - o.x, far.y - o.y, far.z - o.z};
+    MathNormalize3(&dir);
+    uint32_t best = 0;
+    float bestDist = maxDist;
+    for (uint32_t id = 1; id <= maxId; ++id) {
+        AvAgent* view = ManagerFindAgent(id);
+        if (!view || !AvIsVisibleThisFrame(view))
+            continue;
+        if (view->RayHitsCylinder(o, dir, maxDist, 0.025f))
+            under->push_back(id);
+        float d = bestDist;
+        if (view->HitTest(o, dir, &d) && d > 500 && d <= bestDist) {
+            best = id;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+TEST_F(AvManagerTest, PickMatchesThePlainPickOverRandomViews) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int scene = 0; scene < 20; ++scene) {
+        AvShutdown();
+        AvInit();
+        world.agents.clear();
+        constexpr uint32_t kMaxId = 120;
+        for (uint32_t id = 1; id <= kMaxId; ++id)
+            if (unit(rng) < 0.7f)
+                AddAgent(id, 300 + unit(rng) * 3000, (unit(rng) - 0.5f) * 2000);
+        // Some views share a spot, for ties.
+        for (uint32_t k = 0; k < 5; ++k) {
+            const uint32_t a = 1 + uint32_t(unit(rng) * (kMaxId - 1)), b = 1 + uint32_t(unit(rng) * (kMaxId - 1));
+            if (View(a) && View(b))
+                world.agents[b].point = world.agents[a].point;
+        }
+        world.eye = {0, (unit(rng) - 0.5f) * 400, -20 - unit(rng) * 300};
+        // Half the scenes with the map in the way: a shorter ray widens the
+        // hover test less.
+        world.rayHit = scene % 2 ? 1e30f : 600 + unit(rng) * 2000;
+        const float maxDist = std::min(world.rayHit, 5000.0f);
+        Frame();
+        for (int ray = 0; ray < 50; ++ray) {
+            const MathVec2 screen = {(unit(rng) - 0.5f) * 1.6f, (unit(rng) - 0.5f) * 0.8f};
+            std::vector<uint32_t> under;
+            const uint32_t expected = PlainPick(kMaxId, maxDist, screen, &under);
+            AvClearUnderRay();
+            EXPECT_EQ(AvPick(0xFFFFFFFFu, screen), expected) << scene << " " << ray;
+            for (uint32_t id = 1; id <= kMaxId; ++id) {
+                const AvAgent* view = View(id);
+                const bool marked = view && (view->Flags() & AV_FLAG_UNDER_RAY);
+                EXPECT_EQ(marked, std::find(under.begin(), under.end(), id) != under.end())
+                    << scene << " " << ray << " " << id;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -168,6 +168,27 @@ bool AvHitCylinder(MathVec2 centre, float radius, float zLow, float zHigh, const
     return true;
 }
 
+bool AvRayNearCylinder(MathVec2 centre, float radius, float zLow, float zHigh, const MathVec3& o,
+                       const MathVec3& dir, float maxDist, float slack) {
+    const float denom = -(dir.x * dir.x + dir.y * dir.y);
+    const float dx = o.x - centre.x, dy = o.y - centre.y;
+    if (denom == 0) {
+        // Straight up or down: a point in the circle crossing the z range.
+        if (dx * dx + dy * dy > radius * radius)
+            return false;
+        const float zEnd = o.z + dir.z * maxDist;
+        return std::fmin(o.z, zEnd) <= zHigh && std::fmax(o.z, zEnd) >= zLow;
+    }
+    const float t = (dir.x * dx + dir.y * dy) / denom;
+    if (!(t <= maxDist))
+        return false;
+    const float grow = t * slack;
+    if (std::fabs(dir.x * dy - dir.y * dx) / std::fabs(denom) > radius + grow)
+        return false;
+    const float h = t * dir.z + o.z;
+    return zLow - grow <= h && h <= zHigh + grow;
+}
+
 int32_t AvSeqPick(HModel model, uint32_t group, uint32_t variant) {
     uint32_t count = 0, first = 0;
     if (model)

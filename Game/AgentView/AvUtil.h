@@ -26,6 +26,29 @@ void AvWrapAngle(float* angle);
 // point lies in the circle and it crosses the z range.
 bool AvHitCylinder(MathVec2 centre, float radius, float zLow, float zHigh, const MathVec3& origin,
                    const MathVec3& dir, float* dist);
+// The hover test of the same cylinder: the ray's closest approach to the
+// axis within maxDist, the radius and the z range widened by slack times
+// the distance along the ray.
+bool AvRayNearCylinder(MathVec2 centre, float radius, float zLow, float zHigh, const MathVec3& origin,
+                       const MathVec3& dir, float maxDist, float slack);
+// A pick's first, cheap test of one view, before any precise one: true only
+// when the ray's line passes so far from centre (in the ground plane) that
+// neither AvHitCylinder with a radius up to hitRadius nor AvRayNearCylinder
+// with radius and a widening of at most grow (maxDist times slack) can hit.
+// False for a vertical ray, a negative radius or values out of range, so
+// the precise tests decide those.
+inline bool AvPickSurelyMisses(MathVec2 centre, float radius, float hitRadius, float grow, const MathVec3& origin,
+                               const MathVec3& dir) {
+    const float a = dir.x * dir.x + dir.y * dir.y;
+    const float dx = origin.x - centre.x, dy = origin.y - centre.y;
+    const float cross = dir.x * dy - dir.y * dx;
+    const float c2 = cross * cross;
+    // The circle test's discriminant rounds to within a few units in the
+    // millionth of a * (dx^2 + dy^2): the margin is 25 times that.
+    const float hit = hitRadius * hitRadius * a * 1.001f + 1e-5f * a * (dx * dx + dy * dy);
+    const float near = (radius + grow) * a;
+    return a > 0 && radius >= 0 && grow >= 0 && c2 <= 3.0e38f && c2 > hit && c2 > near * near * 1.001f;
+}
 
 int32_t AvSeqPick(HModel model, uint32_t group, uint32_t variant);
 // The choice among count sequences from first (-1 for none).

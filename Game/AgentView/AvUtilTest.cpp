@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 
 TEST(AvUtil, WrapAngleStepsOnce) {
@@ -87,4 +89,65 @@ TEST(AvUtil, HitCylinderCases) {
             EXPECT_NEAR(d, c.dist, 1e-3f);
         }
     }
+}
+
+TEST(AvUtil, PickSurelyMissesOnlyWhatNoCylinderTestHits) {
+    // Rays aimed to pass the axis at distances about the hit radius and the
+    // widened hover radius, where a careless margin would first go wrong;
+    // every ray the cheap test refuses must miss both precise tests.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    uint32_t refused = 0, hitsKept = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const MathVec2 centre = {(unit(rng) - 0.5f) * 8000, (unit(rng) - 0.5f) * 8000};
+        const float radius = unit(rng) * 40;
+        const float hitRadius = radius * (1 + unit(rng) * 0.5f);
+        const float height = 10 + unit(rng) * 100;
+        const float maxDist = unit(rng) * 5000;
+        const float slack = unit(rng) < 0.5f ? 0.025f : 0.0f;
+        const float grow = maxDist * slack;
+        // A direction, never vertical, and an origin beside the centre at a
+        // chosen distance from the ray's line.
+        const float yaw = unit(rng) * 6.2831853f, pitch = (unit(rng) - 0.5f) * 3.1f;
+        const MathVec3 dir = {std::cos(pitch) * std::cos(yaw), std::cos(pitch) * std::sin(yaw), std::sin(pitch)};
+        // The hit circle's edge, or the hover test's (its measure grows as
+        // the ray steepens).
+        const float edge = unit(rng) < 0.5f ? hitRadius : (radius + grow) * std::cos(pitch);
+        const float gap = edge * (0.98f + unit(rng) * 0.04f);
+        const float back = unit(rng) * 5000;
+        const MathVec3 origin = {centre.x - dir.x * back - std::sin(yaw) * gap,
+                                 centre.y - dir.y * back + std::cos(yaw) * gap, -height * unit(rng) - dir.z * back};
+        const float zLow = -height, zHigh = 0;
+        float dist = 1e30f;
+        const bool hit = AvHitCylinder(centre, hitRadius, zLow, zHigh, origin, dir, &dist);
+        const bool near = AvRayNearCylinder(centre, radius, zLow, zHigh, origin, dir, maxDist, slack);
+        if (AvPickSurelyMisses(centre, radius, hitRadius, grow, origin, dir)) {
+            ++refused;
+            ASSERT_FALSE(hit || near) << i;
+        } else {
+            hitsKept += hit || near;
+        }
+    }
+    // Both sides of the boundary were met often.
+    EXPECT_GT(refused, 20000u);
+    EXPECT_GT(hitsKept, 20000u);
+}
+
+TEST(AvUtil, PickSurelyMissesLeavesEdgeCasesToThePreciseTests) {
+    const MathVec3 o = {0, 1000, -20};
+    const struct {
+        MathVec2 centre;
+        float radius, grow;
+        MathVec3 dir;
+    } kCases[] = {
+        {{0, 0}, 10, 0, {0, 0, 1}},                       // vertical: no ground-plane line
+        {{0, 0}, -10, 0, {1, 0, 0}},                      // a negative radius
+        {{0, 0}, 10, -5, {1, 0, 0}},                      // a negative widening
+        {{NAN, 0}, 10, 0, {1, 0, 0}},                     // a position out of range
+        {{3e30f, 0}, 10, 0, {0.70710677f, 0.70710677f, 0}},  // a square out of range
+    };
+    for (const auto& c : kCases)
+        EXPECT_FALSE(AvPickSurelyMisses(c.centre, c.radius, c.radius, c.grow, o, c.dir)) << c.radius;
+    // The plain case: a ray 1000 beside a view of radius 10 is refused.
+    EXPECT_TRUE(AvPickSurelyMisses({0, 0}, 10, 15, 125, o, {1, 0, 0}));
 }
