@@ -5,10 +5,13 @@
 #pragma once
 
 #include "Base/Rtl/ByteOrder.h"
+#include "Engine/Gr/GrMatData.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct GrMatWriter {
@@ -50,3 +53,43 @@ struct GrMatWriter {
 private:
     void Pad() { b.resize((b.size() + 3) & ~size_t(3), 0); }
 };
+
+// The constants a shader reads: each name with the number of registers it
+// takes, laid one after another from register 0.
+using GrMatShaderConstants = std::vector<std::pair<const char*, uint32_t>>;
+
+// A shader chunk whose token stream carries GLSL text (the version word, a
+// comment token holding OMAT_SHADER_GLSL and the text, the end token),
+// followed by its constants' register words and names.
+inline void GrMatWriteGlslShader(GrMatWriter& w, uint32_t version, const char* text,
+                                 const GrMatShaderConstants& constants) {
+    const size_t textBytes = strlen(text);
+    const size_t textWords = (textBytes + 1 + 3) / 4;
+    std::vector<uint32_t> tokens = {version, 0xFFFEu | uint32_t(1 + textWords) << 16, OMAT_SHADER_GLSL};
+    const size_t first = tokens.size();
+    tokens.resize(first + textWords, 0);
+    memcpy(&tokens[first], text, textBytes);
+    tokens.push_back(0x0000FFFFu);
+
+    const size_t at = w.Word(OMAT_DATA_CHUNK_SHADER);
+    const size_t size = w.Word(0);
+    w.Word(uint32_t(tokens.size()));
+    const size_t tokensField = w.Word(0);
+    w.Word(uint32_t(constants.size()));
+    const size_t regsField = w.Word(0);
+    const size_t namesField = w.Word(0);
+    w.Rel(tokensField, w.b.size());
+    for (uint32_t t : tokens)
+        w.Word(t);
+    w.Rel(regsField, w.b.size());
+    uint32_t reg = 0;
+    for (const auto& [name, count] : constants) {
+        w.Word(reg | count << 16);
+        reg += count;
+    }
+    const size_t nameTable = w.Table(constants.size());
+    w.Rel(namesField, nameTable);
+    for (size_t i = 0; i < constants.size(); ++i)
+        w.Rel(nameTable + 4 * i, w.Text(constants[i].first));
+    w.Set(size, uint32_t(w.b.size() - at - 8));
+}

@@ -125,41 +125,6 @@ const char kPatternFragment[] =
 
 constexpr uint32_t kVersionPixel = 0xFFFF0300u, kVersionVertex = 0xFFFE0300u;
 
-using Names = std::vector<std::pair<const char*, uint32_t>>;
-
-// A shader blob carrying GLSL text and the constants it reads (name and
-// register count).
-void WriteShader(GrMatWriter& w, uint32_t version, const char* text, const Names& names) {
-    const size_t textWords = (strlen(text) + 1 + 3) / 4;
-    std::vector<uint32_t> tokens = {version, 0xFFFEu | uint32_t(1 + textWords) << 16, OMAT_SHADER_GLSL};
-    const size_t first = tokens.size();
-    tokens.resize(first + textWords, 0);
-    memcpy(&tokens[first], text, strlen(text));
-    tokens.push_back(0x0000FFFFu);
-
-    const size_t at = w.Word(OMAT_DATA_CHUNK_SHADER);
-    const size_t size = w.Word(0);
-    w.Word(uint32_t(tokens.size()));
-    const size_t tokensField = w.Word(0);
-    w.Word(uint32_t(names.size()));
-    const size_t regsField = w.Word(0);
-    const size_t namesField = w.Word(0);
-    w.Rel(tokensField, w.b.size());
-    for (uint32_t t : tokens)
-        w.Word(t);
-    w.Rel(regsField, w.b.size());
-    uint32_t reg = 0;
-    for (const auto& [name, count] : names) {
-        w.Word(reg | count << 16);
-        reg += count;
-    }
-    const size_t nameTable = w.Table(names.size());
-    w.Rel(namesField, nameTable);
-    for (size_t i = 0; i < names.size(); ++i)
-        w.Rel(nameTable + 4 * i, w.Text(names[i].first));
-    w.Set(size, uint32_t(w.b.size() - at - 8));
-}
-
 std::vector<uint8_t> Build(bool programmable) {
     const uint32_t kTextures = programmable ? 4 : 1;
     GrMatWriter w;
@@ -206,26 +171,26 @@ std::vector<uint8_t> Build(bool programmable) {
         w.Rel(samplerTable + 4 * i, block);
     }
     w.Rel(shaderTable, w.b.size());
-    WriteShader(w, kVersionVertex, kVertex,
-                {{"grWorldViewProj", 4},
-                 {"grWorldView", 4},
-                 {"grWorld", 4},
-                 {"grHazeHeight", 1},
-                 {"grHazeParams", 1},
-                 {kConstNames[MAP_WATER_CONST_FRESNEL], 1},
-                 {kConstNames[MAP_WATER_CONST_STAGE0], 1},
-                 {kConstNames[MAP_WATER_CONST_STAGE2], 1},
-                 {kConstNames[MAP_WATER_CONST_ORIGIN], 1}});
+    GrMatWriteGlslShader(w, kVersionVertex, kVertex,
+                         {{"grWorldViewProj", 4},
+                          {"grWorldView", 4},
+                          {"grWorld", 4},
+                          {"grHazeHeight", 1},
+                          {"grHazeParams", 1},
+                          {kConstNames[MAP_WATER_CONST_FRESNEL], 1},
+                          {kConstNames[MAP_WATER_CONST_STAGE0], 1},
+                          {kConstNames[MAP_WATER_CONST_STAGE2], 1},
+                          {kConstNames[MAP_WATER_CONST_ORIGIN], 1}});
     w.Rel(shaderTable + 4, w.b.size());
     if (programmable)
-        WriteShader(w, kVersionPixel, kFragment,
-                    {{kConstNames[MAP_WATER_CONST_ABSORPTION], 1},
-                     {kConstNames[MAP_WATER_CONST_PATTERN], 1},
-                     {kConstNames[MAP_WATER_CONST_STAGE2], 1},
-                     {"grHazeColor", 1}});
+        GrMatWriteGlslShader(w, kVersionPixel, kFragment,
+                             {{kConstNames[MAP_WATER_CONST_ABSORPTION], 1},
+                              {kConstNames[MAP_WATER_CONST_PATTERN], 1},
+                              {kConstNames[MAP_WATER_CONST_STAGE2], 1},
+                              {"grHazeColor", 1}});
     else
-        WriteShader(w, kVersionPixel, kPatternFragment,
-                    {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}});
+        GrMatWriteGlslShader(w, kVersionPixel, kPatternFragment,
+                             {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}});
 
     // One technique ("low": every quality level takes it) of one pass.
     const size_t tech = w.Word(OMAT_DATA_CHUNK_TECHNIQUE);

@@ -371,37 +371,14 @@ using Writer = GrMatWriter;
 
 constexpr uint32_t kVersionPixel = 0xFFFF0300u, kVersionVertex = 0xFFFE0300u;
 
-// A shader blob carrying GLSL text (OMAT_SHADER_GLSL) and the constants it reads.
+// A shader blob carrying GLSL text and the constants it reads, one register
+// each.
 void WriteShader(Writer& w, uint32_t version, const char* text, const std::array<const char*, 8>& constants) {
-    std::vector<const char*> names;
+    GrMatShaderConstants named;
     for (const char* c : constants)
         if (c)
-            names.push_back(c);
-    const size_t textWords = (strlen(text) + 1 + 3) / 4;
-    std::vector<uint32_t> tokens = {version, 0xFFFEu | uint32_t(1 + textWords) << 16, OMAT_SHADER_GLSL};
-    const size_t first = tokens.size();
-    tokens.resize(first + textWords, 0);
-    memcpy(&tokens[first], text, strlen(text));
-    tokens.push_back(0x0000FFFFu);
-
-    const size_t at = w.Word(OMAT_DATA_CHUNK_SHADER);
-    const size_t size = w.Word(0);
-    w.Word(uint32_t(tokens.size()));
-    const size_t tokensField = w.Word(0);
-    w.Word(uint32_t(names.size()));
-    const size_t regsField = w.Word(0);
-    const size_t namesField = w.Word(0);
-    w.Rel(tokensField, w.b.size());
-    for (uint32_t t : tokens)
-        w.Word(t);
-    w.Rel(regsField, w.b.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        w.Word(uint32_t(i) | 1u << 16);
-    const size_t nameTable = w.Table(names.size());
-    w.Rel(namesField, nameTable);
-    for (size_t i = 0; i < names.size(); ++i)
-        w.Rel(nameTable + 4 * i, w.Text(names[i]));
-    w.Set(size, uint32_t(w.b.size() - at - 8));
+            named.push_back({c, 1});
+    GrMatWriteGlslShader(w, version, text, named);
 }
 
 // Sampler states: clamped, bilinear (or point), no mip levels.
