@@ -33,6 +33,10 @@
 const ContentLanguage kContentLanguages[CONTENT_LANGUAGES] = {
     {"en", TEXT_LANG_ENGLISH}, {"ko", TEXT_LANG_KOREAN},  {"fr", TEXT_LANG_FRENCH},
     {"de", TEXT_LANG_GERMAN},  {"it", TEXT_LANG_ITALIAN}, {"es", TEXT_LANG_SPANISH},
+    // Text languages 6 to 10 (traditional and simplified Chinese, Japanese,
+    // Polish, Russian) carry only the buttons' texts and their own names,
+    // which the options window lists each language by.
+    {"zh-Hant", 6}, {"zh-Hans", 7}, {"ja", 8}, {"pl", 9}, {"ru", 10},
 };
 
 namespace {

@@ -33,7 +33,7 @@ struct ContentLanguage {
     const char* code;
     unsigned language;  // TEXT_LANG_*
 };
-constexpr unsigned CONTENT_LANGUAGES = 6;
+constexpr unsigned CONTENT_LANGUAGES = 11;
 extern const ContentLanguage kContentLanguages[CONTENT_LANGUAGES];
 
 // Generated files by file id (each its own base id: a first version).

@@ -229,12 +229,6 @@ if [ "${1:-}" != --inner ]; then
   # The road into the world logs no error: missing files, refused data,
   # dropped messages and failed loads all log at that level.
   errors=$(grep "^Error:" "$log" || true)
-  # The options window (opened by the water walk) asks for string files of
-  # languages the kit carries no texts for, and the rest stops waiting for
-  # them; that alone is no error of the road into the world.
-  if [ "$variant" = water ]; then
-    errors=$(printf '%s\n' "$errors" | grep -Ev "^Error: Ui: string file [0-9]+ did not arrive; the rest does not wait for it$" || true)
-  fi
   if [ -n "$errors" ]; then
     printf '%s\n' "$errors" | head -n 10
     echo "WorldWalk: the client logged errors" >&2
