@@ -48,6 +48,8 @@ std::vector<std::vector<uint8_t>> TestSkills::Enter() {
     auto it = m_learned.begin();
     for (uint32_t slot = 0; slot < 2 && it != m_learned.end(); ++slot, ++it)
         bar[slot] = it->first;
+    m_bar = bar;
+    m_copies = copies;
     s.push_back(TestGameMsg(0xd9).U(f.agent).Words(bar, BAR_SLOTS).Words(copies, BAR_SLOTS).U(1).Bytes());
     // The hero: its record {hero, level, five values, disabled}, its agent
     // {hero, agent, inventory, mode} and its professions.
@@ -116,9 +118,22 @@ std::vector<std::vector<uint8_t>> TestSkills::Answer(uint32_t id, const std::vec
         case 0x3c: {  // placement {slot, or -1 for later}
             const uint32_t slot = Word(msg, 1);
             out.push_back(Learn(f.placeSkill));
-            if (slot < BAR_SLOTS)
+            if (slot < BAR_SLOTS) {
+                m_bar[slot] = f.placeSkill;
+                m_copies[slot] = 0;
                 out.push_back(TestGameMsg(0xd8).U(f.agent).U(slot).U(f.placeSkill).U(0).Bytes());
+            }
             LogWrite(LOG_DEBUG, "TestGame: skill %u placed in slot %d", f.placeSkill, int32_t(slot));
+            break;
+        }
+        case 0x5c: {  // one hotkey {agent, hotkey, skill, copy}; skill 0 empties it
+            const uint32_t agent = Word(msg, 1), hotkey = Word(msg, 2), skill = Word(msg, 3), copy = Word(msg, 4);
+            if (msg.size() < 5 * 4 || agent != f.agent || hotkey >= BAR_SLOTS || (skill && copy >= Copies(skill)))
+                break;
+            m_bar[hotkey] = skill;
+            m_copies[hotkey] = skill ? copy : 0;
+            out.push_back(TestGameMsg(0xd8).U(f.agent).U(hotkey).U(skill).U(m_copies[hotkey]).Bytes());
+            LogWrite(LOG_DEBUG, "TestGame: skill %u copy %u set in slot %u", skill, copy, hotkey);
             break;
         }
         case 0x41: {  // secondary profession {agent, profession}
