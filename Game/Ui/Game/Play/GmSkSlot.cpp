@@ -140,6 +140,8 @@ public:
         ReadHotkey(&skill, &copy);
         if (skill && skill != m_skill && MapKind() == MISSION_MAP_GAME)
             ToImage(GM_CTL_SKILL_IMAGE_MSG_FLASH, nullptr);
+        if (skill != m_skill)
+            LogWrite(LOG_DEBUG, "Skill bar: hotkey %u of agent %u holds skill %u", m_hotkey, m_agent, skill);
         m_skill = skill;
         m_copy = copy;
         Refresh();
