@@ -18,7 +18,9 @@
 //          it (0xdb); a capture or a refusal (0x5a) ends the offer (0xd4). A
 //          placement (0x3c) teaches the offered skill, and one into a bar
 //          slot puts it there (0xd8). A hotkey set from the bar (0x5c)
-//          with a learned skill's copy, or emptied, is echoed (0xd8). A secondary profession (0x41) the
+//          with a learned skill's copy, or emptied, is echoed (0xd8);
+//          hotkeys swapped (0x5e) or moved to an empty one (0x5f) answer
+//          with the whole bar (0xd9). A secondary profession (0x41) the
 //          character may take becomes its own (0xb6). A tome used (0x6d) on
 //          a skill it lists teaches the skill and takes the tome (0x14c).
 //          Anything else asked is refused by silence, as a server ignores
@@ -80,7 +82,8 @@ public:
     // The answers to one client message (none for those it does not handle).
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
     static bool IsRequest(uint32_t id) {
-        return id == 0x3c || id == 0x41 || id == 0x5a || id == 0x5b || id == 0x5c || id == 0x6d;
+        return id == 0x3c || id == 0x41 || id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e || id == 0x5f ||
+               id == 0x6d;
     }
     // The character's bar as the realm keeps it: {skill, copy} by hotkey.
     uint32_t BarSkill(uint32_t hotkey) const { return hotkey < m_bar.size() ? m_bar[hotkey] : 0; }
@@ -88,6 +91,8 @@ public:
 private:
     std::vector<uint8_t> Learn(uint32_t skill);
     bool TomeLists(uint32_t skill) const;
+    // The hotkey holding the instance; 8 for none.
+    uint32_t BarFind(uint32_t skill, uint32_t copy) const;
 
     TestSkillsFacts m_facts;
     std::map<uint32_t, uint32_t> m_learned;

@@ -338,7 +338,8 @@ TEST_F(GmSkRealmSessionTest, AnEliteTomeTeachesAnUnlockedEliteSkillAndIsTaken) {
 
 // A learned skill dragged from the deck builder's list onto the bar's
 // hotkey 2 in the outpost: the hotkey request goes out byte for byte, the
-// realm keeps it and echoes the hotkey, and the bar shows it.
+// realm keeps it and echoes the hotkey, and the bar shows it; a bar skill
+// moved to an empty hotkey comes back as the realm's whole bar.
 TEST_F(GmSkRealmSessionTest, ASkillDraggedFromTheDeckBuilderOntoTheBarIsEchoedByTheRealm) {
     const TestSkillsFacts& f = m_realm.Facts();
     constexpr uint32_t kSkill = 54, kHotkey = 2;
@@ -388,6 +389,19 @@ TEST_F(GmSkRealmSessionTest, ASkillDraggedFromTheDeckBuilderOntoTheBarIsEchoedBy
     result = -1;
     FrameSendSys(slot, FRAME_MSG_DRAG_OVER, &rec, nullptr);
     EXPECT_EQ(result, GM_SK_DROP_REFUSED);
+    // The bar's skill 23 dropped on the empty hotkey 6 moves there.
+    const GmCtlSkDragData moved = {23, f.agent, 1};
+    rec.data = &moved;
+    result = -1;
+    FrameSendSys(FrameGetChild(bar, 6), FRAME_MSG_DRAG_OVER, &rec, nullptr);
+    ASSERT_EQ(result, GM_SK_DROP_TAKEN);
+    FrameSendSys(FrameGetChild(bar, 6), FRAME_MSG_DROP, &rec, nullptr);
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x5f, f.agent, 23, 0, 6}}));
+    EXPECT_EQ(m_realm.BarSkill(6), 23u);
+    EXPECT_EQ(m_realm.BarSkill(1), 0u);
+    EXPECT_EQ(shown(6), 23u) << "the realm's whole bar";
+    EXPECT_EQ(shown(1), 0u);
+
     Deliver({TestGameMsg(0x198).U(kOwnPlayer).U(0).U(1).U(1).U(0).U(0).Bytes()});
     const GmCtlSkDragData other = {23, f.agent, GM_CTL_SKILL_DRAG_NOT_FROM_BAR};
     rec.data = &other;
