@@ -139,6 +139,14 @@ TEST(GmSkBarGrid, TheColumnsFitTheBarsShape) {
 TEST_F(GmSkSlotTest, TheSlotsShowTheAgentsHotkeysAndFollowTheBar) {
     EXPECT_EQ(Shown(0), m_skill);
     EXPECT_EQ(Shown(1), 0u);
+    // An empty slot: no recharge, no adrenaline fill, allowed, no hotkey
+    // label outside a use-on-click bar.
+    const GmCtlSkImageState empty = GmCtlSkImageGetState(FrameGetChild(Slot(1), GM_SK_SLOT_CODE_IMAGE));
+    EXPECT_EQ(empty.recharge[0], 0.0f);
+    EXPECT_EQ(empty.recharge[1], 0.0f);
+    EXPECT_EQ(empty.fill, 0.0f);
+    EXPECT_EQ(empty.hotkey, 0u);
+    EXPECT_EQ(empty.agent, kPlayer);
     // The bar's slots stand in one row from the left, 50 units each.
     const MathRect r = FrameGetOuterRect(Slot(2));
     EXPECT_FLOAT_EQ(r.x1 - r.x0, 50);
