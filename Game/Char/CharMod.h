@@ -35,9 +35,9 @@ int32_t CharCliAttribGetPointsAvail(uint32_t agent);
 int32_t CharCliAttribGetPointTotal(uint32_t agent);
 // Uses the skill on a hotkey of the controlled character's bar (0 when sent).
 uint32_t CharCliUseSkill(uint32_t agent, uint32_t hotkey, uint32_t a, uint32_t b);
-bool CharCliSkillBarSetHotkey(uint32_t agent, uint32_t hotkey, uint32_t skill, uint32_t copy);
+bool CharCliSkillSetHotkey(uint32_t agent, uint32_t hotkey, uint32_t skill, uint32_t copy);
 bool CharCliSkillBarSetBar(uint32_t agent, uint32_t count, const uint32_t skills[]);
-bool CharCliSkillBarSwap(uint32_t agent, uint32_t h1, uint32_t h2);
+bool CharCliSkillSwapHotkeys(uint32_t agent, uint32_t h1, uint32_t h2);
 bool CharCliSkillBarRequestHotkey(uint32_t agent, uint32_t hotkey);
 bool CharCliSkillBarRequestHotkeyTarget(uint32_t agent, uint32_t hotkey, uint32_t target);
 // Recharge left on a hotkey in ms (0 ready).

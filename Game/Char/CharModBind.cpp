@@ -388,7 +388,7 @@ uint32_t CharCliUseSkill(uint32_t agent, uint32_t hotkey, uint32_t a, uint32_t b
     return CharSkillBarUseSkill(C().skillBar, CharModSkillEnv(), hotkey, a, b, TimeGetMs());
 }
 
-bool CharCliSkillBarSetHotkey(uint32_t agent, uint32_t hotkey, uint32_t skill, uint32_t copy) {
+bool CharCliSkillSetHotkey(uint32_t agent, uint32_t hotkey, uint32_t skill, uint32_t copy) {
     return CharSkillBarRequestSetHotkey(C().skillBar, CharModSkillEnv(), agent, hotkey, skill, copy);
 }
 
@@ -396,7 +396,7 @@ bool CharCliSkillBarSetBar(uint32_t agent, uint32_t count, const uint32_t skills
     return CharSkillBarRequestSetBar(C().skillBar, CharModSkillEnv(), agent, count, skills);
 }
 
-bool CharCliSkillBarSwap(uint32_t agent, uint32_t h1, uint32_t h2) {
+bool CharCliSkillSwapHotkeys(uint32_t agent, uint32_t h1, uint32_t h2) {
     return CharSkillBarRequestSwap(C().skillBar, CharModSkillEnv(), agent, h1, h2);
 }
 

@@ -48,6 +48,8 @@ std::vector<std::vector<uint8_t>> TestSkills::Enter() {
     auto it = m_learned.begin();
     for (uint32_t slot = 0; slot < 2 && it != m_learned.end(); ++slot, ++it)
         bar[slot] = it->first;
+    m_bar = bar;
+    m_copies = copies;
     s.push_back(TestGameMsg(0xd9).U(f.agent).Words(bar, BAR_SLOTS).Words(copies, BAR_SLOTS).U(1).Bytes());
     // The hero: its record {hero, level, five values, disabled}, its agent
     // {hero, agent, inventory, mode} and its professions.
@@ -86,6 +88,13 @@ std::vector<uint8_t> TestSkills::Learn(uint32_t skill) {
     return TestGameMsg(0xdb).U(skill).U(copies).Bytes();
 }
 
+uint32_t TestSkills::BarFind(uint32_t skill, uint32_t copy) const {
+    for (uint32_t hotkey = 0; skill && hotkey < BAR_SLOTS; ++hotkey)
+        if (m_bar[hotkey] == skill && m_copies[hotkey] == copy)
+            return hotkey;
+    return BAR_SLOTS;
+}
+
 bool TestSkills::TomeLists(uint32_t skill) const {
     const ConstSkillData* data = ConstSkillGetData(skill);
     const auto& unlocked = m_facts.unlocked;
@@ -116,9 +125,37 @@ std::vector<std::vector<uint8_t>> TestSkills::Answer(uint32_t id, const std::vec
         case 0x3c: {  // placement {slot, or -1 for later}
             const uint32_t slot = Word(msg, 1);
             out.push_back(Learn(f.placeSkill));
-            if (slot < BAR_SLOTS)
+            if (slot < BAR_SLOTS) {
+                m_bar[slot] = f.placeSkill;
+                m_copies[slot] = 0;
                 out.push_back(TestGameMsg(0xd8).U(f.agent).U(slot).U(f.placeSkill).U(0).Bytes());
+            }
             LogWrite(LOG_DEBUG, "TestGame: skill %u placed in slot %d", f.placeSkill, int32_t(slot));
+            break;
+        }
+        case 0x5c: {  // one hotkey {agent, hotkey, skill, copy}; skill 0 empties it
+            const uint32_t agent = Word(msg, 1), hotkey = Word(msg, 2), skill = Word(msg, 3), copy = Word(msg, 4);
+            if (msg.size() < 5 * 4 || agent != f.agent || hotkey >= BAR_SLOTS || (skill && copy >= Copies(skill)))
+                break;
+            m_bar[hotkey] = skill;
+            m_copies[hotkey] = skill ? copy : 0;
+            out.push_back(TestGameMsg(0xd8).U(f.agent).U(hotkey).U(skill).U(m_copies[hotkey]).Bytes());
+            LogWrite(LOG_DEBUG, "TestGame: skill %u copy %u set in slot %u", skill, copy, hotkey);
+            break;
+        }
+        case 0x5e:    // two hotkeys swapped {agent, skill 1, copy 1, skill 2, copy 2}
+        case 0x5f: {  // one moved to an empty hotkey {agent, skill, copy, hotkey}
+            const uint32_t words = id == 0x5e ? 6 : 5;
+            if (msg.size() < words * 4 || Word(msg, 1) != f.agent)
+                break;
+            const uint32_t from = BarFind(Word(msg, 2), Word(msg, 3));
+            const uint32_t to = id == 0x5e ? BarFind(Word(msg, 4), Word(msg, 5)) : Word(msg, 4);
+            if (from >= BAR_SLOTS || to >= BAR_SLOTS || from == to || (id == 0x5f && m_bar[to]))
+                break;
+            std::swap(m_bar[from], m_bar[to]);
+            std::swap(m_copies[from], m_copies[to]);
+            out.push_back(TestGameMsg(0xd9).U(f.agent).Words(m_bar, BAR_SLOTS).Words(m_copies, BAR_SLOTS).U(0).Bytes());
+            LogWrite(LOG_DEBUG, "TestGame: hotkeys %u and %u swapped", from, to);
             break;
         }
         case 0x41: {  // secondary profession {agent, profession}

@@ -17,7 +17,10 @@
 //   answer a capture (0x5b) of an offered skill the character lacks teaches
 //          it (0xdb); a capture or a refusal (0x5a) ends the offer (0xd4). A
 //          placement (0x3c) teaches the offered skill, and one into a bar
-//          slot puts it there (0xd8). A secondary profession (0x41) the
+//          slot puts it there (0xd8). A hotkey set from the bar (0x5c)
+//          with a learned skill's copy, or emptied, is echoed (0xd8);
+//          hotkeys swapped (0x5e) or moved to an empty one (0x5f) answer
+//          with the whole bar (0xd9). A secondary profession (0x41) the
 //          character may take becomes its own (0xb6). A tome used (0x6d) on
 //          a skill it lists teaches the skill and takes the tome (0x14c).
 //          Anything else asked is refused by silence, as a server ignores
@@ -79,15 +82,21 @@ public:
     // The answers to one client message (none for those it does not handle).
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
     static bool IsRequest(uint32_t id) {
-        return id == 0x3c || id == 0x41 || id == 0x5a || id == 0x5b || id == 0x6d;
+        return id == 0x3c || id == 0x41 || id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e || id == 0x5f ||
+               id == 0x6d;
     }
+    // The character's bar as the realm keeps it: {skill, copy} by hotkey.
+    uint32_t BarSkill(uint32_t hotkey) const { return hotkey < m_bar.size() ? m_bar[hotkey] : 0; }
 
 private:
     std::vector<uint8_t> Learn(uint32_t skill);
     bool TomeLists(uint32_t skill) const;
+    // The hotkey holding the instance; 8 for none.
+    uint32_t BarFind(uint32_t skill, uint32_t copy) const;
 
     TestSkillsFacts m_facts;
     std::map<uint32_t, uint32_t> m_learned;
+    std::vector<uint32_t> m_bar = std::vector<uint32_t>(8, 0), m_copies = std::vector<uint32_t>(8, 0);
     uint32_t m_secondary = 0;
     bool m_captureOpen = false;
     bool m_tomeHeld = false;

@@ -1,7 +1,8 @@
 // The realm's skills answer what a server allows and ignore the rest: a
 // capture only of an offered skill the character lacks (the offer ends
 // either way), a secondary profession only among those offered and not the
-// primary, a tome only on a skill it lists and only while it is held.
+// primary, a tome only on a skill it lists and only while it is held, a
+// hotkey only of the character's bar with a copy it has learned.
 #include "Tools/TestRealm/TestGameSkills.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,20 @@ TEST(TestSkills, TheRealmAnswersOnlyWhatItAllows) {
         {"refusal", true, false, {0x5a}, {0xd4}},
         {"placement later", false, false, {0x3c, 0xFFFFFFFF}, {0xdb}},
         {"placement into slot 2", false, false, {0x3c, 2}, {0xdb, 0xd8}},
+        {"hotkey set to a learned skill", false, false, {0x5c, 100, 2, 54, 0}, {0xd8}},
+        {"hotkey set to the second copy", false, false, {0x5c, 100, 5, 1, 1}, {0xd8}},
+        {"hotkey set past the copies", false, false, {0x5c, 100, 5, 54, 1}, {}},
+        {"hotkey set to a skill not learned", false, false, {0x5c, 100, 2, 88, 0}, {}},
+        {"hotkey emptied", false, false, {0x5c, 100, 0, 0, 0}, {0xd8}},
+        {"hotkey past the bar", false, false, {0x5c, 100, 8, 54, 0}, {}},
+        {"hotkey of another agent", false, false, {0x5c, 101, 2, 54, 0}, {}},
+        {"hotkey request cut short", false, false, {0x5c, 100, 2}, {}},
+        {"hotkeys swapped", false, false, {0x5e, 100, 1, 0, 23, 0}, {0xd9}},
+        {"a hotkey swapped with an instance not on the bar", false, false, {0x5e, 100, 1, 0, 54, 0}, {}},
+        {"a hotkey moved to an empty one", false, false, {0x5f, 100, 23, 0, 6}, {0xd9}},
+        {"a hotkey moved onto a full one", false, false, {0x5f, 100, 23, 0, 0}, {}},
+        {"a hotkey moved past the bar", false, false, {0x5f, 100, 23, 0, 8}, {}},
+        {"a move of another agent's hotkey", false, false, {0x5f, 101, 23, 0, 6}, {}},
         {"secondary offered", false, false, {0x41, 100, 5}, {0xb6}},
         {"secondary not offered", false, false, {0x41, 100, 4}, {}},
         {"secondary equal to the primary", false, false, {0x41, 100, 1}, {}},

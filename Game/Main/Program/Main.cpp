@@ -66,6 +66,7 @@
 #include "Game/Ui/Game/Score/ScoreChartTop.h"
 #include "Game/Ui/Game/Help/GmHelpGuide.h"
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
+#include "Game/Ui/Game/Play/GmSkBar.h"
 #include "Game/Ui/Game/Trade/GmTrade.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -275,6 +276,9 @@ bool ProgramUiStart() {
     // The skill capture offer, a trainer's placement and a tome open their
     // windows; the skill lists remember their open groups while in the game.
     GmSkWindowsInstall();
+    // The deck builder's skill bar takes skills dragged from its list; its
+    // slots edit the bar through the character client.
+    GmSkBarInstall();
     // The guild key opens the guild window; its UI context lives with the
     // game-UI context.
     GuildInstall();

@@ -92,6 +92,9 @@ void MainCharInstallHooks() {
     world.requestFile = RequestFile;
     world.ownEquipment = OwnEquipment;
     world.ownAccountName = MissionCliGetAccountName;
+    // The map kind the bar edits and the party displays depend on: an
+    // outpost or a game map.
+    world.mapKind = MissionCliGetMap;
     // Allegiance compares each agent's team token with the own team's:
     // without it every character, the own one too, counted as a foe.
     world.teamToken = MainAgentTeamToken;

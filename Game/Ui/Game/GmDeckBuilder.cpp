@@ -26,11 +26,14 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/GmDeckBuilderRules.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,11 @@ constexpr uint32_t kListPrefType = 1;
 constexpr uint32_t kTemplateMsgSetAgent = 84, kTemplateMsgSetType = 85, kTemplateTypeSkills = 0;
 constexpr uint32_t kMapFlagVariants = 0x40000;
 constexpr float kRowHeight = 24, kToggleHeight = 16, kGap = 4, kMinListWidth = 100;
+// The skill bar: one row of eight slots at most this tall; its agent (85).
+constexpr float kBarHeight = 40;
+constexpr uint32_t kBarStyles = 0x11100, kBarMsgSetAgent = 85;
+// A bar skill dropped on the window is thrown away.
+constexpr int32_t kDropThrownAway = 5;
 const uint32_t kWindowFollowed[] = {CHAR_MSG_PROFESSIONS, UI_MSG_DECK_BUILDER_QUERY};
 const uint32_t kPanelFollowed[] = {CHAR_MSG_PROFESSIONS,  CHAR_MSG_SKILL_OWNED,    CHAR_MSG_SKILL_COPY_LOST,
                                    CHAR_MSG_SKILLS_OWNED, CHAR_MSG_SKILL_BAR,      ACCOUNT_MSG_SKILL_UNLOCKED,
@@ -63,6 +71,7 @@ int32_t StandInProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 FrameProc s_templateButton = nullptr;
+FrameProc s_skillBar = nullptr;
 
 uint32_t DefaultHeroSlot(uint32_t agent) {
     unsigned cursor = 0;
@@ -179,23 +188,43 @@ public:
             FrameCreate(f, kChildStyles, GM_DECK_PANEL_CODE_BAR_ROWS, StandInProc, 0, nullptr);
         for (uint32_t hotkey = 0; hotkey < kBarHotkeys; ++hotkey)
             FrameCreate(rows, kChildStyles, GM_DECK_BAR_CODE_TEXT_FIRST + hotkey, CtlTextMlProc, 0, nullptr);
+        FrameCreate(f, kBarStyles, GM_DECK_PANEL_CODE_BAR, s_skillBar ? s_skillBar : StandInProc, 0, nullptr);
         const FrameId list =
             FrameCreate(f, kChildStyles, GM_DECK_PANEL_CODE_LIST, GmCtlSkListProc, 0, nullptr);
         FrameSend(list, GM_CTL_SKILL_LIST_MSG_SET_PREF_TYPE, Value(kListPrefType), nullptr);
         for (uint32_t msg : kPanelFollowed)
             FrameRegisterMsg(f, msg);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
         NoEditingNotice();
     }
     void OnDestroy(const FrameMsgHdr& hdr) {
         for (uint32_t msg : kPanelFollowed)
             FrameUnregisterMsg(hdr.frameId, msg);
+        FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK);
     }
+
+    // The scripts that drive the client under a virtual display read where
+    // the list's skills and the bar's hotkeys are ("Deck builder: place
+    // Skill54 500 300", "Hotkey2 ..."), then "Deck builder: places logged",
+    // when they change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        if (FrameIsShown(List()))
+            GmCtlSkListAddPlaces(List(), &places);
+        const FrameId bar = Child(GM_DECK_PANEL_CODE_BAR);
+        for (uint32_t hotkey = 0; bar && FrameIsShown(bar) && hotkey < kBarHotkeys; ++hotkey)
+            UiPlaceAdd(&places, FrameGetChild(bar, hotkey), ("Hotkey" + std::to_string(hotkey)).c_str());
+        UiPlacesLogChanges("Deck builder", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+    std::vector<std::string> m_places;
 
     void SetAgent(uint32_t agent) {
         if (agent == m_agent)
             return;
         Remember();
         m_agent = agent;
+        FrameSend(Child(GM_DECK_PANEL_CODE_BAR), kBarMsgSetAgent, Value(agent), nullptr);
         FrameSend(List(), GM_CTL_SKILL_LIST_MSG_SET_AGENT, Value(agent), nullptr);
         const TextCodedString name = agent ? s_world.agentName(agent) : nullptr;
         const std::u16string title = TextEncode(
@@ -273,6 +302,7 @@ public:
         FrameShow(Child(GM_DECK_PANEL_CODE_BAR_ROWS), !list);
         if (const FrameId notice = Child(GM_DECK_PANEL_CODE_NO_EDITING))
             FrameShow(notice, list);
+        FrameShow(Child(GM_DECK_PANEL_CODE_BAR), list);
         const FrameId empty = Child(GM_DECK_PANEL_CODE_EMPTY);
         if (empty)
             FrameShow(empty, list);
@@ -334,6 +364,13 @@ public:
             if (FrameIsShown(notice))
                 top += nh + kGap;
         }
+        // The bar's row, centred; a bar that measures nothing takes none.
+        const FrameId bar = Child(GM_DECK_PANEL_CODE_BAR);
+        const MathVec2 barSize = FrameMeasure(bar, {w, kBarHeight});
+        const float barWidth = std::clamp(barSize.x, 0.0f, w), barHeight = std::clamp(barSize.y, 0.0f, kBarHeight);
+        FrameSetRect(bar, {(w - barWidth) / 2, std::max(h - top - barHeight, 0.0f)}, {barWidth, barHeight});
+        if (barHeight > 0 && FrameIsShown(bar))
+            top += barHeight + kGap;
         const float rest = std::max(h - top, 0.0f);
         FrameSetRect(List(), {0, 0}, {w, rest});
         if (const FrameId empty = Child(GM_DECK_PANEL_CODE_EMPTY))
@@ -403,6 +440,7 @@ public:
         CtlTextSetCodedText(label, TextEncodeId(GM_DECK_TEXT_LABEL));
         FrameCreate(f, kChildStyles, GM_DECK_CODE_SELECTOR, StandInProc, 0, nullptr);
         FrameCreate(f, kChildStyles, GM_DECK_CODE_SKILLS, SkillPanelProc, 0, nullptr);
+        FrameSetMouseFlags(f, FRAME_MOUSE_DROP, 0);
         for (uint32_t msg : kWindowFollowed)
             FrameRegisterMsg(f, msg);
         // The selector stand-in holds the controlled character; an agent
@@ -515,6 +553,15 @@ public:
                     msg && msg->agent == m_agent)
                     FillProfessions();
                 return FrameCallBase(hdr, data, out);
+            case FRAME_MSG_DRAG_OVER:
+                // A skill dragged from a bar is thrown away here, where the
+                // bar may change.
+                if (const auto* rec = static_cast<const FrameDragRec*>(data);
+                    rec && rec->type == MOUSE_OP_DRAG_SKILL && rec->data && rec->resultOut &&
+                    static_cast<const GmCtlSkDragData*>(rec->data)->hotkey != GM_CTL_SKILL_DRAG_NOT_FROM_BAR &&
+                    !s_world.inCombatArea())
+                    *rec->resultOut = kDropThrownAway;
+                return 1;
             case UI_MSG_DECK_BUILDER_QUERY:
                 if (out && !FrameIsDestroying(m_frameId))
                     *static_cast<uint32_t*>(out) = m_agent;
@@ -536,6 +583,10 @@ public:
 
 void GmDeckBuilderSetTemplateButton(FrameProc proc) {
     s_templateButton = proc;
+}
+
+void GmDeckBuilderSetSkillBar(FrameProc proc) {
+    s_skillBar = proc;
 }
 
 void GmDeckBuilderSetWorld(const GmDeckBuilderWorld* world) {

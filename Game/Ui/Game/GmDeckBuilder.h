@@ -33,6 +33,7 @@ enum : uint32_t {
 enum : uint32_t {
     GM_DECK_PANEL_CODE_TOGGLE = 0,
     GM_DECK_PANEL_CODE_BAR_ROWS = 1,
+    GM_DECK_PANEL_CODE_BAR = 2,
     GM_DECK_PANEL_CODE_LIST = 3,
     GM_DECK_PANEL_CODE_EMPTY = 4,
     GM_DECK_PANEL_CODE_NO_EDITING = 5,
@@ -89,6 +90,9 @@ void GmDeckBuilderSetWorld(const GmDeckBuilderWorld* world);  // null: the defau
 // (message 85 with 0) at creation and the window's agent (message 84) with
 // each new agent. Null: an empty stand-in (the templates are not installed).
 void GmDeckBuilderSetTemplateButton(FrameProc proc);
+// The skill bar of the skill panel (child 2; null: an empty stand-in that
+// takes no room), into whose slots skills are dragged from the list.
+void GmDeckBuilderSetSkillBar(FrameProc proc);
 const GmDeckBuilderWorld& GmDeckBuilderGetWorld();
 
 int32_t GmDeckBuilderProc(const FrameMsgHdr& hdr, void* data, void* out);

@@ -10,6 +10,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,28 @@ TEST_F(GmDeckBuilderTest, TheSlotsAskForTheAgentAndHearTheWindowGo) {
     uint32_t agent = 0;
     FrameBroadcast(UI_MSG_DECK_BUILDER_QUERY, nullptr, &agent);
     EXPECT_EQ(agent, kHero);
+}
+
+// A skill dragged from a bar over the window is thrown away there (drop
+// result 5) in town; a skill from a list is not, nor anything in a combat
+// area.
+TEST_F(GmDeckBuilderTest, ABarSkillOverTheWindowIsThrownAwayOnlyInTown) {
+    struct Case {
+        bool combat;
+        uint32_t hotkey;
+        int32_t result;
+    };
+    const Case cases[] = {{false, 3, 5}, {false, GM_CTL_SKILL_DRAG_NOT_FROM_BAR, 0}, {true, 3, 0}};
+    for (const Case& c : cases) {
+        m_fake.combat = c.combat;
+        Open();
+        const GmCtlSkDragData drag = {2, kPlayer, c.hotkey};
+        int32_t result = 0;
+        FrameDragRec rec = {1, 1, MOUSE_OP_DRAG_SKILL, &drag, 0, &result, 0, 0};
+        FrameSendSys(m_window, FRAME_MSG_DRAG_OVER, &rec, nullptr);
+        EXPECT_EQ(result, c.result) << c.combat << " " << c.hotkey;
+        FrameDestroy(m_window);
+    }
 }
 
 }  // namespace

@@ -8,14 +8,17 @@
 # slot 3 is chosen and the skill equipped there. The tome follows; an elite
 # skill is chosen and the tome used on it. Then the deck builder opens by
 # its key (K) in the outpost, its list is sorted by cost (sort method 2)
-# from the sort button's menu, and it closes by its key (the step engine
-# and the table's form: WalkEngine.sh). The steps are awaited by the client's log lines,
-# not pictured.
+# from the sort button's menu, a learned skill is dragged from its list
+# onto the bar's hotkey 2, which the realm echoes, and the bar is pictured;
+# the deck builder closes by its key (the step engine
+# and the table's form: WalkEngine.sh). The steps are awaited by the client's log lines;
+# only the bar is pictured.
 #
 #   SkillWalk.sh <build folder> <shots folder>
 #
 # After the steps the walk checks the realm's log: the capture, the
-# placement and the tome reached it with the chosen skills and slot; and the
+# placement, the tome and the bar's hotkey reached it with the chosen skills
+# and slots; and the
 # client's: no error box came up.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,7 +38,8 @@ placed   | click Slot3; click Equip | Window: DlgSkillPlace closed | nopicture
 tome     |                      | Window: SkillTome opened; Skill tome: places logged | nopicture
 tomed    | click Skill20; click Use | Window: SkillTome closed | nopicture
 deck     | key k                | Window: DeckBuilder opened; Skill list: place SortMenu | nopicture
-sorted   | click SortMenu; await Skill list: place Sort2; click Sort2 | Skill list: grouped by sort method 2 | nopicture
+sorted   | click SortMenu; await Skill list: place Sort2; click Sort2 | Skill list: grouped by sort method 2; Deck builder: places logged | nopicture
+barred   | dragto 1 Skill54 Hotkey2 | Skill bar: hotkey 2 of agent 100 holds skill 54 | crop=330x50+105+163
 undeck   | key k                | Window: DeckBuilder closed | nopicture
 STEPS
 }
@@ -49,7 +53,7 @@ if [ "${1:-}" != --inner ]; then
   shots=$(cd "$2" && pwd)
   status=0
   for line in "TestGame: skill 88 captured" "TestGame: skill 102 placed in slot 2" \
-    "TestGame: tome used on skill 20"; do
+    "TestGame: tome used on skill 20" "TestGame: skill 54 copy 0 set in slot 2"; do
     if ! grep -q "$line" "$shots/realm.log"; then
       echo "SkillWalk: the realm did not log \"$line\"" >&2
       status=1

@@ -64,8 +64,10 @@
 # Flags: "nopicture" (the step is awaited only), "fleeting" (what the step
 # pictures shows only for a few seconds, as a notice does: the picture is
 # taken once the client is at rest, without waiting for it to hold still,
-# and one capture like the reference passes), and variant names: the step
-# is walked only in those variants (none: in every variant).
+# and one capture like the reference passes), "crop=WxH+X+Y" (only that
+# rectangle of the window's pixels is pictured, for a step about one small
+# control), and variant names: the step is walked only in those variants
+# (none: in every variant).
 
 # Seconds a step may take: for its awaited lines, then for its picture.
 STEP_WAIT=${HM_WALK_STEP_WAIT:-90}
@@ -333,13 +335,21 @@ walk_act() {
 # The window's picture for the step: compared until it matches the
 # reference on two captures in a row, or, when renewing, taken until it
 # holds still (for a fleeting step: one capture).
+walk_capture() {
+  if [ -n "${walk_crop:-}" ]; then
+    import -window root -crop "$walk_crop" +repage "$1"
+  else
+    import -window root "$1"
+  fi
+}
+
 walk_picture() {
   local shot=$walk_shots/$step.png reference=$walk_references/$step.png
   local deadline=$((SECONDS + PICTURE_WAIT)) needed=2
   [[ "${flags:-}" != *" fleeting "* ]] || needed=1
   if [ "${HM_WALK_RENEW:-0}" = 1 ] && [ $needed = 1 ]; then
     mkdir -p "$walk_references"
-    import -window root "$shot"
+    walk_capture "$shot"
     cp "$shot" "$reference"
     echo "$walk_name: step $step: reference renewed"
     return
@@ -350,10 +360,10 @@ walk_picture() {
     # arriving from the file server change more until then).
     mkdir -p "$walk_references"
     local last=$walk_shots/$step.last.png same=0
-    import -window root "$last"
+    walk_capture "$last"
     while [ $same -lt 4 ]; do
       sleep 0.5
-      import -window root "$shot"
+      walk_capture "$shot"
       if /usr/bin/python3 "$walk_here/../../PictureMatch.py" "$last" "$shot" >/dev/null; then
         same=$((same + 1))
       else
@@ -370,7 +380,7 @@ walk_picture() {
   [ -f "$reference" ] || walk_fail "no reference picture $reference (HM_WALK_RENEW=1 makes one)"
   local matched=0
   while :; do
-    import -window root "$shot"
+    walk_capture "$shot"
     if /usr/bin/python3 "$walk_here/../../PictureMatch.py" "$reference" "$shot" "$walk_shots/$step.difference.png" \
       >"$walk_shots/$step.match.txt"; then
       matched=$((matched + 1))
@@ -415,6 +425,8 @@ walk_run() {
     flags=" $(echo $flags) "
     local variants=${flags// nopicture / }
     variants=${variants// fleeting / }
+    walk_crop=$(grep -oE 'crop=[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' <<<"$flags" | cut -d= -f2 || true)
+    [ -z "$walk_crop" ] || variants=${variants// crop=$walk_crop / }
     if [ -n "$(echo $variants)" ] && [[ "$variants" != *" $walk_variant "* ]]; then
       continue
     fi

@@ -6,8 +6,10 @@
 // an entry shows them from its first layout on.
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlInstance.h"
+#include "Engine/Frame/FrameCursor.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Text/Text.h"
@@ -248,7 +250,11 @@ public:
 
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         switch (hdr.msgId) {
+        case FRAME_MSG_DRAG_MOVE:
+            GmCtlSkDragFeedback(m_frameId, static_cast<const FrameDragRec*>(data));
+            return FrameCallBase(hdr, data, out);
         case FRAME_MSG_DRAG_END:
+            FrameClearCursor(m_frameId);
             FrameDragFrameEnd();
             return FrameCallBase(hdr, data, out);
         case GM_CTL_SKILL_ENTRY_MSG_DESELECT:
@@ -301,4 +307,16 @@ void GmCtlSkListDragSkill(FrameId source, uint32_t button, uint32_t skill, uint3
     }
     const GmCtlSkDragData drag = {skill, agent, GM_CTL_SKILL_DRAG_NOT_FROM_BAR};
     FrameDragBegin(source, button, 0, MOUSE_OP_DRAG_SKILL, &drag, sizeof(drag));
+}
+
+uint32_t GmCtlSkDragCursor(int32_t dropResult) {
+    return dropResult ? GM_CTL_SKILL_DRAG_CURSOR_TAKEN : GM_CTL_SKILL_DRAG_CURSOR_REFUSED;
+}
+
+void GmCtlSkDragFeedback(FrameId source, const FrameDragRec* rec) {
+    if (!rec || rec->type != MOUSE_OP_DRAG_SKILL)
+        return;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(GmCtlSkDragCursor(rec->result), path);
+    FrameSetCursorImage(source, path, {0, 0});
 }

@@ -56,5 +56,11 @@ int32_t GmCtlSkListEntryProc(const FrameMsgHdr& hdr, void* data, void* out);
 // Starts the drag of a skill from a list entry or a card: the drag image
 // under the pointer (size from the owner, hot spot at its centre) and the
 // drag {skill, agent, 8}.
+// The pointer while a skill is dragged: the art over a place that takes it
+// (drop result not 0) and over one that does not; the drag's source shows
+// it (GmCtlSkDragFeedback, on FRAME_MSG_DRAG_MOVE).
+constexpr uint32_t GM_CTL_SKILL_DRAG_CURSOR_TAKEN = 9075, GM_CTL_SKILL_DRAG_CURSOR_REFUSED = 8957;
+uint32_t GmCtlSkDragCursor(int32_t dropResult);
+void GmCtlSkDragFeedback(FrameId source, const struct FrameDragRec* rec);
 void GmCtlSkListDragSkill(FrameId source, uint32_t button, uint32_t skill, uint32_t agent, bool grey,
                           const float size[2]);

@@ -58,6 +58,10 @@ void GmSkSlotSetWorld(const GmSkSlotWorld& world) {
     s_world = world;
 }
 
+const GmSkSlotWorld& GmSkSlotGetWorld() {
+    return s_world;
+}
+
 GmSkRecharge GmSkSlotRecharge(uint32_t skill, uint32_t remainingMs) {
     if (!skill || remainingMs == 0)
         return {0, 0};

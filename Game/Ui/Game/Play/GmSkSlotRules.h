@@ -35,7 +35,22 @@ struct GmSkSlotWorld {
     uint32_t (*variantOf)(uint32_t skill) = nullptr;
     // The chat's notice of a limited skill taken off the bar.
     void (*noticeLimited)(uint32_t removedSkill) = nullptr;
+    // What a slot control reads and asks besides (null: nothing, 0, false).
+    uint32_t (*mapKind)() = nullptr;  // MISSION_MAP_*
+    void (*swapHotkeys)(uint32_t agent, uint32_t hotkey1, uint32_t hotkey2) = nullptr;
+    bool (*isDisabled)(uint32_t agent, uint32_t hotkey) = nullptr;
+    bool (*isPending)(uint32_t agent, uint32_t hotkey) = nullptr;
+    bool (*isActivating)(uint32_t agent, uint32_t hotkey) = nullptr;
+    uint32_t (*rechargeMs)(uint32_t agent, uint32_t hotkey) = nullptr;  // 0 ready, GM_SK_SLOT_NEVER
+    uint32_t (*adrenaline)(uint32_t agent, uint32_t hotkey) = nullptr;
+    bool (*callKeyDown)() = nullptr;
+    void (*useHotkey)(uint32_t agent, uint32_t hotkey) = nullptr;  // the controlled character's
+    void (*heroUse)(uint32_t agent, uint32_t hotkey) = nullptr;     // on the current target
+    void (*heroCancel)(uint32_t agent, uint32_t hotkey) = nullptr;
+    void (*heroToggle)(uint32_t agent, uint32_t hotkey) = nullptr;
+    void (*callRequest)(uint32_t agent) = nullptr;
 };
+const GmSkSlotWorld& GmSkSlotGetWorld();
 void GmSkSlotSetWorld(const GmSkSlotWorld& world);
 
 struct GmSkRecharge {

@@ -34,6 +34,10 @@
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/Game/GmSkPlace.h"
 #include "Game/Ui/Game/GmSkTome.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListGroup.h"
+#include "Game/Ui/Game/Play/GmSkBar.h"
+#include "Game/Ui/Game/Play/GmSkSlot.h"
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
@@ -98,6 +102,12 @@ protected:
         SkillListContextClear();
         GmContextCreate();
         GmSkWindowsInstall();
+        GmSkBarInstall();
+        // The bar edits go out where the mission client says the map is an
+        // outpost, as the client's character world reads it.
+        CharCliWorld world = CharCliGetWorld();
+        world.mapKind = [] { return MissionCliGetMap(); };
+        CharCliSetWorld(world);
         const GmRouteEffects effects{};
         GmViewSetRouteEffects(&effects);
         MakeView();
@@ -123,6 +133,9 @@ protected:
         GmViewSetRouteEffects(nullptr);
         GmViewTest::TearDown();
         GmSkWindowsUninstall();
+        GmDeckBuilderSetSkillBar(nullptr);
+        GmSkSlotSetWorld(GmSkSlotWorld{});
+        CharCliSetWorld(CharCliWorld{});
         GmContextDestroy();
         SkillListContextClear();
         ItemCliReset();
@@ -321,6 +334,81 @@ TEST_F(GmSkRealmSessionTest, AnEliteTomeTeachesAnUnlockedEliteSkillAndIsTaken) {
     Deliver({TestGameMsg(0x14c).U(f.inventory).U(f.tome).Bytes()});
     Pass();
     EXPECT_FALSE(Row(GM_WINDOW_SKILL_TOME));
+}
+
+// A learned skill dragged from the deck builder's list onto the bar's
+// hotkey 2 in the outpost: the hotkey request goes out byte for byte, the
+// realm keeps it and echoes the hotkey, and the bar shows it; a bar skill
+// moved to an empty hotkey comes back as the realm's whole bar.
+TEST_F(GmSkRealmSessionTest, ASkillDraggedFromTheDeckBuilderOntoTheBarIsEchoedByTheRealm) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    constexpr uint32_t kSkill = 54, kHotkey = 2;
+    FrameBroadcast(kDeckBuilderOpen, Value(f.agent), nullptr);
+    Pass();
+    const FrameId deck = Row(GM_WINDOW_DECK_BUILDER);
+    ASSERT_TRUE(deck);
+    const FrameId panel = FrameGetChild(deck, GM_DECK_CODE_SKILLS);
+    const FrameId bar = FrameGetChild(panel, GM_DECK_PANEL_CODE_BAR);
+    const FrameId slot = FrameGetChild(bar, kHotkey);
+    ASSERT_TRUE(slot) << "the skill panel holds the bar";
+    auto shown = [&](uint32_t hotkey) {
+        return GmCtlSkImageGetState(FrameGetChild(FrameGetChild(bar, hotkey), GM_SK_SLOT_CODE_IMAGE)).skill;
+    };
+    EXPECT_EQ(shown(0), 1u) << "the realm's bar";
+    EXPECT_EQ(shown(1), 23u);
+    EXPECT_EQ(shown(kHotkey), 0u);
+
+    // The list's entry of the skill starts the drag.
+    const FrameId list = FrameGetChild(panel, GM_DECK_PANEL_CODE_LIST);
+    FrameId entry = 0;
+    for (FrameId group = FrameGetRelative(GmCtlSkListGetGroups(list), FRAME_REL_FIRST_CHILD, 0); group && !entry;
+         group = FrameGetRelative(GmCtlSkListGetGroups(list), FRAME_REL_NEXT_CHILD, group))
+        entry = CtlFrameListGetItemFrameId(FrameGetChild(group, GM_CTL_SKILL_GROUP_CODE_ENTRIES), kSkill);
+    ASSERT_TRUE(entry) << "skill 54 is listed";
+    MouseDown(entry, 5, 5);
+    ASSERT_TRUE(FrameIsDragActive());
+    EXPECT_EQ(FrameGetDragSource(), entry);
+    // Over the slot and let go there, as the mouse router does.
+    const GmCtlSkDragData drag = {kSkill, f.agent, GM_CTL_SKILL_DRAG_NOT_FROM_BAR};
+    int32_t result = 0;
+    FrameDragRec rec = {5, 5, MOUSE_OP_DRAG_SKILL, &drag, 0, &result, 0, 0};
+    FrameSendSys(slot, FRAME_MSG_DRAG_OVER, &rec, nullptr);
+    ASSERT_EQ(result, GM_SK_DROP_TAKEN);
+    FrameSendSys(slot, FRAME_MSG_DROP, &rec, nullptr);
+    FrameDragCancel();
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x5c, f.agent, kHotkey, kSkill, 0}}));
+    EXPECT_EQ(m_realm.BarSkill(kHotkey), kSkill) << "the realm keeps the bar";
+    EXPECT_EQ(TakeLog("skill 54 copy 0 set in slot 2").size(), 1u);
+    uint32_t skill = 0, copy = 0;
+    CharCliSkillGetHotkey(f.agent, kHotkey, &skill, &copy);
+    EXPECT_EQ(skill, kSkill);
+    EXPECT_EQ(shown(kHotkey), kSkill) << "the slot shows the echoed hotkey";
+
+    // The same skill onto its own hotkey is refused; in a combat area a
+    // list skill is refused too, and nothing goes out.
+    result = -1;
+    FrameSendSys(slot, FRAME_MSG_DRAG_OVER, &rec, nullptr);
+    EXPECT_EQ(result, GM_SK_DROP_REFUSED);
+    // The bar's skill 23 dropped on the empty hotkey 6 moves there.
+    const GmCtlSkDragData moved = {23, f.agent, 1};
+    rec.data = &moved;
+    result = -1;
+    FrameSendSys(FrameGetChild(bar, 6), FRAME_MSG_DRAG_OVER, &rec, nullptr);
+    ASSERT_EQ(result, GM_SK_DROP_TAKEN);
+    FrameSendSys(FrameGetChild(bar, 6), FRAME_MSG_DROP, &rec, nullptr);
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x5f, f.agent, 23, 0, 6}}));
+    EXPECT_EQ(m_realm.BarSkill(6), 23u);
+    EXPECT_EQ(m_realm.BarSkill(1), 0u);
+    EXPECT_EQ(shown(6), 23u) << "the realm's whole bar";
+    EXPECT_EQ(shown(1), 0u);
+
+    Deliver({TestGameMsg(0x198).U(kOwnPlayer).U(0).U(1).U(1).U(0).U(0).Bytes()});
+    const GmCtlSkDragData other = {23, f.agent, GM_CTL_SKILL_DRAG_NOT_FROM_BAR};
+    rec.data = &other;
+    result = -1;
+    FrameSendSys(FrameGetChild(bar, 5), FRAME_MSG_DRAG_OVER, &rec, nullptr);
+    EXPECT_EQ(result, GM_SK_DROP_REFUSED);
+    EXPECT_TRUE(Exchange().empty());
 }
 
 TEST_F(GmSkRealmSessionTest, TheDeckBuilderListsCopiesAndTakesASecondaryProfession) {

@@ -1,0 +1,34 @@
+// The skill bar: the container of the eight skill slots of one agent
+// (child codes 0..7, GmSkSlot.h), as the deck builder's skill panel and the
+// HUD hold it. It owns no skill logic: it arranges the slots in one to
+// eight columns to fit its rectangle (one row with style 0x10000), passes
+// the agent on to the slots (message 85) and tells them the bar's mode (an
+// unlocked bar in an outpost). Procedure GmSkBarProc. Game thread only.
+#pragma once
+
+#include "Engine/Frame/FrameMsg.h"
+
+#include <cstdint>
+
+enum : uint32_t {
+    GM_SK_BAR_MSG_GET_SLOT_SIZE = 84,  // out: two floats
+    GM_SK_BAR_MSG_SET_AGENT = 85,      // value: agent id, 0 none
+};
+constexpr uint32_t GM_SK_BAR_STYLE_SINGLE_ROW = 0x10000;
+// The slot styles the bar passes on to its slots.
+constexpr uint32_t GM_SK_BAR_SLOT_STYLES = 0x1000 | 0x2000 | 0x4000;
+
+struct GmSkBarGrid {
+    uint32_t columns, rows;
+    float slotSize;
+};
+// The arrangement in a rectangle of width w and height h: the column count
+// of 1, 2, 4 or 8 whose shape is nearest w / h (the first on ties), or one
+// row; gap is the extra space after the fourth slot (gamepad mode).
+GmSkBarGrid GmSkBarGetGrid(float w, float h, bool singleRow, float gap = 0);
+
+int32_t GmSkBarProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// Installs the bar in the running client: the deck builder's skill panel
+// holds it, and the slots act through the character client.
+void GmSkBarInstall();
