@@ -21,6 +21,7 @@
 #include "Game/Party/PartyBattle.h"
 #include "Game/Trade/TradeCli.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
+#include "Game/Ui/Game/Hud/GmHeroCommander.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/UiSound.h"
 
@@ -100,6 +101,18 @@ uint32_t HeroAgent(uint32_t hero) {
     return data ? data->agent : 0;
 }
 
+// The commander slots live in the game-UI context; without one there is
+// nothing to keep.
+void CommanderAdded(uint32_t hero) {
+    if (GmContextExists())
+        GmHeroCommanderSetRosterIndex(hero);
+}
+
+void CommanderRemoved(uint32_t hero) {
+    if (GmContextExists())
+        GmHeroCommanderRemove(hero);
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -138,6 +151,8 @@ GmRouteEffects MakeEffects() {
     e.tradeCancel = [] { TradeCliCancel(); };
     e.searchPartyName = SearchPartyName;
     e.heroAgent = HeroAgent;
+    e.commanderAdded = CommanderAdded;
+    e.commanderRemoved = CommanderRemoved;
     return e;
 }
 

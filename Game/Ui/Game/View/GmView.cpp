@@ -241,14 +241,9 @@ void AfterCreation(FrameId view, FrameId element, const GmHudRow& row) {
         if (row.builtIn != GM_HUD_BUILTIN_QUEUE || GmViewGetHudProc(row.code))
             FrameSend(element, kMsgAfter89, words, nullptr);
         break;
-    case GM_HUD_AFTER_DISTRICT: {
-        uint32_t district[4] = {};
-        if (s_services.getDistrict && s_services.getDistrict(district)) {
-            const UiDistrict current = {district[0], int32_t(district[1]), int32_t(district[2]), district[3]};
-            FrameSend(element, UI_CTL_DISTRICT_MSG_SET_CURRENT, const_cast<UiDistrict*>(&current), nullptr);
-        }
+    case GM_HUD_AFTER_DISTRICT:
+        GmViewTellDistrict(element, nullptr);
         break;
-    }
     case GM_HUD_AFTER_MISSION_STATUS:
         if (GmViewGetHudProc(row.code))
             FrameSend(element, kMsgAfter84, words, nullptr);
@@ -725,6 +720,15 @@ void GmViewSetPartyWindowHandler(void (*handler)(FrameId view)) {
 
 void GmViewSetVoteHandler(void (*handler)(FrameId view, const void* record)) {
     s_vote = handler;
+}
+
+bool GmViewTellDistrict(FrameId selector, const uint32_t* district) {
+    uint32_t known[4] = {};
+    if (!selector || !s_services.getDistrict || !s_services.getDistrict(known))
+        return false;
+    UiDistrict current = {known[0], int32_t(known[1]), int32_t(known[2]), district ? *district : known[3]};
+    FrameSend(selector, UI_CTL_DISTRICT_MSG_SET_CURRENT, &current, nullptr);
+    return true;
 }
 
 FrameId GmViewGet() {

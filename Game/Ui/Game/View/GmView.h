@@ -182,6 +182,12 @@ void GmViewSetPartyWindowHandler(void (*handler)(FrameId view));
 constexpr uint32_t UI_MSG_VOTE_OPEN = 0x1000006d;
 void GmViewSetVoteHandler(void (*handler)(FrameId view, const void* record));
 
+// Tells a district selector the player's district: the map, territory and
+// language the services give, with the district number given (the mission
+// client's) or, for null, the services' own. False (nothing sent) without a
+// selector or when the services know no district.
+bool GmViewTellDistrict(FrameId selector, const uint32_t* district);
+
 // The view (0: none).
 FrameId GmViewGet();
 void GmViewCreateHud(FrameId view);

@@ -12,11 +12,10 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
-#include "Game/Ui/Controls/UiCtlDistrict.h"
-#include "Game/Ui/Controls/UiCtlDistrictFill.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewSkills.h"
 #include "Game/Ui/Game/View/GmViewTrade.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -332,11 +331,14 @@ void OnSkillOffer(FrameId view, uint32_t msgId, void* data, void* out) {
 // The controlled character stopped: the character windows the routing
 // opened close unless the target is still the character they talk with.
 // Windows opened otherwise (a merchant's services) stay, since the
-// requests made in them stop the character first.
+// requests made in them stop the character first. Walking stops too, so
+// that auto-walk does not start the character again.
 void OnControlledStopped(FrameId view, uint32_t, void*, void*) {
     const uint32_t target = s_effects.currentTarget ? s_effects.currentTarget() : 0;
     if (s_focusAtWindow && target != s_focusAtWindow)
         DialogCloseNpcWindows(view);
+    if (const auto walkStop = GmViewGetInputServices().walkStop)
+        walkStop();
 }
 
 // The party's membership was locked: the party search closes.
@@ -397,25 +399,37 @@ void OnCommanderToggle(FrameId view, uint32_t msgId, void* data, void*) {
         OpenCommander(view, Value(data), row, msgId);
 }
 
-// One of the player's heroes left the party: its commander window closes.
+// Player 0 is no player: a record without its owner is nobody's.
+bool LocalPlayers(uint32_t player) {
+    return player && s_effects.localPlayer && player == s_effects.localPlayer();
+}
+
+// A hero joined a party: the skill lists learn it, and one of the local
+// player's takes a commander slot.
+void OnHeroAdded(FrameId view, uint32_t msgId, void* data, void* out) {
+    GmViewSkillsOnHeroAdded(view, msgId, data, out);
+    const auto* msg = static_cast<const PartyMsgHero*>(data);
+    if (msg && msg->entry && LocalPlayers(msg->entry->ownerPlayerId) && s_effects.commanderAdded)
+        s_effects.commanderAdded(msg->entry->heroId);
+}
+
+// One of the player's heroes left the party: its commander window closes
+// (found through its slot), then its slot is freed.
 void OnHeroRemoved(FrameId, uint32_t, void* data, void*) {
     const auto* msg = static_cast<const PartyMsgHeroRemoved*>(data);
-    if (msg && s_effects.localPlayer && msg->ownerPlayerId == s_effects.localPlayer())
-        FrameBroadcast(kMsgCommanderClose, reinterpret_cast<void*>(uintptr_t(msg->heroId)), nullptr);
+    if (!msg || !LocalPlayers(msg->ownerPlayerId))
+        return;
+    FrameBroadcast(kMsgCommanderClose, reinterpret_cast<void*>(uintptr_t(msg->heroId)), nullptr);
+    if (s_effects.commanderRemoved)
+        s_effects.commanderRemoved(msg->heroId);
 }
 
 // The mission client's district: the selector shows it with the map,
 // territory and language the view's services give; without a selector
 // (or without the services' district) it is dropped.
 void OnDistrict(FrameId view, uint32_t, void* data, void*) {
-    const auto* msg = static_cast<const MissionMsgCode*>(data);
-    const FrameId selector = FrameGetChild(view, kCodeDistrict);
-    const GmViewServices& s = GmViewGetServices();
-    uint32_t district[4] = {};
-    if (!msg || !selector || !s.getDistrict || !s.getDistrict(district))
-        return;
-    const UiDistrict current = {district[0], int32_t(district[1]), int32_t(district[2]), msg->code};
-    FrameSend(selector, UI_CTL_DISTRICT_MSG_SET_CURRENT, const_cast<UiDistrict*>(&current), nullptr);
+    if (const auto* msg = static_cast<const MissionMsgCode*>(data))
+        GmViewTellDistrict(FrameGetChild(view, kCodeDistrict), &msg->code);
 }
 
 // Template windows ----------------------------------------------------------------
@@ -848,7 +862,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},
     {0x10000112, GM_ROUTE_VIEW, nullptr},
     {0x10000117, GM_ROUTE_ALWAYS, OnPartyError},
-    {0x1000011c, GM_ROUTE_ALWAYS, GmViewSkillsOnHeroAdded},
+    {0x1000011c, GM_ROUTE_ALWAYS, OnHeroAdded},
     {0x1000011d, GM_ROUTE_ALWAYS, OnHeroRemoved},
     {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},

@@ -137,6 +137,10 @@ struct GmRouteEffects {
     // (null: the listing is gone).
     const char16_t* (*searchPartyName)(uint32_t index);
     uint32_t (*heroAgent)(uint32_t hero);  // 0: no hero record, or not in the world
+    // The hero commander slots: a hero of the local player's joined the
+    // party (it takes a slot) or left it (its slot is freed).
+    void (*commanderAdded)(uint32_t hero);
+    void (*commanderRemoved)(uint32_t hero);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

@@ -17,6 +17,7 @@
 #include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -84,11 +85,53 @@ MathVec3 AgentAt(uint32_t agent) {
     return agent == s_client.focus ? s_client.focusAt : MathVec3{float(agent) * 100.0f, 0.0f, 0.0f};
 }
 
+// A value word run (a text id or a number): words with the "more" bit, then one.
+const TextWord* SkipValue(const TextWord* w) {
+    while (*w & WORD_BIT_MORE)
+        ++w;
+    return *w ? w + 1 : w;
+}
+
+// Reads a coded string's parameters after its text id up to its end;
+// appends the literal ones (top level only), each in quotes, narrowed (the
+// names the tests use are plain letters).
+const TextWord* ReadParams(const TextWord* w, std::string* literals) {
+    for (w = SkipValue(w); *w && *w != TERM_INTERMEDIATE;) {
+        const TextWord marker = *w++;
+        if (TextIsParamLiteral(marker)) {
+            std::string text;
+            for (; *w && *w != TERM_INTERMEDIATE; ++w) {
+                if (*w == u'\\' && w[1])
+                    ++w;
+                text += char(*w);
+            }
+            if (literals)
+                *literals += " \"" + text + '"';
+        } else if (TextIsParamSegment(marker)) {
+            w = ReadParams(w, nullptr);
+        } else if (TextIsParamNumeric(marker)) {
+            w = SkipValue(w);
+            continue;
+        } else {
+            break;
+        }
+        if (*w == TERM_INTERMEDIATE)
+            ++w;
+    }
+    return w;
+}
+
+std::string Literals(TextCodedString coded) {
+    std::string out;
+    ReadParams(coded, &out);
+    return out;
+}
+
 GmRouteEffects RecordingEffects() {
     GmRouteEffects e{};
     e.chatLine = [](uint32_t channel, uint32_t textId, TextCodedString coded) {
         if (coded)
-            Rec("chat %u %u", channel, textId);
+            Rec("chat %u %u%s", channel, textId, Literals(coded).c_str());
     };
     e.accountFeature = [](uint32_t feature, uint32_t* state, uint32_t* count, uint32_t* nameText) {
         // Feature 3 has two left; 4 is hidden; 6 has none left; others unknown.
@@ -137,6 +180,13 @@ GmRouteEffects RecordingEffects() {
     e.searchPartyName = [](uint32_t index) -> const char16_t* { return index == 2 ? u"Orrin" : nullptr; };
     // Hero 2 stands in the world as agent 40; hero 3 is not in the world.
     e.heroAgent = [](uint32_t hero) { return hero == 2 ? 40u : 0u; };
+    e.commanderAdded = [](uint32_t hero) { Rec("commander added %u", hero); };
+    // Says whether the hero's window was closed before its slot went.
+    e.commanderRemoved = [](uint32_t hero) {
+        const GmCommanderRecord* record = GmContextExists() ? GmContextFindCommander(hero) : nullptr;
+        const bool open = record && DialogGetFrame(GmViewGet(), record->b);
+        Rec("commander removed %u%s", hero, open ? " (window open)" : "");
+    };
     return e;
 }
 
@@ -162,6 +212,7 @@ protected:
     }
     void TearDown() override {
         GmViewTest::TearDown();
+        GmViewSetInputServices(nullptr);
         GmViewSetRouteEffects(nullptr);
         for (uint32_t i = 0; i < GM_ROUTE_PROCS; ++i)
             GmViewSetRouteProc(GmRouteProc(i), nullptr);
@@ -227,10 +278,10 @@ const RouteCase kCases[] = {
      0x10000073,
      {F(1.0f), F(0.5f), F(313.0f), F(0)},
      ""},
-    {"a hero's behaviour is told in the chat", 0, 0x1000003a, {2, 0, 0, 1}, "chat 11 1643"},
+    {"a hero's behaviour is told in the chat", 0, 0x1000003a, {2, 0, 0, 1}, "chat 11 1643 \"Wren\""},
     {"a behaviour outside 0..2 is dropped", 0, 0x1000003a, {2, 0, 0, 3}, ""},
     {"a gone hero's behaviour is dropped", 0, 0x1000003a, {3, 0, 0, 1}, ""},
-    {"examine mode is toggled with a line", 0, 0x10000195, {}, "chat 10 8"},
+    {"examine mode is toggled with a line", 0, 0x10000195, {}, "chat 10 8 \"Examine mode enabled.\""},
     {"floating text over an agent", 0, 0x1000000d, {5}, "create 0x1000005"},
     {"a model number replaces the agent's text",
      0x1000000d,
@@ -280,7 +331,7 @@ const RouteCase kCases[] = {
     {"the skill code dialog opens", 0, 0x100001bc, {7, 0}, "window 48"},
     {"an open code dialog is opened anew", 0x100001bc, 0x100001bc, {7, 1}, "window 47"},
     {"the party search opens", 0, 0x100001ab, {}, "window 30"},
-    {"a listing's request is told with its name", 0, 0x10000135, {2}, "chat 10 57793"},
+    {"a listing's request is told with its name", 0, 0x10000135, {2}, "chat 10 57793 \"Orrin\""},
     {"a listing gone before its request is handled says nothing", 0, 0x10000135, {5}, ""},
     {"the district reaches its selector with the map's", 0, 0x100000c3, {2}, "district 10 0 0 2"},
     {"death darkens the world", 0, 0x1000008b, {}, "camera mode 1 on; world dark"},
@@ -357,7 +408,10 @@ TEST_F(GmViewRouteTest, PartyErrorsAndGuildInvitationsAreToldInTheChat) {
     const struct {
         uint32_t kind;
         const char* effect;
-    } kinds[] = {{0, "chat 10 32919"}, {1, "chat 10 1844"}, {2, "chat 10 32920"}, {3, ""}};
+    } kinds[] = {{0, "chat 10 32919 \"Corvin\""},
+                 {1, "chat 10 1844 \"Corvin\" \"Ashen Reed\""},
+                 {2, "chat 10 32920 \"Corvin\" \"Ashen Reed\""},
+                 {3, ""}};
     for (const auto& k : kinds) {
         invitation.kind = k.kind;
         GuildMsgInvitation msg = {&invitation};
@@ -393,12 +447,17 @@ TEST_F(GmViewRouteTest, TheLeaveQuestionIsPassedOnToTheUiRoot) {
 // the character they talk with.
 TEST_F(GmViewRouteTest, DialoguesOpenTheirWindowAndStoppingAwayFromTheSpeakerClosesIt) {
     Make();
+    // Stopping stops walking, so that auto-walk does not go on.
+    GmViewInputServices input{};
+    input.walkStop = [] { Rec("walk stopped"); };
+    GmViewSetInputServices(&input);
     // Before the routing opened any, stopping closes nothing.
     DialogShow(m_view, GM_WINDOW_NPC_SERVICE, true, 0);
+    Take();
     s_client.target = 22;
     Send(CHAR_MSG_CONTROLLED_STOPPED);
     EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_NPC_SERVICE), 0u);
-    Take();
+    EXPECT_EQ(Take(), "walk stopped");
     s_windowParams.clear();
     const uint16_t text[] = {0x8101, 0};
     CharMsgAgentSpeech speech = {1, 21, text};
@@ -414,6 +473,7 @@ TEST_F(GmViewRouteTest, DialoguesOpenTheirWindowAndStoppingAwayFromTheSpeakerClo
     s_client.target = 22;
     Send(CHAR_MSG_CONTROLLED_STOPPED);
     EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_NPC), 0u);
+    Take();
 
     Send(CHAR_MSG_AGENT_SPEECH, &speech);
     const uint16_t empty[] = {0};
@@ -473,11 +533,20 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     // its window.
     Send(0x1000019b, hero(2));
     PartyMsgHeroRemoved others = {1, 40, 5, 2}, own = {1, 40, s_client.localPlayer, 2};
+    Take();
     Send(PARTY_MSG_HERO_REMOVED, &others);
     EXPECT_NE(DialogGetFrame(m_view, 3), 0u);
+    EXPECT_EQ(Take(), "");
     Send(PARTY_MSG_HERO_REMOVED, &own);
     EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
-    Take();
+    EXPECT_EQ(Take(), "commander removed 2");
+    // A hero joining: only one of the local player's takes a slot.
+    const PartyHeroEntry ownHero = {41, s_client.localPlayer, 4, 0, 0, 0}, othersHero = {42, 5, 6, 0, 0, 0};
+    PartyMsgHero joined = {0, &ownHero}, othersJoined = {0, &othersHero}, noEntry = {0, nullptr};
+    Send(PARTY_MSG_HERO_ADDED, &othersJoined);
+    Send(PARTY_MSG_HERO_ADDED, &noEntry);
+    Send(PARTY_MSG_HERO_ADDED, &joined);
+    EXPECT_EQ(Take(), "commander added 4");
     Send(0x1000019b, hero(3));  // a slot, but not in the world
     Send(0x1000019b, hero(9));  // no slot
     Send(0x1000019a, hero(9));
