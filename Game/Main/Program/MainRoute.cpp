@@ -12,6 +12,7 @@
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharObject.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstText.h"
@@ -19,6 +20,7 @@
 #include "Game/Main/Program/MainView.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
+#include "Game/Party/PartyCli.h"
 #include "Game/Trade/TradeCli.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/Hud/GmHeroCommander.h"
@@ -153,6 +155,9 @@ GmRouteEffects MakeEffects() {
     e.heroAgent = HeroAgent;
     e.commanderAdded = CommanderAdded;
     e.commanderRemoved = CommanderRemoved;
+    e.characterStat = CharCliGetStat;
+    e.partyBattleListOpen = PartyCliIsBattleListOpen;
+    e.partyLeader = PartyCliIsLeader;
     return e;
 }
 

@@ -37,6 +37,12 @@ uint32_t s_focusAtWindow = 0;
 constexpr uint32_t kCodeDistrict = 78;
 constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeHint = 106;
 constexpr uint32_t kMsgQueueItem = 89;
+// Child 6 brings the battle guide back itself when it closes.
+constexpr uint32_t kCodeGuideReturn = 6;
+// Map record flags: the party is out of sight while it enters; no chatter
+// over the world.
+constexpr uint32_t kMapFlagPartyOutOfSight = 0x80000, kMapFlagNoChatter = 0x40000;
+constexpr uint32_t kStatTemplates = 9, kStatTemplatesOpen = 2, kMapNoTemplates = 212;
 constexpr uint32_t kAgentLayer = uint32_t(-7);
 constexpr uint32_t kAgentFrameStyles = 0x100;
 constexpr uint32_t kAccountFeatures = 132;
@@ -156,7 +162,7 @@ void OnPlayerArrived(FrameId view, uint32_t, void* data, void*) {
 // chatter off the world.
 bool SpeechShows(uint32_t channel, bool player) {
     const GmViewServices& s = GmViewGetServices();
-    if (s.inGameMap && s.inGameMap() && s.mapRecordFlags && (s.mapRecordFlags() & 0x40000))
+    if (s.inGameMap && s.inGameMap() && s.mapRecordFlags && (s.mapRecordFlags() & kMapFlagNoChatter))
         return false;
     return channel == 1 || channel == 11 || (player && channel == 3);
 }
@@ -232,6 +238,12 @@ void OnAnimation(FrameId view, uint32_t msgId, void* data, void*) {
 void OnUnlock(FrameId view, uint32_t msgId, void* data, void*) {
     if (s_notices.unlock)
         s_notices.unlock(view, msgId, data);
+}
+
+// A map of the mission chain: {map id, shown}; only a shown one is an unlock.
+void OnMapUnlock(FrameId view, uint32_t msgId, void* data, void* out) {
+    if (Word(data, 1))
+        OnUnlock(view, msgId, data, out);
 }
 
 void OnChatMessage(FrameId view, uint32_t, void* data, void*) {
@@ -339,6 +351,47 @@ void OnControlledStopped(FrameId view, uint32_t, void*, void*) {
         DialogCloseNpcWindows(view);
     if (const auto walkStop = GmViewGetInputServices().walkStop)
         walkStop();
+}
+
+bool PartyLeader() {
+    return s_effects.partyLeader && s_effects.partyLeader();
+}
+
+// The battle list closed: the party battle guide, which only a leader has,
+// closes with it.
+void OnBattleList(FrameId view, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgOn*>(data);
+    if (msg && !msg->on && PartyLeader())
+        DialogShow(view, GM_WINDOW_PARTY_BATTLE, false, 0);
+}
+
+// The party's entry state: in an outpost whose map keeps the party out of
+// sight while it enters, the party window hides while an entry is under
+// way; once none is, a leader with the battle list open gets the battle
+// guide back (unless child 6 is open, whose closing brings it back).
+void OnEntryState(FrameId view, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgOn*>(data);
+    if (!msg)
+        return;
+    const GmViewServices& s = GmViewGetServices();
+    if (s.inOutpost && s.inOutpost() && s.mapRecordFlags && (s.mapRecordFlags() & kMapFlagPartyOutOfSight))
+        GmViewSetHidden(view, GM_VIEW_CODE_PARTY, msg->on == 0, GM_VIEW_HIDE_RULE);
+    if (msg->on == 0 && s_effects.partyBattleListOpen && s_effects.partyBattleListOpen() &&
+        !FrameGetChild(view, kCodeGuideReturn) && PartyLeader())
+        DialogShow(view, GM_WINDOW_PARTY_BATTLE, true, 0);
+}
+
+// A statistic changed ({stat}: the statistic itself): when the character's
+// skill template state (statistic 9) becomes 2, the template builder opens,
+// but not where the map keeps its chatter off the world or on map 212.
+void OnStat(FrameId view, uint32_t, void* data, void*) {
+    if (Value(data) != kStatTemplates || !s_effects.characterStat ||
+        s_effects.characterStat(kStatTemplates) != kStatTemplatesOpen)
+        return;
+    const GmViewServices& s = GmViewGetServices();
+    if ((s.mapRecordFlags && (s.mapRecordFlags() & kMapFlagNoChatter)) || (s.mapId && s.mapId() == kMapNoTemplates))
+        return;
+    DialogShow(view, GM_WINDOW_DECK_BUILDER, true, 0);
 }
 
 // The party's membership was locked: the party search closes.
@@ -827,6 +880,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000052, GM_ROUTE_ALWAYS, OnReplaceWindow},
     {0x10000055, GM_ROUTE_ALWAYS, OnCameraEffect},
     {0x10000057, GM_ROUTE_ALWAYS, OnCameraEffectGone},
+    {0x10000066, GM_ROUTE_ALWAYS, OnStat},
     {0x1000006d, GM_ROUTE_VIEW, nullptr},
     {0x1000006e, GM_ROUTE_ALWAYS, OnCameraView},
     {0x1000006f, GM_ROUTE_ALWAYS, OnCameraMarker},
@@ -852,6 +906,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100000b1, GM_ROUTE_VIEW, nullptr},
     {0x100000b2, GM_ROUTE_VIEW, nullptr},
     {0x100000b3, GM_ROUTE_VIEW, nullptr},
+    {0x100000c0, GM_ROUTE_ALWAYS, OnMapUnlock},
     {0x100000c1, GM_ROUTE_ALWAYS, OnUnlock},
     {0x100000c3, GM_ROUTE_ALWAYS, OnDistrict},
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
@@ -861,11 +916,13 @@ constexpr GmRouteRow kRows[] = {
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},
     {0x10000112, GM_ROUTE_VIEW, nullptr},
+    {0x10000116, GM_ROUTE_ALWAYS, OnBattleList},
     {0x10000117, GM_ROUTE_ALWAYS, OnPartyError},
     {0x1000011c, GM_ROUTE_ALWAYS, OnHeroAdded},
     {0x1000011d, GM_ROUTE_ALWAYS, OnHeroRemoved},
     {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
+    {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
     {0x10000153, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000154, GM_ROUTE_ALWAYS, OnCompletion},

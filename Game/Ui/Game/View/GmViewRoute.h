@@ -69,7 +69,8 @@ FrameProc GmViewGetRouteProc(GmRouteProc kind);
 // The heads-up notices that the routing hands relayed broadcasts to, made
 // by their own units: the completion display (0x10000153 to 0x10000157),
 // the animation monitor (0x10000015 and 0x10000016) and the unlock blurb
-// (0x100000c1, a skill). Null members leave the broadcast unshown.
+// (0x100000c1, a skill; 0x100000c0, a map: {map id, shown}). Null members
+// leave the broadcast unshown.
 struct GmRouteNoticeHooks {
     void (*completion)(FrameId view, uint32_t msgId, const void* data);
     void (*animation)(FrameId view, uint32_t msgId, const void* data);
@@ -141,6 +142,12 @@ struct GmRouteEffects {
     // party (it takes a slot) or left it (its slot is freed).
     void (*commanderAdded)(uint32_t hero);
     void (*commanderRemoved)(uint32_t hero);
+    // The character's statistic (the character client's shown value).
+    uint32_t (*characterStat)(uint32_t stat);
+    // The party client's flags: a battle list is open; the player leads the
+    // party (only a leader has the party battle guide).
+    bool (*partyBattleListOpen)();
+    bool (*partyLeader)();
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

@@ -12,6 +12,7 @@
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharObj.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
@@ -73,6 +74,9 @@ int32_t RecordingWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 // The fake client behind the effects.
 struct FakeClient {
+    uint32_t templateState = 0;  // the character's statistic 9
+    bool leader = false, battleListOpen = false;
+    uint32_t mapRecordFlags = 0, mapId = 3;
     uint32_t controlled = 7;
     uint32_t focus = 7;
     uint32_t localPlayer = 1;
@@ -180,6 +184,9 @@ GmRouteEffects RecordingEffects() {
     e.searchPartyName = [](uint32_t index) -> const char16_t* { return index == 2 ? u"Orrin" : nullptr; };
     // Hero 2 stands in the world as agent 40; hero 3 is not in the world.
     e.heroAgent = [](uint32_t hero) { return hero == 2 ? 40u : 0u; };
+    e.characterStat = [](uint32_t stat) { return stat == 9 ? s_client.templateState : 0u; };
+    e.partyLeader = [] { return s_client.leader; };
+    e.partyBattleListOpen = [] { return s_client.battleListOpen; };
     e.commanderAdded = [](uint32_t hero) { Rec("commander added %u", hero); };
     // Says whether the hero's window was closed before its slot went.
     e.commanderRemoved = [](uint32_t hero) {
@@ -192,7 +199,7 @@ GmRouteEffects RecordingEffects() {
 
 constexpr uint32_t kRecordedHud[] = {13, 78, 103, 104, 107};
 constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 15, 16, 18,
-                                         24, 25, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
+                                         24, 25, 27, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
 
 class GmViewRouteTest : public GmViewTest {
 protected:
@@ -203,6 +210,10 @@ protected:
         s_client = FakeClient{};
         const GmRouteEffects effects = RecordingEffects();
         GmViewSetRouteEffects(&effects);
+        GmViewServices services = GmViewGetServices();
+        services.mapRecordFlags = [] { return s_client.mapRecordFlags; };
+        services.mapId = [] { return s_client.mapId; };
+        GmViewSetServices(&services);
         for (uint32_t i = 0; i < GM_ROUTE_PROCS; ++i)
             GmViewSetRouteProc(GmRouteProc(i), RecordingProc);
         for (uint32_t code : kRecordedHud)
@@ -385,10 +396,13 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
     Send(0x10000015);
     Send(0x10000016);
     Send(0x100000c1, skill);
+    const uint32_t shownMap[2] = {4, 1}, hiddenMap[2] = {5, 0};
+    Send(0x100000c0, shownMap);
+    Send(0x100000c0, hiddenMap);  // a map not shown unlocks nothing
     GmViewSetRouteNoticeHooks(nullptr);
     Send(0x10000153);  // no hooks: nothing shown
     EXPECT_EQ(Take(), "completion 0x10000154; completion 0x10000157; animation 0x10000015; animation 0x10000016; "
-                      "unlock 0x100000c1 31");
+                      "unlock 0x100000c1 31; unlock 0x100000c0 4");
 }
 
 // A party error with a text goes to the errors' channel; a guild's
@@ -556,6 +570,75 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     FrameDestroy(m_view);
     m_view = 0;
     GmContextDestroy();
+}
+
+// The statistic broadcast carries the statistic itself: the skill template
+// state (9) reaching 2 opens the template builder, except where the map
+// keeps its chatter off the world and on map 212.
+TEST_F(GmViewRouteTest, TheTemplateStateReachingTwoOpensTheTemplateBuilder) {
+    const auto stat = [](uint32_t id) { return reinterpret_cast<void*>(uintptr_t(id)); };
+    const struct {
+        const char* what;
+        uint32_t stat, state, mapFlags, mapId;
+        const char* effect;
+    } cases[] = {
+        {"state 2 opens it", 9, 2, 0, 3, "window 10"},
+        {"another state does not", 9, 1, 0, 3, ""},
+        {"another statistic does not", 2, 2, 0, 3, ""},
+        {"a map without chatter keeps it shut", 9, 2, 0x40000, 3, ""},
+        {"so does map 212", 9, 2, 0, 212, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FrameId view = Make();
+        s_client.templateState = c.state;
+        s_client.mapRecordFlags = c.mapFlags;
+        s_client.mapId = c.mapId;
+        Send(CHAR_MSG_STAT, stat(c.stat));
+        EXPECT_EQ(Take(), c.effect);
+        FrameDestroy(view);
+        m_view = 0;
+    }
+}
+
+// Only a party's leader has the battle guide: a closed battle list closes
+// it, and an entry that ends with the list open brings it back. In an
+// outpost whose map keeps the party out of sight while it enters, the
+// party window hides during the entry.
+TEST_F(GmViewRouteTest, TheBattleGuideFollowsTheBattleListAndTheEntryState) {
+    Make();
+    PartyMsgOn on = {1}, off = {0};
+    s_client.battleListOpen = true;
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_EQ(Take(), "");  // not the leader
+    s_client.leader = true;
+    Send(PARTY_MSG_ENTRY_STATE, &on);
+    EXPECT_EQ(Take(), "");  // an entry under way
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_EQ(Take(), "window 27");
+    Send(PARTY_MSG_BATTLE_LIST, &on);
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    Send(PARTY_MSG_BATTLE_LIST, &off);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    s_client.battleListOpen = false;
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+
+    // The party window's rule: only in such an outpost.
+    const auto hiddenByRule = [] { return (GmViewGetHideMask(GM_VIEW_CODE_PARTY) & (1u << GM_VIEW_HIDE_RULE)) != 0; };
+    Send(PARTY_MSG_ENTRY_STATE, &on);
+    EXPECT_FALSE(hiddenByRule());
+    s_client.mapRecordFlags = 0x80000;
+    s_world.outpost = false;
+    Send(PARTY_MSG_ENTRY_STATE, &on);
+    EXPECT_FALSE(hiddenByRule());
+    s_world.outpost = true;
+    Send(PARTY_MSG_ENTRY_STATE, &on);
+    EXPECT_TRUE(hiddenByRule());
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_FALSE(hiddenByRule());
+    Send(PARTY_MSG_ENTRY_STATE);  // no record: nothing
+    EXPECT_FALSE(hiddenByRule());
 }
 
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
