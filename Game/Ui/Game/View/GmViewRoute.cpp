@@ -614,6 +614,16 @@ void OnHeroBehaviour(FrameId, uint32_t, void* data, void*) {
                      TextParam::Coded(TEXT_PARAM_CODED1 + 1, TextEncodeId(kTextAiMode + mode))}));
 }
 
+// The local player's flags changed: the view's key actions are registered
+// again (an existing registration stays as it is), and examine mode ends
+// for a player who is no longer a game master.
+void OnPlayerFlags(FrameId view, uint32_t, void*, void*) {
+    GmViewRegisterKeys(view);
+    const auto isGameMaster = GmViewGetInputServices().isGameMaster;
+    if (!(isGameMaster && isGameMaster()))
+        GmViewSetFlags(0, kExamineFlag);
+}
+
 void OnExamineToggle(FrameId, uint32_t, void*, void*) {
     const bool on = !(GmViewGetFlags() & kExamineFlag);
     GmViewSetFlags(on ? kExamineFlag : 0, on ? 0 : kExamineFlag);
@@ -894,6 +904,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000007f, GM_ROUTE_ALWAYS, OnAgentChat},
     {0x10000081, GM_ROUTE_ALWAYS, OnPlayerChat},
     {0x10000083, GM_ROUTE_VIEW, nullptr},
+    {0x1000008a, GM_ROUTE_ALWAYS, OnPlayerFlags},
     {0x1000008b, GM_ROUTE_ALWAYS, OnDied},
     {0x1000008c, GM_ROUTE_ALWAYS, OnLivesAgain},
     {0x10000090, GM_ROUTE_ALWAYS, OnChatMessage},

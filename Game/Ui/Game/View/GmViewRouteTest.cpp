@@ -14,6 +14,7 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/View/GmContext.h"
@@ -639,6 +640,23 @@ TEST_F(GmViewRouteTest, TheBattleGuideFollowsTheBattleListAndTheEntryState) {
     EXPECT_FALSE(hiddenByRule());
     Send(PARTY_MSG_ENTRY_STATE);  // no record: nothing
     EXPECT_FALSE(hiddenByRule());
+}
+
+// Examine mode ends when the player's flags change and he is no game
+// master any more.
+TEST_F(GmViewRouteTest, ExamineModeEndsWithTheGameMastersFlag) {
+    Make();
+    static bool s_master = true;
+    GmViewInputServices input{};
+    input.isGameMaster = [] { return s_master; };
+    GmViewSetInputServices(&input);
+    Send(0x10000195);
+    ASSERT_TRUE(GmViewGetFlags() & 0x8);
+    Send(MISSION_MSG_PLAYER_FLAGS);
+    EXPECT_TRUE(GmViewGetFlags() & 0x8);
+    s_master = false;
+    Send(MISSION_MSG_PLAYER_FLAGS);
+    EXPECT_FALSE(GmViewGetFlags() & 0x8);
 }
 
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
