@@ -846,6 +846,14 @@ void GmViewApplyCustomization(FrameId view, uint32_t index) {
     GmViewSetHidden(view, row.code, visible || (row.flags & (0x1 | 0x4)), GM_VIEW_HIDE_CUSTOMIZE);
 }
 
+void GmViewApplyCustomizationOfPref(FrameId view, uint32_t pref) {
+    uint32_t count = 0;
+    const GmCustomizeRow* rows = GmViewGetCustomizeRows(s_state.observing, &count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (rows[i].pref == pref)
+            GmViewApplyCustomization(view, i);
+}
+
 void GmViewDestroyChildren(FrameId view, uint32_t code) {
     while (GmViewDestroyChild(view, code)) {
     }

@@ -198,6 +198,8 @@ uint8_t GmViewGetHideMask(uint32_t code);
 void GmViewApplyHideMask(FrameId view, FrameId child);
 void GmViewGetCustomizeInfo(FrameId view, UiCustomizeWindowList* out);
 void GmViewApplyCustomization(FrameId view, uint32_t index);
+// The customisation again of the element (if any) kept in a window preference.
+void GmViewApplyCustomizationOfPref(FrameId view, uint32_t pref);
 void GmViewDestroyChildren(FrameId view, uint32_t code);
 bool GmViewDestroyChild(FrameId view, uint32_t code);
 MathVec2 GmViewGetSize();

@@ -12,6 +12,7 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
@@ -259,6 +260,14 @@ void OnHintGone(FrameId view, uint32_t, void* data, void*) {
         return;
     const uintptr_t hint = Word(data, 0);  // CharMsgByte: the hint's id, its code in the queue
     FrameSend(queue, UI_FRAME_QUEUE_MSG_DEQUEUE, reinterpret_cast<void*>(hint), nullptr);
+}
+
+// A window preference changed ({pref, state}): the element kept in it takes
+// its placement and visibility again.
+void OnPrefWindowChanged(FrameId view, uint32_t, void* data, void*) {
+    if (const auto* msg = static_cast<const PrefChangeMsg*>(data))
+        if (msg->pref < PREF_WINDOWS)
+            GmViewApplyCustomizationOfPref(view, uint32_t(msg->pref));
 }
 
 // Windows -------------------------------------------------------------------------
@@ -935,6 +944,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
     {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
+    {0x10000141, GM_ROUTE_ALWAYS, OnPrefWindowChanged},
     {0x10000153, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000154, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000155, GM_ROUTE_ALWAYS, OnCompletion},

@@ -17,6 +17,7 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -657,6 +658,28 @@ TEST_F(GmViewRouteTest, ExamineModeEndsWithTheGameMastersFlag) {
     s_master = false;
     Send(MISSION_MSG_PLAYER_FLAGS);
     EXPECT_FALSE(GmViewGetFlags() & 0x8);
+}
+
+// A changed window preference gives its element its customisation again
+// (without stored preferences: shown); another preference leaves it.
+TEST_F(GmViewRouteTest, AChangedWindowPreferenceCustomisesItsElementAgain) {
+    Make();
+    uint32_t count = 0;
+    const GmCustomizeRow* rows = GmViewGetCustomizeRows(false, &count);
+    const GmCustomizeRow* row = nullptr;
+    for (uint32_t i = 0; i < count && !row; ++i)
+        if (FrameGetChild(m_view, rows[i].code) && !(rows[i].flags & 0x5))
+            row = &rows[i];
+    ASSERT_NE(row, nullptr);
+    const auto hidden = [&] { return (GmViewGetHideMask(row->code) & (1u << GM_VIEW_HIDE_CUSTOMIZE)) != 0; };
+    GmViewSetHidden(m_view, row->code, false, GM_VIEW_HIDE_CUSTOMIZE);
+    PrefChangeMsg other = {row->pref + 1, 0}, own = {row->pref, 0}, past = {PREF_WINDOWS, 0};
+    Send(UI_MSG_PREF_WINDOW_CHANGED, &other);
+    Send(UI_MSG_PREF_WINDOW_CHANGED, &past);
+    Send(UI_MSG_PREF_WINDOW_CHANGED);
+    EXPECT_TRUE(hidden());
+    Send(UI_MSG_PREF_WINDOW_CHANGED, &own);
+    EXPECT_FALSE(hidden());
 }
 
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
