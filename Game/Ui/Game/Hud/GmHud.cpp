@@ -23,6 +23,7 @@
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmQuestComplete.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
+#include "Game/Ui/Game/Hud/GmPromotion.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
 #include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
@@ -48,6 +49,10 @@ void OnUnlock(FrameId view, uint32_t msgId, const void* data) {
     const uint32_t type = msgId == CHAR_MSG_MISSION_FIFTH ? GM_UNLOCK_MAP : GM_UNLOCK_SKILL;
     const GmUnlockRec unlock = {type, *static_cast<const uint32_t*>(data), nullptr, nullptr, 0};
     GmUnlockBlurbShow(view, unlock);
+}
+
+void OnPromotion(FrameId view, uint32_t msgId, const void* data) {
+    GmPromotionShow(view, msgId, data);
 }
 
 }  // namespace
@@ -80,7 +85,7 @@ void GmHudInstall() {
     };
     GmViewSetInputServices(&input);
     GmViewSetRouteProc(GM_ROUTE_PROC_DIALOGUE_LINE, GmAgentDialogueProc);
-    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation, OnUnlock};
+    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation, OnUnlock, OnPromotion};
     GmViewSetRouteNoticeHooks(&s_notices);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll, GmMatchShow};
     GmViewSetLabelHooks(&s_labels);

@@ -241,6 +241,11 @@ void OnUnlock(FrameId view, uint32_t msgId, void* data, void*) {
         s_notices.unlock(view, msgId, data);
 }
 
+void OnPromotion(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.promotion)
+        s_notices.promotion(view, msgId, data);
+}
+
 // A map of the mission chain: {map id, shown}; only a shown one is an unlock.
 void OnMapUnlock(FrameId view, uint32_t msgId, void* data, void* out) {
     if (Word(data, 1))
@@ -945,6 +950,9 @@ constexpr GmRouteRow kRows[] = {
     {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
     {0x10000141, GM_ROUTE_ALWAYS, OnPrefWindowChanged},
+    {0x10000147, GM_ROUTE_ALWAYS, OnPromotion},
+    {0x10000148, GM_ROUTE_ALWAYS, OnPromotion},
+    {0x10000149, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000153, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000154, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000155, GM_ROUTE_ALWAYS, OnCompletion},

@@ -75,6 +75,8 @@ struct GmRouteNoticeHooks {
     void (*completion)(FrameId view, uint32_t msgId, const void* data);
     void (*animation)(FrameId view, uint32_t msgId, const void* data);
     void (*unlock)(FrameId view, uint32_t msgId, const void* data);
+    // The promotion notice (0x10000147 to 0x10000149: its types 0 to 2).
+    void (*promotion)(FrameId view, uint32_t msgId, const void* data);
 };
 void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
 

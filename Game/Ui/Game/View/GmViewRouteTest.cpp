@@ -390,6 +390,7 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
         [](FrameId, uint32_t id, const void*) { Rec("completion 0x%x", id); },
         [](FrameId, uint32_t id, const void*) { Rec("animation 0x%x", id); },
         [](FrameId, uint32_t id, const void* data) { Rec("unlock 0x%x %u", id, *static_cast<const uint32_t*>(data)); },
+        [](FrameId, uint32_t id, const void*) { Rec("promotion 0x%x", id); },
     };
     GmViewSetRouteNoticeHooks(&hooks);
     const uint32_t skill[2] = {31, 0};
@@ -401,10 +402,13 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
     const uint32_t shownMap[2] = {4, 1}, hiddenMap[2] = {5, 0};
     Send(0x100000c0, shownMap);
     Send(0x100000c0, hiddenMap);  // a map not shown unlocks nothing
+    const uint32_t timer[4] = {1, 60, 0, 0};
+    Send(0x10000147, timer);
+    Send(0x10000149, timer);
     GmViewSetRouteNoticeHooks(nullptr);
     Send(0x10000153);  // no hooks: nothing shown
     EXPECT_EQ(Take(), "completion 0x10000154; completion 0x10000157; animation 0x10000015; animation 0x10000016; "
-                      "unlock 0x100000c1 31; unlock 0x100000c0 4");
+                      "unlock 0x100000c1 31; unlock 0x100000c0 4; promotion 0x10000147; promotion 0x10000149");
 }
 
 // A party error with a text goes to the errors' channel; a guild's
