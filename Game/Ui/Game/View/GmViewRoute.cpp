@@ -21,6 +21,7 @@
 #include "Game/Ui/Game/View/GmViewTrade.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
+#include "Game/Ui/UiError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +39,7 @@ uint32_t s_focusAtWindow = 0;
 constexpr uint32_t kCodeDistrict = 78;
 constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeHint = 106;
 constexpr uint32_t kMsgQueueItem = 89;
-// Child 6 brings the battle guide back itself when it closes.
-constexpr uint32_t kCodeGuideReturn = 6;
+constexpr uint32_t kEntryCodeWithoutIcon = 81;
 // Map record flags: the party is out of sight while it enters; no chatter
 // over the world.
 constexpr uint32_t kMapFlagPartyOutOfSight = 0x80000, kMapFlagNoChatter = 0x40000;
@@ -371,18 +371,21 @@ bool PartyLeader() {
     return s_effects.partyLeader && s_effects.partyLeader();
 }
 
-// The battle list closed: the party battle guide, which only a leader has,
-// closes with it.
+bool BattleListOpen() {
+    return s_effects.partyBattleListOpen && s_effects.partyBattleListOpen();
+}
+
+// The battle list closed: the party battle guide closes with it.
 void OnBattleList(FrameId view, uint32_t, void* data, void*) {
     const auto* msg = static_cast<const PartyMsgOn*>(data);
-    if (msg && !msg->on && PartyLeader())
-        DialogShow(view, GM_WINDOW_PARTY_BATTLE, false, 0);
+    if (msg && !msg->on)
+        GmViewOpenBattleGuide(view, false);
 }
 
 // The party's entry state: in an outpost whose map keeps the party out of
 // sight while it enters, the party window hides while an entry is under
-// way; once none is, a leader with the battle list open gets the battle
-// guide back (unless child 6 is open, whose closing brings it back).
+// way; once none is, the battle guide comes back while the battle list is
+// open (unless the refusal's box is up, whose closing brings it back).
 void OnEntryState(FrameId view, uint32_t, void* data, void*) {
     const auto* msg = static_cast<const PartyMsgOn*>(data);
     if (!msg)
@@ -390,9 +393,24 @@ void OnEntryState(FrameId view, uint32_t, void* data, void*) {
     const GmViewServices& s = GmViewGetServices();
     if (s.inOutpost && s.inOutpost() && s.mapRecordFlags && (s.mapRecordFlags() & kMapFlagPartyOutOfSight))
         GmViewSetHidden(view, GM_VIEW_CODE_PARTY, msg->on == 0, GM_VIEW_HIDE_RULE);
-    if (msg->on == 0 && s_effects.partyBattleListOpen && s_effects.partyBattleListOpen() &&
-        !FrameGetChild(view, kCodeGuideReturn) && PartyLeader())
-        DialogShow(view, GM_WINDOW_PARTY_BATTLE, true, 0);
+    if (msg->on == 0 && BattleListOpen() && !FrameGetChild(view, GM_VIEW_CODE_ENTRY_REFUSED))
+        GmViewOpenBattleGuide(view, true);
+}
+
+// A party entry refused without a reason of its own (a server's error
+// code): the leader reads its text in a box (child 6); the error code 81's
+// box has no icon.
+void OnEntryRefused(FrameId view, uint32_t msgId, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgEntryEnded*>(data);
+    if (!msg || msg->reason != PARTY_REASON_NONE || !PartyLeader())
+        return;
+    if (!msg->text) {
+        LogWrite(LOG_ERROR, "Game view: a refused entry (code %u) without its text (broadcast 0x%08x); dropped",
+                 msg->code, msgId);
+        return;
+    }
+    GmViewDestroyChildren(view, GM_VIEW_CODE_ENTRY_REFUSED);
+    UiMessageBoxCreate(view, GM_VIEW_CODE_ENTRY_REFUSED, msg->text, msg->code == kEntryCodeWithoutIcon, false);
 }
 
 // A statistic changed ({stat}: the statistic itself): when the character's
@@ -949,6 +967,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
     {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
+    {0x10000138, GM_ROUTE_ALWAYS, OnEntryRefused},
     {0x10000141, GM_ROUTE_ALWAYS, OnPrefWindowChanged},
     {0x10000147, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000148, GM_ROUTE_ALWAYS, OnPromotion},
@@ -1049,6 +1068,17 @@ void GmViewRouteSetDeveloper(FrameId view, bool on) {
         else
             FrameUnregisterMsg(view, row.id);
     }
+}
+
+void GmViewOpenBattleGuide(FrameId view, bool show) {
+    if (PartyLeader())
+        DialogShow(view, GM_WINDOW_PARTY_BATTLE, show, 0);
+}
+
+bool GmViewRouteEntryRefusedClosed(FrameId view) {
+    if (BattleListOpen())
+        GmViewOpenBattleGuide(view, true);
+    return true;
 }
 
 bool GmViewRouteDispatch(FrameId view, uint32_t msgId, void* data, void* out) {

@@ -163,6 +163,13 @@ void GmViewRouteSetDeveloper(FrameId view, bool on);
 // The agent of the character whose dialogue or skill window the routing
 // opened last (0: none since the view was made).
 uint32_t GmViewRouteFocusAtWindow();
+// The party battle guide (registry row 27) shown or closed; only a party's
+// leader has it.
+void GmViewOpenBattleGuide(FrameId view, bool show);
+// The box of a refused party entry (child GM_VIEW_CODE_ENTRY_REFUSED)
+// closed: the battle guide comes back while the battle list is open.
+constexpr uint32_t GM_VIEW_CODE_ENTRY_REFUSED = 6;
+bool GmViewRouteEntryRefusedClosed(FrameId view);
 // Runs a routed id's handler; false when the id is not the routing's.
 bool GmViewRouteDispatch(FrameId view, uint32_t msgId, void* data, void* out);
 

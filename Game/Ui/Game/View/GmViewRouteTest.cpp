@@ -686,6 +686,33 @@ TEST_F(GmViewRouteTest, AChangedWindowPreferenceCustomisesItsElementAgain) {
     EXPECT_FALSE(hidden());
 }
 
+// An entry refused with a server's error (no reason of its own) is told to
+// the leader in a box (child 6); while the box is up an ended entry does
+// not bring the battle guide back, its closing does.
+TEST_F(GmViewRouteTest, ARefusedEntryIsToldToTheLeaderInABoxWhoseClosingBringsTheGuideBack) {
+    Make();
+    const TextCodedString text = TextEncodeId(100);
+    PartyMsgEntryEnded refused = {5, PARTY_REASON_NONE, text, nullptr}, withReason = {5, 2, text, nullptr},
+                       silent = {5, PARTY_REASON_NONE, nullptr, nullptr};
+    Send(PARTY_MSG_FORMATION_REFUSED, &refused);
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_ENTRY_REFUSED), 0u);  // not the leader
+    s_client.leader = true;
+    s_client.battleListOpen = true;
+    Send(PARTY_MSG_FORMATION_REFUSED, &withReason);
+    Send(PARTY_MSG_FORMATION_REFUSED, &silent);
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_ENTRY_REFUSED), 0u);
+    EXPECT_EQ(TakeLog("without its text").size(), 1u);
+    Send(PARTY_MSG_FORMATION_REFUSED, &refused);
+    const FrameId box = FrameGetChild(m_view, GM_VIEW_CODE_ENTRY_REFUSED);
+    ASSERT_NE(box, 0u);
+    Take();
+    PartyMsgOn off = {0};
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_EQ(Take(), "");
+    FrameNotify(box, 7, 0, nullptr);
+    EXPECT_EQ(Take(), "window 27");
+}
+
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
     uint32_t count = 0;
     const GmRouteRow* rows = GmRouteGetRows(&count);
