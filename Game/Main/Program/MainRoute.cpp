@@ -103,6 +103,15 @@ uint32_t HeroAgent(uint32_t hero) {
     return data ? data->agent : 0;
 }
 
+// The item id comes from the agent views: one the item client no longer
+// holds is no item (the getter would take it for a programming error).
+bool ItemType(uint32_t item, uint32_t* type) {
+    if (!ItemCliValidate(item))
+        return false;
+    *type = ItemCliGetData(item)->type;
+    return true;
+}
+
 // The commander slots live in the game-UI context; without one there is
 // nothing to keep.
 void CommanderAdded(uint32_t hero) {
@@ -158,6 +167,7 @@ GmRouteEffects MakeEffects() {
     e.characterStat = CharCliGetStat;
     e.partyBattleListOpen = PartyCliIsBattleListOpen;
     e.partyLeader = PartyCliIsLeader;
+    e.itemType = ItemType;
     return e;
 }
 

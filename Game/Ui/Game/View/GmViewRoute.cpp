@@ -40,6 +40,8 @@ constexpr uint32_t kCodeDistrict = 78;
 constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeHint = 106;
 constexpr uint32_t kMsgQueueItem = 89;
 constexpr uint32_t kEntryCodeWithoutIcon = 81;
+constexpr uint32_t kPrefFirstPickUp = 48, kMsgInventoryShowPickUp = 86;
+constexpr uint32_t kItemTypeOutOfBags1 = 6, kItemTypeOutOfBags2 = 0x14;
 // Map record flags: the party is out of sight while it enters; no chatter
 // over the world.
 constexpr uint32_t kMapFlagPartyOutOfSight = 0x80000, kMapFlagNoChatter = 0x40000;
@@ -424,6 +426,31 @@ void OnStat(FrameId view, uint32_t, void* data, void*) {
     if ((s.mapRecordFlags && (s.mapRecordFlags() & kMapFlagNoChatter)) || (s.mapId && s.mapId() == kMapNoTemplates))
         return;
     DialogShow(view, GM_WINDOW_DECK_BUILDER, true, 0);
+}
+
+// The player picked up an item ({item}), the first since the first
+// pick-up's preference was set: outside a game map the preference is just
+// cleared; in a game map the inventory opens to show it (the inventory's
+// message 86) and the preference is cleared, but for items of types 6 and
+// 0x14, which do not go into the bags.
+void OnItemPickedUp(FrameId view, uint32_t msgId, void* data, void*) {
+    if (!data || !PrefIsInitialized() || !PrefGetFlag(kPrefFirstPickUp))
+        return;
+    const GmViewServices& s = GmViewGetServices();
+    if (!(s.inGameMap && s.inGameMap())) {
+        PrefSetFlag(kPrefFirstPickUp, 0);
+        return;
+    }
+    uint32_t type = 0;
+    if (!s_effects.itemType || !s_effects.itemType(Word(data, 0), &type)) {
+        Debug("a picked-up item the item client does not know", msgId);
+        return;
+    }
+    if (type == kItemTypeOutOfBags1 || type == kItemTypeOutOfBags2)
+        return;
+    if (const FrameId inventory = DialogShow(view, GM_WINDOW_INVENTORY, true, 0))
+        FrameSend(inventory, kMsgInventoryShowPickUp, nullptr, nullptr);
+    PrefSetFlag(kPrefFirstPickUp, 0);
 }
 
 // The party's membership was locked: the party search closes.
@@ -955,6 +982,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
+    {0x100000f4, GM_ROUTE_ALWAYS, OnItemPickedUp},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},

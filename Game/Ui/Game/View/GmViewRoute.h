@@ -150,6 +150,8 @@ struct GmRouteEffects {
     // party (only a leader has the party battle guide).
     bool (*partyBattleListOpen)();
     bool (*partyLeader)();
+    // An item's type (false: no such item).
+    bool (*itemType)(uint32_t item, uint32_t* type);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

@@ -18,6 +18,8 @@
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Pref/Pref.h"
+#include "Game/Pref/PrInt.h"
+#include "Game/AgentView/AvItem.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -68,8 +70,8 @@ int32_t RecordingWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
     } else if (hdr.msgId == FRAME_MSG_CREATE) {
         s_windowParams.push_back(data ? *static_cast<const uintptr_t*>(data) : 0);
         Rec("window %u", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
-    } else if (hdr.msgId == 84) {
-        Rec("msg 84 to window %u", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    } else if (hdr.msgId == 84 || hdr.msgId == 86) {
+        Rec("msg %u to window %u", hdr.msgId, FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
     }
     return GmWindowStandInProc(hdr, data, out);
 }
@@ -189,6 +191,14 @@ GmRouteEffects RecordingEffects() {
     e.characterStat = [](uint32_t stat) { return stat == 9 ? s_client.templateState : 0u; };
     e.partyLeader = [] { return s_client.leader; };
     e.partyBattleListOpen = [] { return s_client.battleListOpen; };
+    // Items 1 to 3 are of types 0, 6 and 0x14; others are unknown.
+    e.itemType = [](uint32_t item, uint32_t* type) {
+        static const uint32_t kTypes[] = {0, 6, 0x14};
+        if (item < 1 || item > 3)
+            return false;
+        *type = kTypes[item - 1];
+        return true;
+    };
     e.commanderAdded = [](uint32_t hero) { Rec("commander added %u", hero); };
     // Says whether the hero's window was closed before its slot went.
     e.commanderRemoved = [](uint32_t hero) {
@@ -711,6 +721,48 @@ TEST_F(GmViewRouteTest, ARefusedEntryIsToldToTheLeaderInABoxWhoseClosingBringsTh
     EXPECT_EQ(Take(), "");
     FrameNotify(box, 7, 0, nullptr);
     EXPECT_EQ(Take(), "window 27");
+}
+
+// The first pick-up since its preference was set: outside a game map the
+// preference is only cleared; in one the inventory opens to show the item
+// (message 86), but not for types 6 and 0x14 or an unknown item.
+TEST_F(GmViewRouteTest, TheFirstPickUpInAGameMapOpensTheInventory) {
+    PrefResetForTest();
+    PrefLoad();
+    GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, RecordingWindowProc);
+    const struct {
+        const char* what;
+        bool gameMap;
+        uint32_t item;
+        const char* effect;
+        uint32_t prefAfter;
+    } cases[] = {
+        {"outside a game map the preference is cleared", false, 1, "", 0},
+        {"in a game map the inventory shows the item", true, 1, "window 17; msg 86 to window 17", 0},
+        {"an item of type 6 leaves it", true, 2, "", 1},
+        {"an item of type 0x14 too", true, 3, "", 1},
+        {"an unknown item too", true, 9, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FrameId view = Make();
+        PrefSetFlag(48, 1);
+        s_world.outpost = !c.gameMap;
+        uint32_t item[1] = {c.item};
+        Send(AV_MSG_ITEM_PICKED_UP, item);
+        EXPECT_EQ(Take(), c.effect);
+        EXPECT_EQ(PrefGetFlag(48), c.prefAfter);
+        // Once cleared, a later pick-up opens nothing.
+        Send(AV_MSG_ITEM_PICKED_UP, item);
+        if (!c.prefAfter) {
+            EXPECT_EQ(Take(), "");
+        }
+        FrameDestroy(view);
+        m_view = 0;
+        s_rec.clear();
+    }
+    GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, nullptr);
+    PrefResetForTest();
 }
 
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
