@@ -399,6 +399,12 @@ void OnEntryState(FrameId view, uint32_t, void* data, void*) {
         GmViewOpenBattleGuide(view, true);
 }
 
+// The battle guide shown or hidden on request ({show}).
+void OnBattleGuideShow(FrameId view, uint32_t, void* data, void*) {
+    if (data)
+        GmViewOpenBattleGuide(view, Word(data, 0) != 0);
+}
+
 // A party entry refused without a reason of its own (a server's error
 // code): the leader reads its text in a box (child 6); the error code 81's
 // box has no icon.
@@ -1021,6 +1027,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100001a1, GM_ROUTE_VIEW, nullptr},
     {0x100001a2, GM_ROUTE_IGNORED, nullptr},
     {0x100001a3, GM_ROUTE_ALWAYS, GmViewTradeOnRequest},
+    {0x100001a6, GM_ROUTE_ALWAYS, OnBattleGuideShow},
     {0x100001ab, GM_ROUTE_ALWAYS, OnPartySearchToggle},
     {0x100001b7, GM_ROUTE_ALWAYS, OnTemplateClose},
     {0x100001b8, GM_ROUTE_ALWAYS, OnTemplateQuery},

@@ -639,6 +639,15 @@ TEST_F(GmViewRouteTest, TheBattleGuideFollowsTheBattleListAndTheEntryState) {
     s_client.battleListOpen = false;
     Send(PARTY_MSG_ENTRY_STATE, &off);
     EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    // Shown and hidden on request, for the leader only.
+    const uint32_t show[1] = {1}, hide[1] = {0};
+    Send(0x100001a6, show);
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    Send(0x100001a6, hide);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    s_client.leader = false;
+    Send(0x100001a6, show);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
 
     // The party window's rule: only in such an outpost.
     const auto hiddenByRule = [] { return (GmViewGetHideMask(GM_VIEW_CODE_PARTY) & (1u << GM_VIEW_HIDE_RULE)) != 0; };
