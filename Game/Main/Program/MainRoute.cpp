@@ -12,6 +12,7 @@
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharObject.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstText.h"
@@ -19,8 +20,10 @@
 #include "Game/Main/Program/MainView.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
+#include "Game/Party/PartyCli.h"
 #include "Game/Trade/TradeCli.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
+#include "Game/Ui/Game/Hud/GmHeroCommander.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/UiSound.h"
 
@@ -100,6 +103,27 @@ uint32_t HeroAgent(uint32_t hero) {
     return data ? data->agent : 0;
 }
 
+// The item id comes from the agent views: one the item client no longer
+// holds is no item (the getter would take it for a programming error).
+bool ItemType(uint32_t item, uint32_t* type) {
+    if (!ItemCliValidate(item))
+        return false;
+    *type = ItemCliGetData(item)->type;
+    return true;
+}
+
+// The commander slots live in the game-UI context; without one there is
+// nothing to keep.
+void CommanderAdded(uint32_t hero) {
+    if (GmContextExists())
+        GmHeroCommanderSetRosterIndex(hero);
+}
+
+void CommanderRemoved(uint32_t hero) {
+    if (GmContextExists())
+        GmHeroCommanderRemove(hero);
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -138,6 +162,12 @@ GmRouteEffects MakeEffects() {
     e.tradeCancel = [] { TradeCliCancel(); };
     e.searchPartyName = SearchPartyName;
     e.heroAgent = HeroAgent;
+    e.commanderAdded = CommanderAdded;
+    e.commanderRemoved = CommanderRemoved;
+    e.characterStat = CharCliGetStat;
+    e.partyBattleListOpen = PartyCliIsBattleListOpen;
+    e.partyLeader = PartyCliIsLeader;
+    e.itemType = ItemType;
     return e;
 }
 

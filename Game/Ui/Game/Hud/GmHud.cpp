@@ -3,6 +3,7 @@
 #include "Game/Ui/Game/Hud/GmHud.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Game/Char/CharQuest.h"
 #include "Game/Ui/Game/Chat/GmChat.h"
 #include "Game/Ui/Game/Hud/GmAgentDialogue.h"
 #include "Game/Ui/Game/Hud/GmAgentSelection.h"
@@ -22,6 +23,7 @@
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmQuestComplete.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
+#include "Game/Ui/Game/Hud/GmPromotion.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
 #include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
@@ -39,12 +41,18 @@ void OnAnimation(FrameId view, uint32_t msgId, const void* data) {
         GmAnimMonitorReport(view, *static_cast<const GmAnimReport*>(data));
 }
 
-// The account client's skill unlock: {skill, 0}.
-void OnUnlock(FrameId view, uint32_t, const void* data) {
+// The unlocks the routing hands on: the account client's skill unlock
+// ({skill, 0}) and a map of the mission chain shown ({map id, shown}).
+void OnUnlock(FrameId view, uint32_t msgId, const void* data) {
     if (!data)
         return;
-    const GmUnlockRec unlock = {GM_UNLOCK_SKILL, *static_cast<const uint32_t*>(data), nullptr, nullptr, 0};
+    const uint32_t type = msgId == CHAR_MSG_MISSION_FIFTH ? GM_UNLOCK_MAP : GM_UNLOCK_SKILL;
+    const GmUnlockRec unlock = {type, *static_cast<const uint32_t*>(data), nullptr, nullptr, 0};
     GmUnlockBlurbShow(view, unlock);
+}
+
+void OnPromotion(FrameId view, uint32_t msgId, const void* data) {
+    GmPromotionShow(view, msgId, data);
 }
 
 }  // namespace
@@ -77,7 +85,7 @@ void GmHudInstall() {
     };
     GmViewSetInputServices(&input);
     GmViewSetRouteProc(GM_ROUTE_PROC_DIALOGUE_LINE, GmAgentDialogueProc);
-    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation, OnUnlock};
+    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation, OnUnlock, OnPromotion};
     GmViewSetRouteNoticeHooks(&s_notices);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll, GmMatchShow};
     GmViewSetLabelHooks(&s_labels);

@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Const/ConstAccount.h"
@@ -12,6 +13,7 @@
 #include "Game/Const/ConstTime.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/UiConstText.h"
+#include "Game/Ui/Controls/UiCtlHint.h"
 #include "Game/Ui/UiMsg.h"
 
 #include <algorithm>
@@ -22,6 +24,13 @@ namespace {
 constexpr uint32_t kTextStyles = 0x280;
 constexpr uint32_t kMsgGetState = 0x7EC40006;  // out: uintptr_t, the panel's state
 constexpr float kMeasureWidth = 400.0f;
+// The view's notice: its styles (plain and timed), mouse flags, hint looks
+// (the alternative look; the timed ones with a close button), placement and
+// fade.
+constexpr uint32_t kStylesPlain = 0x330, kStylesTimed = 0x320, kMouseFlags = 17;
+constexpr uint32_t kHintPlain = UI_CTL_HINT_ALTERNATIVE, kHintTimed = UI_CTL_HINT_ALTERNATIVE | UI_CTL_HINT_CLOSE;
+constexpr float kPlainWidth = 350.0f, kPlainHeight = 128.0f, kTimedLeft = 25.0f, kTimedTop = 198.0f;
+constexpr float kFadeInSeconds = 0.5f;
 constexpr uint32_t kFirstFeature = 78, kLastFeature = 97;
 constexpr uint32_t kTextFlagged = 83571, kTextSuffix = 82406, kTextDismiss = 82765;
 constexpr uint32_t kTextLinkTwoRetailers = 82767, kTextLinkOneRetailer = 91505;
@@ -261,4 +270,34 @@ const GmPromotionState* GmPromotionGetState(FrameId panel) {
     if (panel && FrameIsValid(panel))
         FrameSend(panel, kMsgGetState, nullptr, &slot);
     return reinterpret_cast<const GmPromotionState*>(slot);
+}
+
+FrameId GmPromotionShow(FrameId view, uint32_t msgId, const void* data) {
+    const uint32_t type = msgId - GM_MSG_PROMOTION_FIRST;
+    if (!view || type > 2 || !data) {
+        LogWrite(LOG_ERROR, "Promotion notice: broadcast 0x%08x without its words; dropped", msgId);
+        return 0;
+    }
+    const FrameId old = FrameGetChild(view, GM_VIEW_CODE_PROMOTION);
+    if (old)
+        FrameDestroy(old);
+    const GmPromotionMsg msg = {type, static_cast<const uint32_t*>(data)};
+    const FrameId panel = FrameCreate(view, type == 0 ? kStylesPlain : kStylesTimed, GM_VIEW_CODE_PROMOTION,
+                                      GmPromotionProc, reinterpret_cast<uintptr_t>(&msg), nullptr);
+    if (!panel)
+        return 0;
+    FrameSetMouseFlags(panel, kMouseFlags, 0);
+    FrameSubclass(panel, UiCtlHintProc, type == 0 ? kHintPlain : kHintTimed);
+    if (type == 0) {
+        FrameSetPosition(panel, {0, -kPlainWidth / 2, -kPlainHeight / 2, kPlainWidth / 2, kPlainHeight / 2});
+    } else {
+        MathVec2 size = FrameMeasure(panel, {kMeasureWidth, 10000.0f});
+        if (!(size.x > 0 && size.y > 0))
+            size = {kPlainWidth, kPlainHeight};
+        FrameSetPosition(panel, {FRAME_ANCHOR_X_NEAR | FRAME_ANCHOR_Y_NEAR, kTimedLeft, kTimedTop - size.y,
+                                 kTimedLeft + size.x, kTimedTop});
+    }
+    if (!old)
+        FrameFadeOpacity(panel, 0.0f, 1.0f, kFadeInSeconds, FRAME_FADE_FROM_SOURCE);
+    return panel;
 }

@@ -29,6 +29,14 @@ struct GmPromotionMsg {
 
 int32_t GmPromotionProc(const FrameMsgHdr& hdr, void* data, void* out);
 
+// The view's promotion notice for the broadcasts 0x10000147, 0x10000148 and
+// 0x10000149 (types 0, 1 and 2, the broadcast's words as the type's data):
+// the view's notice (child 294) is replaced; a new one fades in. Type 0 is
+// a 350 x 128 box in the middle of the screen, the others sit at the left
+// 198 units above the bottom. A notice without its words is dropped.
+constexpr uint32_t GM_MSG_PROMOTION_FIRST = 0x10000147;
+FrameId GmPromotionShow(FrameId view, uint32_t msgId, const void* data);
+
 // The first of the features 78 to 97 the account owns, else 132.
 uint32_t GmPromotionChooseFeature();
 // The panel's coded text for its state.

@@ -6,6 +6,8 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Const/ConstTime.h"
 #include "Game/Ui/UiConstText.h"
 
@@ -142,3 +144,38 @@ TEST_F(GmPromotionTest, AMessageOutsideTheTablesIsShownPlain) {
 }
 
 }  // namespace
+
+// The view's notice: each broadcast replaces it with its type and words; a
+// new one fades in from nothing, a replacement does not; the plain one is a
+// box in the middle, the timed ones sit at the left; one without words is
+// dropped with a log line.
+TEST_F(GmPromotionTest, TheViewsNoticeIsReplacedByEachBroadcastAndOnlyANewOneFadesIn) {
+    const uint32_t plain[1] = {2}, timed[3] = {3, 90, 0};
+    const FrameId first = GmPromotionShow(m_view, GM_MSG_PROMOTION_FIRST, plain);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_PROMOTION), first);
+    EXPECT_EQ(FrameGetOpacity(first), 0.0f);
+    ASSERT_NE(GmPromotionGetState(first), nullptr);
+    EXPECT_EQ(GmPromotionGetState(first)->type, 0u);
+    EXPECT_EQ(GmPromotionGetState(first)->promotion, 2u);
+    FramePosition pos{};
+    FrameGetPosition(first, &pos);
+    EXPECT_EQ(pos.flags, 0u);  // centred on both axes
+    EXPECT_EQ(pos.x1 - pos.x0, 350.0f);
+    EXPECT_EQ(pos.y1 - pos.y0, 128.0f);
+
+    const FrameId second = GmPromotionShow(m_view, GM_MSG_PROMOTION_FIRST + 2, timed);
+    ASSERT_NE(second, 0u);
+    EXPECT_FALSE(FrameIsValid(first) && first != second && FrameGetChild(m_view, GM_VIEW_CODE_PROMOTION) == first);
+    EXPECT_EQ(FrameGetOpacity(second), 1.0f);  // a replacement shows at once
+    EXPECT_EQ(GmPromotionGetState(second)->type, 2u);
+    EXPECT_EQ(GmPromotionGetState(second)->remaining, 90.0f);
+    FrameGetPosition(second, &pos);
+    EXPECT_EQ(pos.flags, uint32_t(FRAME_ANCHOR_X_NEAR | FRAME_ANCHOR_Y_NEAR));
+    EXPECT_EQ(pos.x0, 25.0f);
+    EXPECT_EQ(pos.y1, 198.0f);
+
+    EXPECT_EQ(GmPromotionShow(m_view, GM_MSG_PROMOTION_FIRST + 1, nullptr), 0u);
+    EXPECT_EQ(GmPromotionShow(m_view, GM_MSG_PROMOTION_FIRST + 3, timed), 0u);
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_PROMOTION), second);
+}

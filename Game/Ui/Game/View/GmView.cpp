@@ -241,14 +241,9 @@ void AfterCreation(FrameId view, FrameId element, const GmHudRow& row) {
         if (row.builtIn != GM_HUD_BUILTIN_QUEUE || GmViewGetHudProc(row.code))
             FrameSend(element, kMsgAfter89, words, nullptr);
         break;
-    case GM_HUD_AFTER_DISTRICT: {
-        uint32_t district[4] = {};
-        if (s_services.getDistrict && s_services.getDistrict(district)) {
-            const UiDistrict current = {district[0], int32_t(district[1]), int32_t(district[2]), district[3]};
-            FrameSend(element, UI_CTL_DISTRICT_MSG_SET_CURRENT, const_cast<UiDistrict*>(&current), nullptr);
-        }
+    case GM_HUD_AFTER_DISTRICT:
+        GmViewTellDistrict(element, nullptr);
         break;
-    }
     case GM_HUD_AFTER_MISSION_STATUS:
         if (GmViewGetHudProc(row.code))
             FrameSend(element, kMsgAfter84, words, nullptr);
@@ -375,6 +370,8 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, kCharMsgControlledPlayer);
     FrameRegisterMsg(view, kPartyMsgOwnParty);
     FrameRegisterMsg(view, UI_MSG_VOTE_OPEN);
+    // The customisation page asks every frame for its windows by broadcast.
+    FrameRegisterMsg(view, UI_MSG_CUSTOMIZE_COLLECT);
     if (s_services.routeEffects)
         GmViewSetRouteEffects(s_services.routeEffects);
     GmViewRouteSubscribe(view, s_state.observing);
@@ -727,6 +724,15 @@ void GmViewSetVoteHandler(void (*handler)(FrameId view, const void* record)) {
     s_vote = handler;
 }
 
+bool GmViewTellDistrict(FrameId selector, const uint32_t* district) {
+    uint32_t known[4] = {};
+    if (!selector || !s_services.getDistrict || !s_services.getDistrict(known))
+        return false;
+    UiDistrict current = {known[0], int32_t(known[1]), int32_t(known[2]), district ? *district : known[3]};
+    FrameSend(selector, UI_CTL_DISTRICT_MSG_SET_CURRENT, &current, nullptr);
+    return true;
+}
+
 FrameId GmViewGet() {
     return s_state.view && FrameIsValid(s_state.view) ? s_state.view : 0;
 }
@@ -840,6 +846,14 @@ void GmViewApplyCustomization(FrameId view, uint32_t index) {
         visible = state.flags & 1;
     }
     GmViewSetHidden(view, row.code, visible || (row.flags & (0x1 | 0x4)), GM_VIEW_HIDE_CUSTOMIZE);
+}
+
+void GmViewApplyCustomizationOfPref(FrameId view, uint32_t pref) {
+    uint32_t count = 0;
+    const GmCustomizeRow* rows = GmViewGetCustomizeRows(s_state.observing, &count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (rows[i].pref == pref)
+            GmViewApplyCustomization(view, i);
 }
 
 void GmViewDestroyChildren(FrameId view, uint32_t code) {

@@ -182,6 +182,12 @@ void GmViewSetPartyWindowHandler(void (*handler)(FrameId view));
 constexpr uint32_t UI_MSG_VOTE_OPEN = 0x1000006d;
 void GmViewSetVoteHandler(void (*handler)(FrameId view, const void* record));
 
+// Tells a district selector the player's district: the map, territory and
+// language the services give, with the district number given (the mission
+// client's) or, for null, the services' own. False (nothing sent) without a
+// selector or when the services know no district.
+bool GmViewTellDistrict(FrameId selector, const uint32_t* district);
+
 // The view (0: none).
 FrameId GmViewGet();
 void GmViewCreateHud(FrameId view);
@@ -192,6 +198,8 @@ uint8_t GmViewGetHideMask(uint32_t code);
 void GmViewApplyHideMask(FrameId view, FrameId child);
 void GmViewGetCustomizeInfo(FrameId view, UiCustomizeWindowList* out);
 void GmViewApplyCustomization(FrameId view, uint32_t index);
+// The customisation again of the element (if any) kept in a window preference.
+void GmViewApplyCustomizationOfPref(FrameId view, uint32_t pref);
 void GmViewDestroyChildren(FrameId view, uint32_t code);
 bool GmViewDestroyChild(FrameId view, uint32_t code);
 MathVec2 GmViewGetSize();

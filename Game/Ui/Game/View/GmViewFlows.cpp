@@ -26,7 +26,7 @@ constexpr uint32_t kTextLeave = 830, kTextDropWhileTrading = 1111, kTextDropSoon
 constexpr uint32_t kTextDropOk = 806, kTextDropPrompt = 807;
 constexpr uint32_t kButtonYes = 25, kButtonNo = 26;
 constexpr uint32_t kMsgBoxCaptionYes = 92, kMsgBoxCaptionNo = 90;
-constexpr uint32_t kNotifyAccepted = 12, kNotifyWorldMapClose = 7;
+constexpr uint32_t kNotifyAccepted = 12, kNotifyWorldMapClose = 7, kNotifyBoxClosed = 7;
 // A single item dropped within this long of arriving or trading asks first;
 // arriving counts as 15 s in already.
 constexpr uint64_t kDropQuietMs = 59999, kEnteredHeadStartMs = 15000;
@@ -184,6 +184,8 @@ bool GmViewFlowNotify(FrameId view, const FrameNotifyRec& rec) {
             if (rec.notifyId == kNotifyAccepted)
                 FrameBroadcast(GM_MSG_LEAVE_GAME, nullptr, nullptr);
             return true;
+        case GM_VIEW_CODE_ENTRY_REFUSED:
+            return rec.notifyId == kNotifyBoxClosed && GmViewRouteEntryRefusedClosed(view);
         case GM_VIEW_CODE_WORLD_MAP_FULL:
             if (rec.notifyId == kNotifyWorldMapClose)
                 GmViewShowWorldMap(view, false);

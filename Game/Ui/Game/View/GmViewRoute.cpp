@@ -12,15 +12,16 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
-#include "Game/Ui/Controls/UiCtlDistrict.h"
-#include "Game/Ui/Controls/UiCtlDistrictFill.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewSkills.h"
 #include "Game/Ui/Game/View/GmViewTrade.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
+#include "Game/Ui/UiError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,13 @@ uint32_t s_focusAtWindow = 0;
 constexpr uint32_t kCodeDistrict = 78;
 constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeHint = 106;
 constexpr uint32_t kMsgQueueItem = 89;
+constexpr uint32_t kEntryCodeWithoutIcon = 81;
+constexpr uint32_t kPrefFirstPickUp = 48, kMsgInventoryShowPickUp = 86;
+constexpr uint32_t kItemTypeOutOfBags1 = 6, kItemTypeOutOfBags2 = 0x14;
+// Map record flags: the party is out of sight while it enters; no chatter
+// over the world.
+constexpr uint32_t kMapFlagPartyOutOfSight = 0x80000, kMapFlagNoChatter = 0x40000;
+constexpr uint32_t kStatTemplates = 9, kStatTemplatesOpen = 2, kMapNoTemplates = 212;
 constexpr uint32_t kAgentLayer = uint32_t(-7);
 constexpr uint32_t kAgentFrameStyles = 0x100;
 constexpr uint32_t kAccountFeatures = 132;
@@ -157,7 +165,7 @@ void OnPlayerArrived(FrameId view, uint32_t, void* data, void*) {
 // chatter off the world.
 bool SpeechShows(uint32_t channel, bool player) {
     const GmViewServices& s = GmViewGetServices();
-    if (s.inGameMap && s.inGameMap() && s.mapRecordFlags && (s.mapRecordFlags() & 0x40000))
+    if (s.inGameMap && s.inGameMap() && s.mapRecordFlags && (s.mapRecordFlags() & kMapFlagNoChatter))
         return false;
     return channel == 1 || channel == 11 || (player && channel == 3);
 }
@@ -235,6 +243,17 @@ void OnUnlock(FrameId view, uint32_t msgId, void* data, void*) {
         s_notices.unlock(view, msgId, data);
 }
 
+void OnPromotion(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.promotion)
+        s_notices.promotion(view, msgId, data);
+}
+
+// A map of the mission chain: {map id, shown}; only a shown one is an unlock.
+void OnMapUnlock(FrameId view, uint32_t msgId, void* data, void* out) {
+    if (Word(data, 1))
+        OnUnlock(view, msgId, data, out);
+}
+
 void OnChatMessage(FrameId view, uint32_t, void* data, void*) {
     if (const FrameId chat = FrameGetChild(view, kCodeChat))
         FrameSend(chat, kMsgQueueItem, data, nullptr);
@@ -248,6 +267,14 @@ void OnHintGone(FrameId view, uint32_t, void* data, void*) {
         return;
     const uintptr_t hint = Word(data, 0);  // CharMsgByte: the hint's id, its code in the queue
     FrameSend(queue, UI_FRAME_QUEUE_MSG_DEQUEUE, reinterpret_cast<void*>(hint), nullptr);
+}
+
+// A window preference changed ({pref, state}): the element kept in it takes
+// its placement and visibility again.
+void OnPrefWindowChanged(FrameId view, uint32_t, void* data, void*) {
+    if (const auto* msg = static_cast<const PrefChangeMsg*>(data))
+        if (msg->pref < PREF_WINDOWS)
+            GmViewApplyCustomizationOfPref(view, uint32_t(msg->pref));
 }
 
 // Windows -------------------------------------------------------------------------
@@ -332,11 +359,104 @@ void OnSkillOffer(FrameId view, uint32_t msgId, void* data, void* out) {
 // The controlled character stopped: the character windows the routing
 // opened close unless the target is still the character they talk with.
 // Windows opened otherwise (a merchant's services) stay, since the
-// requests made in them stop the character first.
+// requests made in them stop the character first. Walking stops too, so
+// that auto-walk does not start the character again.
 void OnControlledStopped(FrameId view, uint32_t, void*, void*) {
     const uint32_t target = s_effects.currentTarget ? s_effects.currentTarget() : 0;
     if (s_focusAtWindow && target != s_focusAtWindow)
         DialogCloseNpcWindows(view);
+    if (const auto walkStop = GmViewGetInputServices().walkStop)
+        walkStop();
+}
+
+bool PartyLeader() {
+    return s_effects.partyLeader && s_effects.partyLeader();
+}
+
+bool BattleListOpen() {
+    return s_effects.partyBattleListOpen && s_effects.partyBattleListOpen();
+}
+
+// The battle list closed: the party battle guide closes with it.
+void OnBattleList(FrameId view, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgOn*>(data);
+    if (msg && !msg->on)
+        GmViewOpenBattleGuide(view, false);
+}
+
+// The party's entry state: in an outpost whose map keeps the party out of
+// sight while it enters, the party window hides while an entry is under
+// way; once none is, the battle guide comes back while the battle list is
+// open (unless the refusal's box is up, whose closing brings it back).
+void OnEntryState(FrameId view, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgOn*>(data);
+    if (!msg)
+        return;
+    const GmViewServices& s = GmViewGetServices();
+    if (s.inOutpost && s.inOutpost() && s.mapRecordFlags && (s.mapRecordFlags() & kMapFlagPartyOutOfSight))
+        GmViewSetHidden(view, GM_VIEW_CODE_PARTY, msg->on == 0, GM_VIEW_HIDE_RULE);
+    if (msg->on == 0 && BattleListOpen() && !FrameGetChild(view, GM_VIEW_CODE_ENTRY_REFUSED))
+        GmViewOpenBattleGuide(view, true);
+}
+
+// The battle guide shown or hidden on request ({show}).
+void OnBattleGuideShow(FrameId view, uint32_t, void* data, void*) {
+    if (data)
+        GmViewOpenBattleGuide(view, Word(data, 0) != 0);
+}
+
+// A party entry refused without a reason of its own (a server's error
+// code): the leader reads its text in a box (child 6); the error code 81's
+// box has no icon.
+void OnEntryRefused(FrameId view, uint32_t msgId, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgEntryEnded*>(data);
+    if (!msg || msg->reason != PARTY_REASON_NONE || !PartyLeader())
+        return;
+    if (!msg->text) {
+        LogWrite(LOG_ERROR, "Game view: a refused entry (code %u) without its text (broadcast 0x%08x); dropped",
+                 msg->code, msgId);
+        return;
+    }
+    GmViewDestroyChildren(view, GM_VIEW_CODE_ENTRY_REFUSED);
+    UiMessageBoxCreate(view, GM_VIEW_CODE_ENTRY_REFUSED, msg->text, msg->code == kEntryCodeWithoutIcon, false);
+}
+
+// A statistic changed ({stat}: the statistic itself): when the character's
+// skill template state (statistic 9) becomes 2, the template builder opens,
+// but not where the map keeps its chatter off the world or on map 212.
+void OnStat(FrameId view, uint32_t, void* data, void*) {
+    if (Value(data) != kStatTemplates || !s_effects.characterStat ||
+        s_effects.characterStat(kStatTemplates) != kStatTemplatesOpen)
+        return;
+    const GmViewServices& s = GmViewGetServices();
+    if ((s.mapRecordFlags && (s.mapRecordFlags() & kMapFlagNoChatter)) || (s.mapId && s.mapId() == kMapNoTemplates))
+        return;
+    DialogShow(view, GM_WINDOW_DECK_BUILDER, true, 0);
+}
+
+// The player picked up an item ({item}), the first since the first
+// pick-up's preference was set: outside a game map the preference is just
+// cleared; in a game map the inventory opens to show it (the inventory's
+// message 86) and the preference is cleared, but for items of types 6 and
+// 0x14, which do not go into the bags.
+void OnItemPickedUp(FrameId view, uint32_t msgId, void* data, void*) {
+    if (!data || !PrefIsInitialized() || !PrefGetFlag(kPrefFirstPickUp))
+        return;
+    const GmViewServices& s = GmViewGetServices();
+    if (!(s.inGameMap && s.inGameMap())) {
+        PrefSetFlag(kPrefFirstPickUp, 0);
+        return;
+    }
+    uint32_t type = 0;
+    if (!s_effects.itemType || !s_effects.itemType(Word(data, 0), &type)) {
+        Debug("a picked-up item the item client does not know", msgId);
+        return;
+    }
+    if (type == kItemTypeOutOfBags1 || type == kItemTypeOutOfBags2)
+        return;
+    if (const FrameId inventory = DialogShow(view, GM_WINDOW_INVENTORY, true, 0))
+        FrameSend(inventory, kMsgInventoryShowPickUp, nullptr, nullptr);
+    PrefSetFlag(kPrefFirstPickUp, 0);
 }
 
 // The party's membership was locked: the party search closes.
@@ -397,25 +517,37 @@ void OnCommanderToggle(FrameId view, uint32_t msgId, void* data, void*) {
         OpenCommander(view, Value(data), row, msgId);
 }
 
-// One of the player's heroes left the party: its commander window closes.
+// Player 0 is no player: a record without its owner is nobody's.
+bool LocalPlayers(uint32_t player) {
+    return player && s_effects.localPlayer && player == s_effects.localPlayer();
+}
+
+// A hero joined a party: the skill lists learn it, and one of the local
+// player's takes a commander slot.
+void OnHeroAdded(FrameId view, uint32_t msgId, void* data, void* out) {
+    GmViewSkillsOnHeroAdded(view, msgId, data, out);
+    const auto* msg = static_cast<const PartyMsgHero*>(data);
+    if (msg && msg->entry && LocalPlayers(msg->entry->ownerPlayerId) && s_effects.commanderAdded)
+        s_effects.commanderAdded(msg->entry->heroId);
+}
+
+// One of the player's heroes left the party: its commander window closes
+// (found through its slot), then its slot is freed.
 void OnHeroRemoved(FrameId, uint32_t, void* data, void*) {
     const auto* msg = static_cast<const PartyMsgHeroRemoved*>(data);
-    if (msg && s_effects.localPlayer && msg->ownerPlayerId == s_effects.localPlayer())
-        FrameBroadcast(kMsgCommanderClose, reinterpret_cast<void*>(uintptr_t(msg->heroId)), nullptr);
+    if (!msg || !LocalPlayers(msg->ownerPlayerId))
+        return;
+    FrameBroadcast(kMsgCommanderClose, reinterpret_cast<void*>(uintptr_t(msg->heroId)), nullptr);
+    if (s_effects.commanderRemoved)
+        s_effects.commanderRemoved(msg->heroId);
 }
 
 // The mission client's district: the selector shows it with the map,
 // territory and language the view's services give; without a selector
 // (or without the services' district) it is dropped.
 void OnDistrict(FrameId view, uint32_t, void* data, void*) {
-    const auto* msg = static_cast<const MissionMsgCode*>(data);
-    const FrameId selector = FrameGetChild(view, kCodeDistrict);
-    const GmViewServices& s = GmViewGetServices();
-    uint32_t district[4] = {};
-    if (!msg || !selector || !s.getDistrict || !s.getDistrict(district))
-        return;
-    const UiDistrict current = {district[0], int32_t(district[1]), int32_t(district[2]), msg->code};
-    FrameSend(selector, UI_CTL_DISTRICT_MSG_SET_CURRENT, const_cast<UiDistrict*>(&current), nullptr);
+    if (const auto* msg = static_cast<const MissionMsgCode*>(data))
+        GmViewTellDistrict(FrameGetChild(view, kCodeDistrict), &msg->code);
 }
 
 // Template windows ----------------------------------------------------------------
@@ -545,6 +677,16 @@ void OnHeroBehaviour(FrameId, uint32_t, void* data, void*) {
          TextEncode(kTextHeroLine,
                     {TextParam::Str(TEXT_PARAM_LITERAL1, name),
                      TextParam::Coded(TEXT_PARAM_CODED1 + 1, TextEncodeId(kTextAiMode + mode))}));
+}
+
+// The local player's flags changed: the view's key actions are registered
+// again (an existing registration stays as it is), and examine mode ends
+// for a player who is no longer a game master.
+void OnPlayerFlags(FrameId view, uint32_t, void*, void*) {
+    GmViewRegisterKeys(view);
+    const auto isGameMaster = GmViewGetInputServices().isGameMaster;
+    if (!(isGameMaster && isGameMaster()))
+        GmViewSetFlags(0, kExamineFlag);
 }
 
 void OnExamineToggle(FrameId, uint32_t, void*, void*) {
@@ -813,6 +955,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000052, GM_ROUTE_ALWAYS, OnReplaceWindow},
     {0x10000055, GM_ROUTE_ALWAYS, OnCameraEffect},
     {0x10000057, GM_ROUTE_ALWAYS, OnCameraEffectGone},
+    {0x10000066, GM_ROUTE_ALWAYS, OnStat},
     {0x1000006d, GM_ROUTE_VIEW, nullptr},
     {0x1000006e, GM_ROUTE_ALWAYS, OnCameraView},
     {0x1000006f, GM_ROUTE_ALWAYS, OnCameraMarker},
@@ -826,6 +969,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000007f, GM_ROUTE_ALWAYS, OnAgentChat},
     {0x10000081, GM_ROUTE_ALWAYS, OnPlayerChat},
     {0x10000083, GM_ROUTE_VIEW, nullptr},
+    {0x1000008a, GM_ROUTE_ALWAYS, OnPlayerFlags},
     {0x1000008b, GM_ROUTE_ALWAYS, OnDied},
     {0x1000008c, GM_ROUTE_ALWAYS, OnLivesAgain},
     {0x10000090, GM_ROUTE_ALWAYS, OnChatMessage},
@@ -838,27 +982,37 @@ constexpr GmRouteRow kRows[] = {
     {0x100000b1, GM_ROUTE_VIEW, nullptr},
     {0x100000b2, GM_ROUTE_VIEW, nullptr},
     {0x100000b3, GM_ROUTE_VIEW, nullptr},
+    {0x100000c0, GM_ROUTE_ALWAYS, OnMapUnlock},
     {0x100000c1, GM_ROUTE_ALWAYS, OnUnlock},
     {0x100000c3, GM_ROUTE_ALWAYS, OnDistrict},
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
+    {0x100000f4, GM_ROUTE_ALWAYS, OnItemPickedUp},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},
     {0x10000112, GM_ROUTE_VIEW, nullptr},
+    {0x10000116, GM_ROUTE_ALWAYS, OnBattleList},
     {0x10000117, GM_ROUTE_ALWAYS, OnPartyError},
-    {0x1000011c, GM_ROUTE_ALWAYS, GmViewSkillsOnHeroAdded},
+    {0x1000011c, GM_ROUTE_ALWAYS, OnHeroAdded},
     {0x1000011d, GM_ROUTE_ALWAYS, OnHeroRemoved},
     {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
+    {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
+    {0x10000138, GM_ROUTE_ALWAYS, OnEntryRefused},
+    {0x10000141, GM_ROUTE_ALWAYS, OnPrefWindowChanged},
+    {0x10000147, GM_ROUTE_ALWAYS, OnPromotion},
+    {0x10000148, GM_ROUTE_ALWAYS, OnPromotion},
+    {0x10000149, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000153, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000154, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000155, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000156, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000157, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
+    {0x1000016c, GM_ROUTE_VIEW, nullptr},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
     {0x10000190, GM_ROUTE_ALWAYS, OnToggleWindow},
@@ -874,6 +1028,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100001a1, GM_ROUTE_VIEW, nullptr},
     {0x100001a2, GM_ROUTE_IGNORED, nullptr},
     {0x100001a3, GM_ROUTE_ALWAYS, GmViewTradeOnRequest},
+    {0x100001a6, GM_ROUTE_ALWAYS, OnBattleGuideShow},
     {0x100001ab, GM_ROUTE_ALWAYS, OnPartySearchToggle},
     {0x100001b7, GM_ROUTE_ALWAYS, OnTemplateClose},
     {0x100001b8, GM_ROUTE_ALWAYS, OnTemplateQuery},
@@ -949,6 +1104,17 @@ void GmViewRouteSetDeveloper(FrameId view, bool on) {
         else
             FrameUnregisterMsg(view, row.id);
     }
+}
+
+void GmViewOpenBattleGuide(FrameId view, bool show) {
+    if (PartyLeader())
+        DialogShow(view, GM_WINDOW_PARTY_BATTLE, show, 0);
+}
+
+bool GmViewRouteEntryRefusedClosed(FrameId view) {
+    if (BattleListOpen())
+        GmViewOpenBattleGuide(view, true);
+    return true;
 }
 
 bool GmViewRouteDispatch(FrameId view, uint32_t msgId, void* data, void* out) {

@@ -69,11 +69,14 @@ FrameProc GmViewGetRouteProc(GmRouteProc kind);
 // The heads-up notices that the routing hands relayed broadcasts to, made
 // by their own units: the completion display (0x10000153 to 0x10000157),
 // the animation monitor (0x10000015 and 0x10000016) and the unlock blurb
-// (0x100000c1, a skill). Null members leave the broadcast unshown.
+// (0x100000c1, a skill; 0x100000c0, a map: {map id, shown}). Null members
+// leave the broadcast unshown.
 struct GmRouteNoticeHooks {
     void (*completion)(FrameId view, uint32_t msgId, const void* data);
     void (*animation)(FrameId view, uint32_t msgId, const void* data);
     void (*unlock)(FrameId view, uint32_t msgId, const void* data);
+    // The promotion notice (0x10000147 to 0x10000149: its types 0 to 2).
+    void (*promotion)(FrameId view, uint32_t msgId, const void* data);
 };
 void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
 
@@ -137,6 +140,18 @@ struct GmRouteEffects {
     // (null: the listing is gone).
     const char16_t* (*searchPartyName)(uint32_t index);
     uint32_t (*heroAgent)(uint32_t hero);  // 0: no hero record, or not in the world
+    // The hero commander slots: a hero of the local player's joined the
+    // party (it takes a slot) or left it (its slot is freed).
+    void (*commanderAdded)(uint32_t hero);
+    void (*commanderRemoved)(uint32_t hero);
+    // The character's statistic (the character client's shown value).
+    uint32_t (*characterStat)(uint32_t stat);
+    // The party client's flags: a battle list is open; the player leads the
+    // party (only a leader has the party battle guide).
+    bool (*partyBattleListOpen)();
+    bool (*partyLeader)();
+    // An item's type (false: no such item).
+    bool (*itemType)(uint32_t item, uint32_t* type);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.
@@ -150,6 +165,13 @@ void GmViewRouteSetDeveloper(FrameId view, bool on);
 // The agent of the character whose dialogue or skill window the routing
 // opened last (0: none since the view was made).
 uint32_t GmViewRouteFocusAtWindow();
+// The party battle guide (registry row 27) shown or closed; only a party's
+// leader has it.
+void GmViewOpenBattleGuide(FrameId view, bool show);
+// The box of a refused party entry (child GM_VIEW_CODE_ENTRY_REFUSED)
+// closed: the battle guide comes back while the battle list is open.
+constexpr uint32_t GM_VIEW_CODE_ENTRY_REFUSED = 6;
+bool GmViewRouteEntryRefusedClosed(FrameId view);
 // Runs a routed id's handler; false when the id is not the routing's.
 bool GmViewRouteDispatch(FrameId view, uint32_t msgId, void* data, void* out);
 

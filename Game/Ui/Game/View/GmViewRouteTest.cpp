@@ -12,11 +12,17 @@
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharObj.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Pref/Pref.h"
+#include "Game/Pref/PrInt.h"
+#include "Game/AgentView/AvItem.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -64,14 +70,17 @@ int32_t RecordingWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
     } else if (hdr.msgId == FRAME_MSG_CREATE) {
         s_windowParams.push_back(data ? *static_cast<const uintptr_t*>(data) : 0);
         Rec("window %u", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
-    } else if (hdr.msgId == 84) {
-        Rec("msg 84 to window %u", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    } else if (hdr.msgId == 84 || hdr.msgId == 86) {
+        Rec("msg %u to window %u", hdr.msgId, FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
     }
     return GmWindowStandInProc(hdr, data, out);
 }
 
 // The fake client behind the effects.
 struct FakeClient {
+    uint32_t templateState = 0;  // the character's statistic 9
+    bool leader = false, battleListOpen = false;
+    uint32_t mapRecordFlags = 0, mapId = 3;
     uint32_t controlled = 7;
     uint32_t focus = 7;
     uint32_t localPlayer = 1;
@@ -84,11 +93,53 @@ MathVec3 AgentAt(uint32_t agent) {
     return agent == s_client.focus ? s_client.focusAt : MathVec3{float(agent) * 100.0f, 0.0f, 0.0f};
 }
 
+// A value word run (a text id or a number): words with the "more" bit, then one.
+const TextWord* SkipValue(const TextWord* w) {
+    while (*w & WORD_BIT_MORE)
+        ++w;
+    return *w ? w + 1 : w;
+}
+
+// Reads a coded string's parameters after its text id up to its end;
+// appends the literal ones (top level only), each in quotes, narrowed (the
+// names the tests use are plain letters).
+const TextWord* ReadParams(const TextWord* w, std::string* literals) {
+    for (w = SkipValue(w); *w && *w != TERM_INTERMEDIATE;) {
+        const TextWord marker = *w++;
+        if (TextIsParamLiteral(marker)) {
+            std::string text;
+            for (; *w && *w != TERM_INTERMEDIATE; ++w) {
+                if (*w == u'\\' && w[1])
+                    ++w;
+                text += char(*w);
+            }
+            if (literals)
+                *literals += " \"" + text + '"';
+        } else if (TextIsParamSegment(marker)) {
+            w = ReadParams(w, nullptr);
+        } else if (TextIsParamNumeric(marker)) {
+            w = SkipValue(w);
+            continue;
+        } else {
+            break;
+        }
+        if (*w == TERM_INTERMEDIATE)
+            ++w;
+    }
+    return w;
+}
+
+std::string Literals(TextCodedString coded) {
+    std::string out;
+    ReadParams(coded, &out);
+    return out;
+}
+
 GmRouteEffects RecordingEffects() {
     GmRouteEffects e{};
     e.chatLine = [](uint32_t channel, uint32_t textId, TextCodedString coded) {
         if (coded)
-            Rec("chat %u %u", channel, textId);
+            Rec("chat %u %u%s", channel, textId, Literals(coded).c_str());
     };
     e.accountFeature = [](uint32_t feature, uint32_t* state, uint32_t* count, uint32_t* nameText) {
         // Feature 3 has two left; 4 is hidden; 6 has none left; others unknown.
@@ -137,12 +188,30 @@ GmRouteEffects RecordingEffects() {
     e.searchPartyName = [](uint32_t index) -> const char16_t* { return index == 2 ? u"Orrin" : nullptr; };
     // Hero 2 stands in the world as agent 40; hero 3 is not in the world.
     e.heroAgent = [](uint32_t hero) { return hero == 2 ? 40u : 0u; };
+    e.characterStat = [](uint32_t stat) { return stat == 9 ? s_client.templateState : 0u; };
+    e.partyLeader = [] { return s_client.leader; };
+    e.partyBattleListOpen = [] { return s_client.battleListOpen; };
+    // Items 1 to 3 are of types 0, 6 and 0x14; others are unknown.
+    e.itemType = [](uint32_t item, uint32_t* type) {
+        static const uint32_t kTypes[] = {0, 6, 0x14};
+        if (item < 1 || item > 3)
+            return false;
+        *type = kTypes[item - 1];
+        return true;
+    };
+    e.commanderAdded = [](uint32_t hero) { Rec("commander added %u", hero); };
+    // Says whether the hero's window was closed before its slot went.
+    e.commanderRemoved = [](uint32_t hero) {
+        const GmCommanderRecord* record = GmContextExists() ? GmContextFindCommander(hero) : nullptr;
+        const bool open = record && DialogGetFrame(GmViewGet(), record->b);
+        Rec("commander removed %u%s", hero, open ? " (window open)" : "");
+    };
     return e;
 }
 
 constexpr uint32_t kRecordedHud[] = {13, 78, 103, 104, 107};
 constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 15, 16, 18,
-                                         24, 25, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
+                                         24, 25, 27, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
 
 class GmViewRouteTest : public GmViewTest {
 protected:
@@ -153,6 +222,10 @@ protected:
         s_client = FakeClient{};
         const GmRouteEffects effects = RecordingEffects();
         GmViewSetRouteEffects(&effects);
+        GmViewServices services = GmViewGetServices();
+        services.mapRecordFlags = [] { return s_client.mapRecordFlags; };
+        services.mapId = [] { return s_client.mapId; };
+        GmViewSetServices(&services);
         for (uint32_t i = 0; i < GM_ROUTE_PROCS; ++i)
             GmViewSetRouteProc(GmRouteProc(i), RecordingProc);
         for (uint32_t code : kRecordedHud)
@@ -162,6 +235,7 @@ protected:
     }
     void TearDown() override {
         GmViewTest::TearDown();
+        GmViewSetInputServices(nullptr);
         GmViewSetRouteEffects(nullptr);
         for (uint32_t i = 0; i < GM_ROUTE_PROCS; ++i)
             GmViewSetRouteProc(GmRouteProc(i), nullptr);
@@ -227,10 +301,10 @@ const RouteCase kCases[] = {
      0x10000073,
      {F(1.0f), F(0.5f), F(313.0f), F(0)},
      ""},
-    {"a hero's behaviour is told in the chat", 0, 0x1000003a, {2, 0, 0, 1}, "chat 11 1643"},
+    {"a hero's behaviour is told in the chat", 0, 0x1000003a, {2, 0, 0, 1}, "chat 11 1643 \"Wren\""},
     {"a behaviour outside 0..2 is dropped", 0, 0x1000003a, {2, 0, 0, 3}, ""},
     {"a gone hero's behaviour is dropped", 0, 0x1000003a, {3, 0, 0, 1}, ""},
-    {"examine mode is toggled with a line", 0, 0x10000195, {}, "chat 10 8"},
+    {"examine mode is toggled with a line", 0, 0x10000195, {}, "chat 10 8 \"Examine mode enabled.\""},
     {"floating text over an agent", 0, 0x1000000d, {5}, "create 0x1000005"},
     {"a model number replaces the agent's text",
      0x1000000d,
@@ -280,7 +354,7 @@ const RouteCase kCases[] = {
     {"the skill code dialog opens", 0, 0x100001bc, {7, 0}, "window 48"},
     {"an open code dialog is opened anew", 0x100001bc, 0x100001bc, {7, 1}, "window 47"},
     {"the party search opens", 0, 0x100001ab, {}, "window 30"},
-    {"a listing's request is told with its name", 0, 0x10000135, {2}, "chat 10 57793"},
+    {"a listing's request is told with its name", 0, 0x10000135, {2}, "chat 10 57793 \"Orrin\""},
     {"a listing gone before its request is handled says nothing", 0, 0x10000135, {5}, ""},
     {"the district reaches its selector with the map's", 0, 0x100000c3, {2}, "district 10 0 0 2"},
     {"death darkens the world", 0, 0x1000008b, {}, "camera mode 1 on; world dark"},
@@ -326,6 +400,7 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
         [](FrameId, uint32_t id, const void*) { Rec("completion 0x%x", id); },
         [](FrameId, uint32_t id, const void*) { Rec("animation 0x%x", id); },
         [](FrameId, uint32_t id, const void* data) { Rec("unlock 0x%x %u", id, *static_cast<const uint32_t*>(data)); },
+        [](FrameId, uint32_t id, const void*) { Rec("promotion 0x%x", id); },
     };
     GmViewSetRouteNoticeHooks(&hooks);
     const uint32_t skill[2] = {31, 0};
@@ -334,10 +409,16 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
     Send(0x10000015);
     Send(0x10000016);
     Send(0x100000c1, skill);
+    const uint32_t shownMap[2] = {4, 1}, hiddenMap[2] = {5, 0};
+    Send(0x100000c0, shownMap);
+    Send(0x100000c0, hiddenMap);  // a map not shown unlocks nothing
+    const uint32_t timer[4] = {1, 60, 0, 0};
+    Send(0x10000147, timer);
+    Send(0x10000149, timer);
     GmViewSetRouteNoticeHooks(nullptr);
     Send(0x10000153);  // no hooks: nothing shown
     EXPECT_EQ(Take(), "completion 0x10000154; completion 0x10000157; animation 0x10000015; animation 0x10000016; "
-                      "unlock 0x100000c1 31");
+                      "unlock 0x100000c1 31; unlock 0x100000c0 4; promotion 0x10000147; promotion 0x10000149");
 }
 
 // A party error with a text goes to the errors' channel; a guild's
@@ -357,7 +438,10 @@ TEST_F(GmViewRouteTest, PartyErrorsAndGuildInvitationsAreToldInTheChat) {
     const struct {
         uint32_t kind;
         const char* effect;
-    } kinds[] = {{0, "chat 10 32919"}, {1, "chat 10 1844"}, {2, "chat 10 32920"}, {3, ""}};
+    } kinds[] = {{0, "chat 10 32919 \"Corvin\""},
+                 {1, "chat 10 1844 \"Corvin\" \"Ashen Reed\""},
+                 {2, "chat 10 32920 \"Corvin\" \"Ashen Reed\""},
+                 {3, ""}};
     for (const auto& k : kinds) {
         invitation.kind = k.kind;
         GuildMsgInvitation msg = {&invitation};
@@ -393,12 +477,17 @@ TEST_F(GmViewRouteTest, TheLeaveQuestionIsPassedOnToTheUiRoot) {
 // the character they talk with.
 TEST_F(GmViewRouteTest, DialoguesOpenTheirWindowAndStoppingAwayFromTheSpeakerClosesIt) {
     Make();
+    // Stopping stops walking, so that auto-walk does not go on.
+    GmViewInputServices input{};
+    input.walkStop = [] { Rec("walk stopped"); };
+    GmViewSetInputServices(&input);
     // Before the routing opened any, stopping closes nothing.
     DialogShow(m_view, GM_WINDOW_NPC_SERVICE, true, 0);
+    Take();
     s_client.target = 22;
     Send(CHAR_MSG_CONTROLLED_STOPPED);
     EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_NPC_SERVICE), 0u);
-    Take();
+    EXPECT_EQ(Take(), "walk stopped");
     s_windowParams.clear();
     const uint16_t text[] = {0x8101, 0};
     CharMsgAgentSpeech speech = {1, 21, text};
@@ -414,6 +503,7 @@ TEST_F(GmViewRouteTest, DialoguesOpenTheirWindowAndStoppingAwayFromTheSpeakerClo
     s_client.target = 22;
     Send(CHAR_MSG_CONTROLLED_STOPPED);
     EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_NPC), 0u);
+    Take();
 
     Send(CHAR_MSG_AGENT_SPEECH, &speech);
     const uint16_t empty[] = {0};
@@ -473,11 +563,20 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     // its window.
     Send(0x1000019b, hero(2));
     PartyMsgHeroRemoved others = {1, 40, 5, 2}, own = {1, 40, s_client.localPlayer, 2};
+    Take();
     Send(PARTY_MSG_HERO_REMOVED, &others);
     EXPECT_NE(DialogGetFrame(m_view, 3), 0u);
+    EXPECT_EQ(Take(), "");
     Send(PARTY_MSG_HERO_REMOVED, &own);
     EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
-    Take();
+    EXPECT_EQ(Take(), "commander removed 2");
+    // A hero joining: only one of the local player's takes a slot.
+    const PartyHeroEntry ownHero = {41, s_client.localPlayer, 4, 0, 0, 0}, othersHero = {42, 5, 6, 0, 0, 0};
+    PartyMsgHero joined = {0, &ownHero}, othersJoined = {0, &othersHero}, noEntry = {0, nullptr};
+    Send(PARTY_MSG_HERO_ADDED, &othersJoined);
+    Send(PARTY_MSG_HERO_ADDED, &noEntry);
+    Send(PARTY_MSG_HERO_ADDED, &joined);
+    EXPECT_EQ(Take(), "commander added 4");
     Send(0x1000019b, hero(3));  // a slot, but not in the world
     Send(0x1000019b, hero(9));  // no slot
     Send(0x1000019a, hero(9));
@@ -487,6 +586,192 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     FrameDestroy(m_view);
     m_view = 0;
     GmContextDestroy();
+}
+
+// The statistic broadcast carries the statistic itself: the skill template
+// state (9) reaching 2 opens the template builder, except where the map
+// keeps its chatter off the world and on map 212.
+TEST_F(GmViewRouteTest, TheTemplateStateReachingTwoOpensTheTemplateBuilder) {
+    const auto stat = [](uint32_t id) { return reinterpret_cast<void*>(uintptr_t(id)); };
+    const struct {
+        const char* what;
+        uint32_t stat, state, mapFlags, mapId;
+        const char* effect;
+    } cases[] = {
+        {"state 2 opens it", 9, 2, 0, 3, "window 10"},
+        {"another state does not", 9, 1, 0, 3, ""},
+        {"another statistic does not", 2, 2, 0, 3, ""},
+        {"a map without chatter keeps it shut", 9, 2, 0x40000, 3, ""},
+        {"so does map 212", 9, 2, 0, 212, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FrameId view = Make();
+        s_client.templateState = c.state;
+        s_client.mapRecordFlags = c.mapFlags;
+        s_client.mapId = c.mapId;
+        Send(CHAR_MSG_STAT, stat(c.stat));
+        EXPECT_EQ(Take(), c.effect);
+        FrameDestroy(view);
+        m_view = 0;
+    }
+}
+
+// Only a party's leader has the battle guide: a closed battle list closes
+// it, and an entry that ends with the list open brings it back. In an
+// outpost whose map keeps the party out of sight while it enters, the
+// party window hides during the entry.
+TEST_F(GmViewRouteTest, TheBattleGuideFollowsTheBattleListAndTheEntryState) {
+    Make();
+    PartyMsgOn on = {1}, off = {0};
+    s_client.battleListOpen = true;
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_EQ(Take(), "");  // not the leader
+    s_client.leader = true;
+    Send(PARTY_MSG_ENTRY_STATE, &on);
+    EXPECT_EQ(Take(), "");  // an entry under way
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_EQ(Take(), "window 27");
+    Send(PARTY_MSG_BATTLE_LIST, &on);
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    Send(PARTY_MSG_BATTLE_LIST, &off);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    s_client.battleListOpen = false;
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    // Shown and hidden on request, for the leader only.
+    const uint32_t show[1] = {1}, hide[1] = {0};
+    Send(0x100001a6, show);
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    Send(0x100001a6, hide);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+    s_client.leader = false;
+    Send(0x100001a6, show);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_BATTLE), 0u);
+
+    // The party window's rule: only in such an outpost.
+    const auto hiddenByRule = [] { return (GmViewGetHideMask(GM_VIEW_CODE_PARTY) & (1u << GM_VIEW_HIDE_RULE)) != 0; };
+    Send(PARTY_MSG_ENTRY_STATE, &on);
+    EXPECT_FALSE(hiddenByRule());
+    s_client.mapRecordFlags = 0x80000;
+    s_world.outpost = false;
+    Send(PARTY_MSG_ENTRY_STATE, &on);
+    EXPECT_FALSE(hiddenByRule());
+    s_world.outpost = true;
+    Send(PARTY_MSG_ENTRY_STATE, &on);
+    EXPECT_TRUE(hiddenByRule());
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_FALSE(hiddenByRule());
+    Send(PARTY_MSG_ENTRY_STATE);  // no record: nothing
+    EXPECT_FALSE(hiddenByRule());
+}
+
+// Examine mode ends when the player's flags change and he is no game
+// master any more.
+TEST_F(GmViewRouteTest, ExamineModeEndsWithTheGameMastersFlag) {
+    Make();
+    static bool s_master = true;
+    GmViewInputServices input{};
+    input.isGameMaster = [] { return s_master; };
+    GmViewSetInputServices(&input);
+    Send(0x10000195);
+    ASSERT_TRUE(GmViewGetFlags() & 0x8);
+    Send(MISSION_MSG_PLAYER_FLAGS);
+    EXPECT_TRUE(GmViewGetFlags() & 0x8);
+    s_master = false;
+    Send(MISSION_MSG_PLAYER_FLAGS);
+    EXPECT_FALSE(GmViewGetFlags() & 0x8);
+}
+
+// A changed window preference gives its element its customisation again
+// (without stored preferences: shown); another preference leaves it.
+TEST_F(GmViewRouteTest, AChangedWindowPreferenceCustomisesItsElementAgain) {
+    Make();
+    uint32_t count = 0;
+    const GmCustomizeRow* rows = GmViewGetCustomizeRows(false, &count);
+    const GmCustomizeRow* row = nullptr;
+    for (uint32_t i = 0; i < count && !row; ++i)
+        if (FrameGetChild(m_view, rows[i].code) && !(rows[i].flags & 0x5))
+            row = &rows[i];
+    ASSERT_NE(row, nullptr);
+    const auto hidden = [&] { return (GmViewGetHideMask(row->code) & (1u << GM_VIEW_HIDE_CUSTOMIZE)) != 0; };
+    GmViewSetHidden(m_view, row->code, false, GM_VIEW_HIDE_CUSTOMIZE);
+    PrefChangeMsg other = {row->pref + 1, 0}, own = {row->pref, 0}, past = {PREF_WINDOWS, 0};
+    Send(UI_MSG_PREF_WINDOW_CHANGED, &other);
+    Send(UI_MSG_PREF_WINDOW_CHANGED, &past);
+    Send(UI_MSG_PREF_WINDOW_CHANGED);
+    EXPECT_TRUE(hidden());
+    Send(UI_MSG_PREF_WINDOW_CHANGED, &own);
+    EXPECT_FALSE(hidden());
+}
+
+// An entry refused with a server's error (no reason of its own) is told to
+// the leader in a box (child 6); while the box is up an ended entry does
+// not bring the battle guide back, its closing does.
+TEST_F(GmViewRouteTest, ARefusedEntryIsToldToTheLeaderInABoxWhoseClosingBringsTheGuideBack) {
+    Make();
+    const TextCodedString text = TextEncodeId(100);
+    PartyMsgEntryEnded refused = {5, PARTY_REASON_NONE, text, nullptr}, withReason = {5, 2, text, nullptr},
+                       silent = {5, PARTY_REASON_NONE, nullptr, nullptr};
+    Send(PARTY_MSG_FORMATION_REFUSED, &refused);
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_ENTRY_REFUSED), 0u);  // not the leader
+    s_client.leader = true;
+    s_client.battleListOpen = true;
+    Send(PARTY_MSG_FORMATION_REFUSED, &withReason);
+    Send(PARTY_MSG_FORMATION_REFUSED, &silent);
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_ENTRY_REFUSED), 0u);
+    EXPECT_EQ(TakeLog("without its text").size(), 1u);
+    Send(PARTY_MSG_FORMATION_REFUSED, &refused);
+    const FrameId box = FrameGetChild(m_view, GM_VIEW_CODE_ENTRY_REFUSED);
+    ASSERT_NE(box, 0u);
+    Take();
+    PartyMsgOn off = {0};
+    Send(PARTY_MSG_ENTRY_STATE, &off);
+    EXPECT_EQ(Take(), "");
+    FrameNotify(box, 7, 0, nullptr);
+    EXPECT_EQ(Take(), "window 27");
+}
+
+// The first pick-up since its preference was set: outside a game map the
+// preference is only cleared; in one the inventory opens to show the item
+// (message 86), but not for types 6 and 0x14 or an unknown item.
+TEST_F(GmViewRouteTest, TheFirstPickUpInAGameMapOpensTheInventory) {
+    PrefResetForTest();
+    PrefLoad();
+    GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, RecordingWindowProc);
+    const struct {
+        const char* what;
+        bool gameMap;
+        uint32_t item;
+        const char* effect;
+        uint32_t prefAfter;
+    } cases[] = {
+        {"outside a game map the preference is cleared", false, 1, "", 0},
+        {"in a game map the inventory shows the item", true, 1, "window 17; msg 86 to window 17", 0},
+        {"an item of type 6 leaves it", true, 2, "", 1},
+        {"an item of type 0x14 too", true, 3, "", 1},
+        {"an unknown item too", true, 9, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FrameId view = Make();
+        PrefSetFlag(48, 1);
+        s_world.outpost = !c.gameMap;
+        uint32_t item[1] = {c.item};
+        Send(AV_MSG_ITEM_PICKED_UP, item);
+        EXPECT_EQ(Take(), c.effect);
+        EXPECT_EQ(PrefGetFlag(48), c.prefAfter);
+        // Once cleared, a later pick-up opens nothing.
+        Send(AV_MSG_ITEM_PICKED_UP, item);
+        if (!c.prefAfter) {
+            EXPECT_EQ(Take(), "");
+        }
+        FrameDestroy(view);
+        m_view = 0;
+        s_rec.clear();
+    }
+    GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, nullptr);
+    PrefResetForTest();
 }
 
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {

@@ -247,10 +247,11 @@ TEST_F(GmViewTest, TheCornersMatchGlmUnproject) {
     }
 }
 
+// The page asks by broadcast, as the customisation page does.
 TEST_F(GmViewTest, TheCustomisationPageGetsTheTables) {
     MakeView();
     UiCustomizeWindowList list = {};
-    FrameSend(m_view, UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
+    FrameBroadcast(UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
     EXPECT_EQ(list.parent, m_view);
     ASSERT_EQ(list.count, 29u);
     EXPECT_EQ(list.childCodes[0], 11u);
@@ -258,7 +259,7 @@ TEST_F(GmViewTest, TheCustomisationPageGetsTheTables) {
     EXPECT_EQ(list.prefs[28], 14u);
     EXPECT_EQ(list.firstHandleCode, 147u);
     s_world.observing = true;
-    FrameSend(m_view, UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
+    FrameBroadcast(UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
     EXPECT_EQ(list.count, 9u);
     EXPECT_EQ(list.childCodes[3], 96u);
 }
