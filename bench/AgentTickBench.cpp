@@ -26,6 +26,7 @@ namespace {
 
 constexpr float SIDE = 60000;
 constexpr uint32_t FRAME_MS = 16;
+constexpr int TICK_FRAMES = 3000;  // measured frames of each run of ours
 
 uint32_t Bits(float f) {
     uint32_t u;
@@ -67,6 +68,10 @@ public:
             AgentProtoDispatch(&add);
             m_ids.push_back(id);
         }
+        // Every agent is a mover from the start, as every agent of the
+        // naive pass is.
+        for (AgentId id : m_ids)
+            Order(id);
     }
     ~World() {
         AgentClear(true);
@@ -75,16 +80,18 @@ public:
     }
     // One frame: new orders for a few agents, the server's time, the tick.
     void Frame() {
-        for (int i = 0; i < 4 && !m_ids.empty(); ++i) {
-            const AgentId id = m_ids[m_random() % m_ids.size()];
-            Send({MSG_AGENT_MOVE_SPEED, id, Bits(1.0f), 1});
-            Send({MSG_AGENT_MOVE, id, Bits(Coord()), Bits(Coord()), 0, AGENT_PLANE_KEEP});
-        }
+        for (int i = 0; i < 4 && !m_ids.empty(); ++i)
+            Order(m_ids[m_random() % m_ids.size()]);
         Send({MSG_AGENT_TIME_ADVANCE, FRAME_MS});
         AgentTick(FRAME_MS);
     }
 
 private:
+    // The server's move order to a random point: the move speed, then the move.
+    void Order(AgentId id) {
+        Send({MSG_AGENT_MOVE_SPEED, id, Bits(1.0f), 1});
+        Send({MSG_AGENT_MOVE, id, Bits(Coord()), Bits(Coord()), 0, AGENT_PLANE_KEEP});
+    }
     float Coord() { return std::uniform_real_distribution<float>(100, m_extent - 100)(m_random); }
 
     PropContext* m_previous;
@@ -157,7 +164,10 @@ void BM_NaivePairs(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_AgentTick)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+// The crowd's jams grow as the run goes on, so every run measures the same
+// frames (a run of its own choosing would make a faster tick measure a
+// later, busier crowd).
+BENCHMARK(BM_AgentTick)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(TICK_FRAMES)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NaivePairs)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -166,8 +176,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* arg : {"100", "1000", "5000"})
+    for (const std::string arg : {"100", "1000", "5000"}) {
+        // Our runs' names carry their fixed frame count.
+        const auto ours = reporter.Times().find("BM_AgentTick/" + arg + "/iterations:" + std::to_string(TICK_FRAMES));
+        if (ours != reporter.Times().end())
+            reporter.SetTime("BM_AgentTick/" + arg, ours->second);
         reporter.PrintSpeedRatio("BM_AgentTick", "BM_NaivePairs", arg);
+    }
     benchmark::Shutdown();
     return 0;
 }

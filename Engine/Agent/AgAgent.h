@@ -7,7 +7,9 @@
 // demand from the last point, the velocity and the time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Engine/Agent/AgMap.h"
 #include "Engine/Agent/AgNotify.h"
@@ -104,6 +106,7 @@ public:
     AgentPoint PointAt(uint32_t t) const;
     // PointAt's x and y alone, as the proximity checks ask them of every
     // neighbour (the same arithmetic without the point's other fields).
+    // Defined inline beside those checks (AgProx.cpp), their only caller.
     AgentVec2 PosAt(uint32_t t) const;
     float AngleAt(uint32_t t);
     AgentVec2 DirectionAt(uint32_t t);
@@ -142,6 +145,14 @@ public:
 
 private:
     AgentPoint Extrapolate(uint32_t t) const;
+    // The neighbours in *found, in order, that the radius check must test
+    // (visible colliders closing in, or all with force, within the cone
+    // ahead) and that the visibility check must (colliding movers closing
+    // in); they are moved to the front of *found and counted.
+    size_t KeepAhead(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
+                     const AgentPoint& p, bool force) const;
+    size_t KeepClosing(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
+                       const AgentPoint& p, bool force) const;
     // Another agent of this agent's world, or null.
     AgAgent* Peer(AgentId id) const;
     // Queues a notification from the predicted copy (the synchronised copy's

@@ -11,6 +11,24 @@
 #include "Engine/Agent/AgContext.h"
 #include "Engine/Agent/AgPath.h"
 
+// Inline: the proximity checks call it for every neighbour they test.
+[[gnu::always_inline]] inline AgentVec2 AgAgent::PosAt(uint32_t t) const {
+    if (IsMoving() && int32_t(t - m_timeStopMovement) >= 0)
+        return AgentVec2{m_segmentPoint.x, m_segmentPoint.y};
+    if (!AgentPointIsValid(m_point))
+        return AgentVec2{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    float x = m_point.x, y = m_point.y;
+    if (m_velocity.x != 0.0f || m_velocity.y != 0.0f) {
+        const float sf = float(double(int32_t(t - m_pointTime)) * 0.001);
+        x = m_point.x + m_velocity.x * sf;
+        y = m_point.y + m_velocity.y * sf;
+    }
+    const AgentRect& d = m_ctx->worldDims;
+    x = x < d.x0 ? d.x0 : x > d.x1 ? d.x1 : x;
+    y = y < d.y0 ? d.y0 : y > d.y1 ? d.y1 : y;
+    return AgentVec2{x, y};
+}
+
 namespace {
 
 constexpr float INF = std::numeric_limits<float>::infinity();
@@ -45,7 +63,9 @@ struct AgRelMotion {
     float dw;
 };
 
-AgRelMotion RelativeMotion(const AgAgent& q, uint32_t t, const AgentPoint& p, const AgentVec2& v) {
+// Inlined into each neighbour loop.
+[[gnu::always_inline]] inline AgRelMotion RelativeMotion(const AgAgent& q, uint32_t t, const AgentPoint& p,
+                                                          const AgentVec2& v) {
     AgRelMotion m;
     m.qp = q.PosAt(t);
     m.dx = m.qp.x - p.x;
@@ -59,7 +79,7 @@ AgRelMotion RelativeMotion(const AgAgent& q, uint32_t t, const AgentPoint& p, co
 
 // The neighbours a check walks are scattered objects, each read once: the
 // objects some ids ahead are fetched while the current one is tested.
-constexpr size_t PREFETCH_AHEAD = 4;
+constexpr size_t PREFETCH_AHEAD = 8;
 
 AgAgent* PeerIn(const std::vector<AgAgent*>& agents, AgentId id) {
     return id < agents.size() ? agents[id] : nullptr;
@@ -85,23 +105,6 @@ float FastInvLength(float len2) {
 }
 
 }  // namespace
-
-AgentVec2 AgAgent::PosAt(uint32_t t) const {
-    if (IsMoving() && int32_t(t - m_timeStopMovement) >= 0)
-        return AgentVec2{m_segmentPoint.x, m_segmentPoint.y};
-    if (!AgentPointIsValid(m_point))
-        return AgentVec2{INF, INF};
-    float x = m_point.x, y = m_point.y;
-    if (m_velocity.x != 0.0f || m_velocity.y != 0.0f) {
-        const float sf = float(double(int32_t(t - m_pointTime)) * 0.001);
-        x = m_point.x + m_velocity.x * sf;
-        y = m_point.y + m_velocity.y * sf;
-    }
-    const AgentRect& d = m_ctx->worldDims;
-    x = x < d.x0 ? d.x0 : x > d.x1 ? d.x1 : x;
-    y = y < d.y0 ? d.y0 : y > d.y1 ? d.y1 : y;
-    return AgentVec2{x, y};
-}
 
 float AgentCombinedRadiusSq(const AgAgent& a, const AgAgent& b) {
     float r;
@@ -249,6 +252,63 @@ AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
     return d;
 }
 
+// The checks below first narrow their neighbours, in order, to those that
+// close in (or all with force) and that they may meet: without a branch on
+// each neighbour's motion, whose direction is as likely one way as the
+// other, so that a branch on it would be mispredicted half the time. What
+// they keep they then test one by one as before. Both read only the
+// neighbours' state, which the narrowing leaves as it is.
+size_t AgAgent::KeepAhead(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
+                          const AgentPoint& p, bool force) const {
+    const float v2 = m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y;
+    AgentId* ids = found->data();
+    const size_t count = found->size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchPeer(agents, ids, i, count);
+        const AgentId qid = ids[i];
+        ASSERTMSG(qid, "otherAgent");
+        const AgAgent* q = PeerIn(agents, qid);
+        if (!q)
+            continue;
+        const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
+        const float d2 = rel.dx * rel.dx + rel.dy * rel.dy;
+        // Outside the cone of 60 degrees around the course.
+        const float along = m_velocity.x * rel.dx + m_velocity.y * rel.dy;
+        const bool other = qid != m_id;
+        const bool visible = !q->IsInvisible();
+        const bool collides = HasCollide(*q);
+        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
+        const bool ahead = (along > 0) & (along / std::sqrt(v2 * d2) > 0.5f);
+        ids[kept] = qid;
+        kept += other & visible & collides & closing & ahead;
+    }
+    return kept;
+}
+
+size_t AgAgent::KeepClosing(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
+                            const AgentPoint& p, bool force) const {
+    AgentId* ids = found->data();
+    const size_t count = found->size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchPeer(agents, ids, i, count);
+        const AgentId qid = ids[i];
+        const AgAgent* q = PeerIn(agents, qid);
+        if (!q)
+            continue;
+        const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
+        const bool other = qid != m_id;
+        const bool live = !q->IsDestroying();
+        const bool moving = q->IsMoving();
+        const bool collides = HasCollide(*q);
+        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
+        ids[kept] = qid;
+        kept += other & live & moving & collides & closing;
+    }
+    return kept;
+}
+
 bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force) {
     AgentContext& c = (*m_ctx);
     AgentWorld& w = c.world[m_world];
@@ -267,29 +327,14 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
         if (!IsMoving() || !HasCollide(*this))
             break;
         w.map.Query(&found, 0, m_rect[1]);
-        const float v2 = m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y;
-        const AgentId* ids = found.data();
-        const size_t count = found.size();
-        for (size_t i = 0; i < count; ++i) {
-            PrefetchPeer(w.agents, ids, i, count);
-            const AgentId qid = ids[i];
-            ASSERTMSG(qid, "otherAgent");
-            if (qid == m_id)
-                continue;
+        const size_t kept = KeepAhead(w.agents, &found, t, p, force);
+        for (size_t i = 0; i < kept; ++i) {
+            const AgentId qid = found[i];
             AgAgent* q = PeerIn(w.agents, qid);
-            if (!q || q->IsInvisible() || !HasCollide(*q))
-                continue;
             const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
             const AgentVec2& qp = rel.qp;
             const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
-            if (!(dw <= 0 || force) || (dx == 0 && dy == 0))
-                continue;
             const float d2 = dx * dx + dy * dy;
-            // Outside the cone of 60 degrees around the course; an agent
-            // behind or beside needs no square root to tell.
-            const float along = m_velocity.x * dx + m_velocity.y * dy;
-            if (!(along > 0) || !(along / std::sqrt(v2 * d2) > 0.5f))
-                continue;
             const float r2 = AgentCombinedRadiusSq(*q, *this);
             if (r2 >= d2) {
                 if (qid == m_moveTargetAgent) {
@@ -337,18 +382,11 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
         return;
     std::vector<AgentId>& found = c.scratchC;
     w.map.Query(&found, 1, m_rect[0]);
-    for (size_t i = 0; i < found.size(); ++i) {
-        PrefetchPeer(w.agents, found.data(), i, found.size());
-        const AgentId qid = found[i];
-        if (qid == m_id)
-            continue;
-        AgAgent* q = PeerIn(w.agents, qid);
-        if (!q || q->IsDestroying() || !q->IsMoving() || !HasCollide(*q))
-            continue;
+    const size_t kept = KeepClosing(w.agents, &found, t, p, force);
+    for (size_t i = 0; i < kept; ++i) {
+        AgAgent* q = PeerIn(w.agents, found[i]);
         const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
         const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
-        if (!(dw <= 0 || force) || (dx == 0 && dy == 0))
-            continue;
         const float d2 = dx * dx + dy * dy;
         const float r2 = AgentCombinedRadiusSq(*this, *q);
         const float tc = r2 >= d2 ? 0.0f : AgentTimeToContact(d2, wx * wx + wy * wy, dw, r2);

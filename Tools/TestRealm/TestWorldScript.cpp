@@ -12,6 +12,7 @@
 #include "Engine/Agent/Agent.h"
 #include "Game/Guild/GuildProto.h"
 #include "Tools/TestRealm/TestGameCinematic.h"
+#include "Tools/TestRealm/TestGameItem.h"
 #include "Tools/TestRealm/TestGameScene.h"
 #include "Tools/TestRealm/TestGameSrv.h"
 
@@ -76,6 +77,9 @@ constexpr uint32_t MSG_MORALE = 0x9b;
 constexpr uint32_t CLASS_PLAYER_BASE = 0x30000000;
 constexpr uint32_t CLASS_MONSTER_BASE = 0x20000000;
 constexpr uint32_t DEF_CHARACTER = 1;
+// An item lying in the world: its agent's definition and its record's flag.
+constexpr uint32_t DEF_ITEM = 4;
+constexpr uint32_t ITEM_ON_GROUND = 0x2000;
 // The agents' clock starts here at each entry.
 constexpr uint32_t CLOCK_START_MS = 1000;
 // The second player's name.
@@ -91,11 +95,11 @@ std::vector<uint8_t> Bytes(const void* msg, size_t bytes) {
 }
 
 std::vector<uint8_t> AddAgent(uint32_t agent, uint32_t classValue, uint32_t team, float x, float y, float speed,
-                              uint32_t flags = AGENT_FLAG_COLLIDE) {
+                              uint32_t flags = AGENT_FLAG_COLLIDE, uint32_t def = DEF_CHARACTER) {
     AgentMsgAdd add;
     add.agent = agent;
     add.classValue = classValue;
-    add.agentDef = DEF_CHARACTER;
+    add.agentDef = def;
     add.flags = flags;
     add.pos[0] = x;
     add.pos[1] = y;
@@ -503,6 +507,12 @@ void TestWorldScript::PackEnter(std::vector<std::vector<uint8_t>>* out) const {
         out->push_back(AddAgent(agent, CLASS_MONSTER_BASE | f.wolfClass, 0, x, y, f.packMaxSpeed, 0));
         out->push_back(TestGameMsg(MSG_CHAR_AGENT).U(agent).Bytes());
         out->push_back(TestGameMsg(MSG_VISUAL_NAME).U(agent).S(TestGameChatCoded(kPackNames[i]), 32).Bytes());
+    }
+    if (f.groundItem) {
+        // The record first: the item client shows only items it knows.
+        out->push_back(TestItemMsgFull({.item = f.groundItem, .flags = ITEM_ON_GROUND, .nameText = 13}).Bytes());
+        out->push_back(AddAgent(f.groundItemAgent, f.groundItem, 0, f.spawn[0] + f.packOffset[0] + f.groundItemOffset[0],
+                                f.spawn[1] + f.packOffset[1] + f.groundItemOffset[1], 0, 0, DEF_ITEM));
     }
 }
 

@@ -18,7 +18,8 @@
 //          entry (value, class, direction, flags, maximum speed, rotation
 //          and its stop, team, a move to the first wolf, a stop, a place,
 //          a removal and its return); their checksums follow from where
-//          the script knows them to stand.
+//          the script knows them to stand. With a ground item (not in
+//          the realm) an item lies near the den, as an agent of the items.
 //   answer the client's movement orders are echoed as the agent stream a
 //          real server sends: a move to a point (0x3e, 0x48) moves the
 //          player's agent there, a walk by keys (0x3d) moves it along the
@@ -138,6 +139,14 @@ struct TestWorldFacts {
     // the corner it was sent to.
     unsigned packWanderTicks = 40;
     unsigned packSumTicks = 30;
+    // An item lying on the ground near the pack's den, on the pack's map
+    // (0: none): its record and its agent (of the items' definition, 4,
+    // its class value the item) arrive with the pack. Off in the realm, so
+    // that no walk's download or picture changes; the in-process sessions
+    // set it.
+    uint32_t groundItem = 0;
+    uint32_t groundItemAgent = 203;
+    float groundItemOffset[2] = {-300.0f, 300.0f};  // from the den, clear of the wolves' square
     bool wolfWanders = true;  // false: the wolf stays at its den (realm option -wolfstill)
     // The party's command flag (realm option -partyflag): placed at that
     // tick after the entry, that far from the spawn point.
