@@ -25,8 +25,7 @@ constexpr uint32_t kVisLevel = 2;
 constexpr float kPickReach = 5000.0f;
 constexpr float kKeepSlack = 0.125f;
 constexpr float kAcquireSlack = 0.025f;
-// How many views ahead a pick fetches.
-constexpr size_t kPickAhead = 6;
+constexpr uint32_t kNoStamp = 0xffffffffu;
 constexpr float kCycleReach = 4500.0f;
 constexpr float kCycleAngleWeight = 3.183098793029785f;  // 10 / pi
 constexpr float kPi = 3.14159265f;
@@ -38,9 +37,24 @@ struct Cycle {
     std::vector<uint32_t> visited;  // oldest first
 };
 
+// What a pick reads of every view before it touches the view itself, kept
+// beside the table (same index) so that the pass over all views reads one
+// small array: the point and cylinder radius as the view holds them, its
+// visibility stamps, whether it put models into the frame's draw list, and
+// the pick that last kept the view under the ray.
+struct PickPlace {
+    float x = 0, y = 0, radius = 0;
+    uint32_t stamp[2] = {kNoStamp, kNoStamp};
+    uint32_t keptBy = 0;
+    bool drawn = false;
+};
+
 struct Manager {
     bool running = false;
     std::vector<AvAgent*> table;
+    std::vector<PickPlace> places;  // by the table's index
+    uint32_t pickSerial = 0;
+    std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | distant
     std::vector<AvAgent*> charList;
     std::vector<AvAgent*> otherList;
     Partition partition;
@@ -116,10 +130,11 @@ void MarkVisible(const MathVec3& eye) {
         const PartitionCell* cell = p.result[i];
         for (PartitionTag* tag = cell->head; tag; tag = tag->cellNext) {
             auto* view = static_cast<AvAgent*>(tag->entry->item);
+            PickPlace& place = s_m.places[view->Agent()];
             if (cell->flags & 1)
-                view->m_visibleStamp[0] = s_m.visStamp;
+                view->m_visibleStamp[0] = place.stamp[0] = s_m.visStamp;
             if (cell->flags & 2)
-                view->m_visibleStamp[1] = s_m.visStamp;
+                view->m_visibleStamp[1] = place.stamp[1] = s_m.visStamp;
         }
     }
 }
@@ -135,6 +150,7 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
             s_m.draw.resize(first);
             view->m_drawFirst = view->m_drawCount = 0;
         }
+        s_m.places[view->Agent()].drawn = view->m_drawCount != 0;
         // The models' own handles may go with the view; the frame keeps its own.
         for (size_t i = first; i < s_m.draw.size(); ++i)
             s_m.draw[i] = GrModelDuplicate(s_m.draw[i]);
@@ -367,9 +383,16 @@ bool AvManagerAddView(AvAgent* view) {
         delete view;
         return false;
     }
-    if (s_m.table.size() <= agent)
+    if (s_m.table.size() <= agent) {
         s_m.table.resize(size_t(agent) + 1, nullptr);
+        s_m.places.resize(s_m.table.size());
+    }
     s_m.table[agent] = view;
+    s_m.places[agent] = PickPlace{};
+    s_m.places[agent].stamp[0] = view->m_visibleStamp[0];
+    s_m.places[agent].stamp[1] = view->m_visibleStamp[1];
+    s_m.places[agent].drawn = view->m_drawCount != 0;
+    AvManagerNotePlace(view);
     (view->Kind() == AV_KIND_CHAR ? s_m.charList : s_m.otherList).push_back(view);
     if (PartitionIsCreated(&s_m.partition))
         PartitionUpdateCircle(&s_m.partition, &view->m_partition, {view->Pos().x, view->Pos().y}, view->Radius());
@@ -389,15 +412,27 @@ void AvManagerDestroyView(AvAgent* view) {
     view->FlushSequences();
     RemoveFrom(view->Kind() == AV_KIND_CHAR ? &s_m.charList : &s_m.otherList, view);
     s_m.table[agent] = nullptr;
+    s_m.places[agent] = PickPlace{};
     if (agent + 1 == s_m.table.size()) {
         size_t n = s_m.table.size();
         while (n && !s_m.table[n - 1])
             --n;
         s_m.table.resize(n);
+        s_m.places.resize(n);
     }
     if (PartitionIsCreated(&s_m.partition))
         PartitionRemove(&s_m.partition, &view->m_partition);
     delete view;
+}
+
+void AvManagerNotePlace(const AvAgent* view) {
+    const uint32_t agent = view->Agent();
+    if (agent >= s_m.table.size() || s_m.table[agent] != view)
+        return;
+    PickPlace& place = s_m.places[agent];
+    place.x = view->Pos().x;
+    place.y = view->Pos().y;
+    place.radius = view->Radius();
 }
 
 void AvReleaseModel(HModel model) {
@@ -498,11 +533,15 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
         nearLimit = 0.9f * std::sqrt(dx * dx + dy * dy + dz * dz);
     }
     const bool shown = AvAreViewsShown();
+    if (++s_m.pickSerial == 0)
+        s_m.pickSerial = 1;
     for (AvAgent* view : s_m.underRay) {
         const bool keep = AvIsVisibleThisFrame(view) && view->Matches(mask, nullptr) && shown &&
                           view->RayHitsCylinder(o, dir, maxDist, kKeepSlack);
         if (!keep)
             view->SetFlags(AV_FLAG_UNDER_RAY, false);
+        else
+            s_m.places[view->Agent()].keptBy = s_m.pickSerial;
     }
     s_m.underRay.clear();
     AvAgent* best = nullptr;
@@ -511,24 +550,42 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     float fallbackDist = maxDist;
     const size_t views = s_m.table.size();
     const float acquireGrow = maxDist * kAcquireSlack;
+    // The views lie apart in memory and every pick passes all of them: a
+    // first pass reads the pick table alone and keeps the views that may
+    // change the pick, fetching each one's lines while it goes on; the
+    // second tests the kept views in table order. An empty slot never
+    // carries the frame's stamp.
+    //
+    // Most views lie far from the ray's line: neither their hover cylinder
+    // nor their hit cylinder (at most half as wide again, as items have it)
+    // can meet it, and only the precise model test is left for them. That
+    // test is made only until a view is hit, and only over the models the
+    // view drew this frame: a distant view that no earlier pick keeps under
+    // the ray can change nothing when it drew nothing, and nothing either
+    // once a view is hit.
+    s_m.candidates.clear();
     for (size_t at = 0; at < views; ++at) {
-        // The views lie apart in memory and every pick passes all of them:
-        // the lines of a view a few ahead (its base and the first fields of
-        // its kind) are fetched while this one is tested.
-        if (at + kPickAhead < views)
-            if (const AvAgent* next = s_m.table[at + kPickAhead])
-                for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
-                    __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
-        AvAgent* view = s_m.table[at];
-        float priority = 0;
-        if (!view || !AvIsVisibleThisFrame(view) || !view->Matches(mask, &priority))
+        const PickPlace& place = s_m.places[at];
+        if (place.stamp[0] != s_m.visStamp && place.stamp[1] != s_m.visStamp)
             continue;
-        // Most views lie far from the ray's line: neither their hover
-        // cylinder nor their hit cylinder (at most half as wide again, as
-        // items have it) can meet it, and only the precise model test below
-        // is left for them.
-        const bool distant = AvPickSurelyMisses({view->Pos().x, view->Pos().y}, view->Radius(), 1.5f * view->Radius(),
-                                            acquireGrow, o, dir);
+        const bool distant =
+            AvPickSurelyMisses({place.x, place.y}, place.radius, 1.5f * place.radius, acquireGrow, o, dir);
+        if (distant && !place.drawn && place.keptBy != s_m.pickSerial)
+            continue;
+        const char* lines = reinterpret_cast<const char*>(s_m.table[at]);
+        for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
+            __builtin_prefetch(lines + line);
+        s_m.candidates.push_back(uint32_t(at) << 1 | (distant ? 1u : 0u));
+    }
+    for (size_t k = 0; k < s_m.candidates.size(); ++k) {
+        const size_t at = s_m.candidates[k] >> 1;
+        const bool distant = s_m.candidates[k] & 1;
+        AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
+        if (!view || (distant && best && s_m.places[at].keptBy != s_m.pickSerial))
+            continue;
+        float priority = 0;
+        if (!view->Matches(mask, &priority))
+            continue;
         if (shown) {
             if (view->Flags() & AV_FLAG_UNDER_RAY) {
                 s_m.underRay.push_back(view);
