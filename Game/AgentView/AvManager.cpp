@@ -54,7 +54,7 @@ struct Manager {
     std::vector<AvAgent*> table;
     std::vector<PickPlace> places;  // by the table's index
     uint32_t pickSerial = 0;
-    std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | distant
+    std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | distant, at least the table's size
     std::vector<AvAgent*> charList;
     std::vector<AvAgent*> otherList;
     Partition partition;
@@ -551,10 +551,10 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     const size_t views = s_m.table.size();
     const float acquireGrow = maxDist * kAcquireSlack;
     // The views lie apart in memory and every pick passes all of them: a
-    // first pass reads the pick table alone and keeps the views that may
-    // change the pick, fetching each one's lines while it goes on; the
-    // second tests the kept views in table order. An empty slot never
-    // carries the frame's stamp.
+    // first pass, without branches, reads the pick table alone and keeps
+    // the views that may change the pick; their lines are fetched, and the
+    // second pass tests them in table order. An empty slot never carries
+    // the frame's stamp.
     //
     // Most views lie far from the ray's line: neither their hover cylinder
     // nor their hit cylinder (at most half as wide again, as items have it)
@@ -563,21 +563,24 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     // view drew this frame: a distant view that no earlier pick keeps under
     // the ray can change nothing when it drew nothing, and nothing either
     // once a view is hit.
-    s_m.candidates.clear();
+    if (s_m.candidates.size() < views)
+        s_m.candidates.resize(views);
+    size_t kept = 0;
+    const uint32_t stamp = s_m.visStamp, serial = s_m.pickSerial;
     for (size_t at = 0; at < views; ++at) {
         const PickPlace& place = s_m.places[at];
-        if (place.stamp[0] != s_m.visStamp && place.stamp[1] != s_m.visStamp)
-            continue;
+        const bool visible = (place.stamp[0] == stamp) | (place.stamp[1] == stamp);
         const bool distant =
             AvPickSurelyMisses({place.x, place.y}, place.radius, 1.5f * place.radius, acquireGrow, o, dir);
-        if (distant && !place.drawn && place.keptBy != s_m.pickSerial)
-            continue;
-        const char* lines = reinterpret_cast<const char*>(s_m.table[at]);
+        s_m.candidates[kept] = uint32_t(at) << 1 | uint32_t(distant);
+        kept += visible & !(distant & !place.drawn & (place.keptBy != serial));
+    }
+    for (size_t k = 0; k < kept; ++k) {
+        const char* lines = reinterpret_cast<const char*>(s_m.table[s_m.candidates[k] >> 1]);
         for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
             __builtin_prefetch(lines + line);
-        s_m.candidates.push_back(uint32_t(at) << 1 | (distant ? 1u : 0u));
     }
-    for (size_t k = 0; k < s_m.candidates.size(); ++k) {
+    for (size_t k = 0; k < kept; ++k) {
         const size_t at = s_m.candidates[k] >> 1;
         const bool distant = s_m.candidates[k] & 1;
         AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
