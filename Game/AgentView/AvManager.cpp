@@ -8,6 +8,7 @@
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvItem.h"
+#include "Game/AgentView/AvPickScan.h"
 #include "Game/AgentView/AvSelect.h"
 #include "Game/AgentView/AvUtil.h"
 
@@ -25,7 +26,6 @@ constexpr uint32_t kVisLevel = 2;
 constexpr float kPickReach = 5000.0f;
 constexpr float kKeepSlack = 0.125f;
 constexpr float kAcquireSlack = 0.025f;
-constexpr uint32_t kNoStamp = 0xffffffffu;
 constexpr float kCycleReach = 4500.0f;
 constexpr float kCycleAngleWeight = 3.183098793029785f;  // 10 / pi
 constexpr float kPi = 3.14159265f;
@@ -37,24 +37,17 @@ struct Cycle {
     std::vector<uint32_t> visited;  // oldest first
 };
 
-// What a pick reads of every view before it touches the view itself, kept
-// beside the table (same index) so that the pass over all views reads one
-// small array: the point and cylinder radius as the view holds them, its
-// visibility stamps, whether it put models into the frame's draw list, and
-// the pick that last kept the view under the ray.
-struct PickPlace {
-    float x = 0, y = 0, radius = 0;
-    uint32_t stamp[2] = {kNoStamp, kNoStamp};
-    uint32_t keptBy = 0;
-    bool drawn = false;
-};
-
 struct Manager {
     bool running = false;
     std::vector<AvAgent*> table;
-    std::vector<PickPlace> places;  // by the table's index
+    // What a pick reads of every view before it touches the view itself,
+    // beside the table (same index), so that the pass over all views reads
+    // a few small arrays: the point and cylinder radius as the view holds
+    // them, its visibility stamps, whether it drew, and the pick that last
+    // kept it under the ray.
+    AvPickColumns pick;
     uint32_t pickSerial = 0;
-    std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | distant, at least the table's size
+    std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | far, the table's size
     std::vector<AvAgent*> charList;
     std::vector<AvAgent*> otherList;
     Partition partition;
@@ -130,11 +123,11 @@ void MarkVisible(const MathVec3& eye) {
         const PartitionCell* cell = p.result[i];
         for (PartitionTag* tag = cell->head; tag; tag = tag->cellNext) {
             auto* view = static_cast<AvAgent*>(tag->entry->item);
-            PickPlace& place = s_m.places[view->Agent()];
+            const uint32_t at = view->Agent();
             if (cell->flags & 1)
-                view->m_visibleStamp[0] = place.stamp[0] = s_m.visStamp;
+                view->m_visibleStamp[0] = s_m.pick.stamp0[at] = s_m.visStamp;
             if (cell->flags & 2)
-                view->m_visibleStamp[1] = place.stamp[1] = s_m.visStamp;
+                view->m_visibleStamp[1] = s_m.pick.stamp1[at] = s_m.visStamp;
         }
     }
 }
@@ -150,7 +143,7 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
             s_m.draw.resize(first);
             view->m_drawFirst = view->m_drawCount = 0;
         }
-        s_m.places[view->Agent()].drawn = view->m_drawCount != 0;
+        s_m.pick.drawn[view->Agent()] = view->m_drawCount != 0;
         // The models' own handles may go with the view; the frame keeps its own.
         for (size_t i = first; i < s_m.draw.size(); ++i)
             s_m.draw[i] = GrModelDuplicate(s_m.draw[i]);
@@ -385,13 +378,13 @@ bool AvManagerAddView(AvAgent* view) {
     }
     if (s_m.table.size() <= agent) {
         s_m.table.resize(size_t(agent) + 1, nullptr);
-        s_m.places.resize(s_m.table.size());
+        s_m.pick.Resize(s_m.table.size());
     }
     s_m.table[agent] = view;
-    s_m.places[agent] = PickPlace{};
-    s_m.places[agent].stamp[0] = view->m_visibleStamp[0];
-    s_m.places[agent].stamp[1] = view->m_visibleStamp[1];
-    s_m.places[agent].drawn = view->m_drawCount != 0;
+    s_m.pick.Clear(agent);
+    s_m.pick.stamp0[agent] = view->m_visibleStamp[0];
+    s_m.pick.stamp1[agent] = view->m_visibleStamp[1];
+    s_m.pick.drawn[agent] = view->m_drawCount != 0;
     AvManagerNotePlace(view);
     (view->Kind() == AV_KIND_CHAR ? s_m.charList : s_m.otherList).push_back(view);
     if (PartitionIsCreated(&s_m.partition))
@@ -412,13 +405,13 @@ void AvManagerDestroyView(AvAgent* view) {
     view->FlushSequences();
     RemoveFrom(view->Kind() == AV_KIND_CHAR ? &s_m.charList : &s_m.otherList, view);
     s_m.table[agent] = nullptr;
-    s_m.places[agent] = PickPlace{};
+    s_m.pick.Clear(agent);
     if (agent + 1 == s_m.table.size()) {
         size_t n = s_m.table.size();
         while (n && !s_m.table[n - 1])
             --n;
         s_m.table.resize(n);
-        s_m.places.resize(n);
+        s_m.pick.Resize(n);
     }
     if (PartitionIsCreated(&s_m.partition))
         PartitionRemove(&s_m.partition, &view->m_partition);
@@ -429,10 +422,9 @@ void AvManagerNotePlace(const AvAgent* view) {
     const uint32_t agent = view->Agent();
     if (agent >= s_m.table.size() || s_m.table[agent] != view)
         return;
-    PickPlace& place = s_m.places[agent];
-    place.x = view->Pos().x;
-    place.y = view->Pos().y;
-    place.radius = view->Radius();
+    s_m.pick.x[agent] = view->Pos().x;
+    s_m.pick.y[agent] = view->Pos().y;
+    s_m.pick.radius[agent] = view->Radius();
 }
 
 void AvReleaseModel(HModel model) {
@@ -541,7 +533,7 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
         if (!keep)
             view->SetFlags(AV_FLAG_UNDER_RAY, false);
         else
-            s_m.places[view->Agent()].keptBy = s_m.pickSerial;
+            s_m.pick.keptBy[view->Agent()] = s_m.pickSerial;
     }
     s_m.underRay.clear();
     AvAgent* best = nullptr;
@@ -551,8 +543,8 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     const size_t views = s_m.table.size();
     const float acquireGrow = maxDist * kAcquireSlack;
     // The views lie apart in memory and every pick passes all of them: a
-    // first pass, without branches, reads the pick table alone and keeps
-    // the views that may change the pick; their lines are fetched, and the
+    // first pass (AvPickScan) reads the pick columns alone and keeps the
+    // views that may change the pick; their lines are fetched, and the
     // second pass tests them in table order. An empty slot never carries
     // the frame's stamp.
     //
@@ -565,16 +557,8 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     // once a view is hit.
     if (s_m.candidates.size() < views)
         s_m.candidates.resize(views);
-    size_t kept = 0;
-    const uint32_t stamp = s_m.visStamp, serial = s_m.pickSerial;
-    for (size_t at = 0; at < views; ++at) {
-        const PickPlace& place = s_m.places[at];
-        const bool visible = (place.stamp[0] == stamp) | (place.stamp[1] == stamp);
-        const bool distant =
-            AvPickSurelyMisses({place.x, place.y}, place.radius, 1.5f * place.radius, acquireGrow, o, dir);
-        s_m.candidates[kept] = uint32_t(at) << 1 | uint32_t(distant);
-        kept += visible & !(distant & !place.drawn & (place.keptBy != serial));
-    }
+    const size_t kept =
+        AvPickScan(&s_m.pick, s_m.visStamp, s_m.pickSerial, acquireGrow, o, dir, s_m.candidates.data());
     for (size_t k = 0; k < kept; ++k) {
         const char* lines = reinterpret_cast<const char*>(s_m.table[s_m.candidates[k] >> 1]);
         for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
@@ -584,7 +568,7 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
         const size_t at = s_m.candidates[k] >> 1;
         const bool distant = s_m.candidates[k] & 1;
         AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
-        if (!view || (distant && best && s_m.places[at].keptBy != s_m.pickSerial))
+        if (!view || (distant && best && s_m.pick.keptBy[at] != s_m.pickSerial))
             continue;
         float priority = 0;
         if (!view->Matches(mask, &priority))
