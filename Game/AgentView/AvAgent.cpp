@@ -111,6 +111,7 @@ bool AvAgent::Matches(uint32_t mask, float* priority) {
 void AvAgent::SetBounds(float radius, float height) {
     m_bounds[1][0] = radius * m_scale;
     m_bounds[1][1] = height * m_scale;
+    AvManagerNotePlace(this);
 }
 
 void AvAgent::SetModel(HModel model) {
@@ -124,6 +125,7 @@ void AvAgent::SetModel(HModel model) {
             m_bounds[axis][0] = a * m_scale;
             m_bounds[axis][1] = (b - c) * m_scale;
         }
+    AvManagerNotePlace(this);
     AvAgentPoint p{m_pos.x, m_pos.y, m_plane, 0};
     MathVec3 normal;
     m_pos.z = QueryGround(p, &normal);
@@ -147,6 +149,7 @@ void AvAgent::SetScale(float scale, bool applyToModel) {
         axis[1] *= ratio;
     }
     m_scale = scale;
+    AvManagerNotePlace(this);
     if (applyToModel && m_model)
         ModelSetScale(m_model, scale);
 }
@@ -358,6 +361,7 @@ void AvAgent::Update(float dt) {
             m_plane = p.plane;
             m_pos.x = p.x;
             m_pos.y = p.y;
+            AvManagerNotePlace(this);
             m_pos.z = QueryGround(p, &normal);
         }
     }

@@ -148,6 +148,9 @@ protected:
     uint32_t m_agent;
     uint32_t m_kind;
     float m_groundZ = 0;
+    // m_bounds, m_scale and the x and y of m_pos are written only by this
+    // class, which tells the manager's pick table (AvManagerNotePlace) each
+    // time.
     float m_bounds[3][2] = {};
     float m_angle = 0;
     MathVec2 m_dir = {1, 0};

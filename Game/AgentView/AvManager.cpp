@@ -8,6 +8,7 @@
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvItem.h"
+#include "Game/AgentView/AvPickScan.h"
 #include "Game/AgentView/AvSelect.h"
 #include "Game/AgentView/AvUtil.h"
 
@@ -25,8 +26,6 @@ constexpr uint32_t kVisLevel = 2;
 constexpr float kPickReach = 5000.0f;
 constexpr float kKeepSlack = 0.125f;
 constexpr float kAcquireSlack = 0.025f;
-// How many views ahead a pick fetches.
-constexpr size_t kPickAhead = 6;
 constexpr float kCycleReach = 4500.0f;
 constexpr float kCycleAngleWeight = 3.183098793029785f;  // 10 / pi
 constexpr float kPi = 3.14159265f;
@@ -41,6 +40,14 @@ struct Cycle {
 struct Manager {
     bool running = false;
     std::vector<AvAgent*> table;
+    // What a pick reads of every view before it touches the view itself,
+    // beside the table (same index), so that the pass over all views reads
+    // a few small arrays: the point and cylinder radius as the view holds
+    // them, its visibility stamps, whether it drew, and the pick that last
+    // kept it under the ray.
+    AvPickColumns pick;
+    uint32_t pickSerial = 0;
+    std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | far, the table's size
     std::vector<AvAgent*> charList;
     std::vector<AvAgent*> otherList;
     Partition partition;
@@ -116,10 +123,11 @@ void MarkVisible(const MathVec3& eye) {
         const PartitionCell* cell = p.result[i];
         for (PartitionTag* tag = cell->head; tag; tag = tag->cellNext) {
             auto* view = static_cast<AvAgent*>(tag->entry->item);
+            const uint32_t at = view->Agent();
             if (cell->flags & 1)
-                view->m_visibleStamp[0] = s_m.visStamp;
+                view->m_visibleStamp[0] = s_m.pick.stamp0[at] = s_m.visStamp;
             if (cell->flags & 2)
-                view->m_visibleStamp[1] = s_m.visStamp;
+                view->m_visibleStamp[1] = s_m.pick.stamp1[at] = s_m.visStamp;
         }
     }
 }
@@ -135,6 +143,7 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
             s_m.draw.resize(first);
             view->m_drawFirst = view->m_drawCount = 0;
         }
+        s_m.pick.drawn[view->Agent()] = view->m_drawCount != 0;
         // The models' own handles may go with the view; the frame keeps its own.
         for (size_t i = first; i < s_m.draw.size(); ++i)
             s_m.draw[i] = GrModelDuplicate(s_m.draw[i]);
@@ -367,9 +376,16 @@ bool AvManagerAddView(AvAgent* view) {
         delete view;
         return false;
     }
-    if (s_m.table.size() <= agent)
+    if (s_m.table.size() <= agent) {
         s_m.table.resize(size_t(agent) + 1, nullptr);
+        s_m.pick.Resize(s_m.table.size());
+    }
     s_m.table[agent] = view;
+    s_m.pick.Clear(agent);
+    s_m.pick.stamp0[agent] = view->m_visibleStamp[0];
+    s_m.pick.stamp1[agent] = view->m_visibleStamp[1];
+    s_m.pick.drawn[agent] = view->m_drawCount != 0;
+    AvManagerNotePlace(view);
     (view->Kind() == AV_KIND_CHAR ? s_m.charList : s_m.otherList).push_back(view);
     if (PartitionIsCreated(&s_m.partition))
         PartitionUpdateCircle(&s_m.partition, &view->m_partition, {view->Pos().x, view->Pos().y}, view->Radius());
@@ -389,15 +405,26 @@ void AvManagerDestroyView(AvAgent* view) {
     view->FlushSequences();
     RemoveFrom(view->Kind() == AV_KIND_CHAR ? &s_m.charList : &s_m.otherList, view);
     s_m.table[agent] = nullptr;
+    s_m.pick.Clear(agent);
     if (agent + 1 == s_m.table.size()) {
         size_t n = s_m.table.size();
         while (n && !s_m.table[n - 1])
             --n;
         s_m.table.resize(n);
+        s_m.pick.Resize(n);
     }
     if (PartitionIsCreated(&s_m.partition))
         PartitionRemove(&s_m.partition, &view->m_partition);
     delete view;
+}
+
+void AvManagerNotePlace(const AvAgent* view) {
+    const uint32_t agent = view->Agent();
+    if (agent >= s_m.table.size() || s_m.table[agent] != view)
+        return;
+    s_m.pick.x[agent] = view->Pos().x;
+    s_m.pick.y[agent] = view->Pos().y;
+    s_m.pick.radius[agent] = view->Radius();
 }
 
 void AvReleaseModel(HModel model) {
@@ -498,11 +525,15 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
         nearLimit = 0.9f * std::sqrt(dx * dx + dy * dy + dz * dz);
     }
     const bool shown = AvAreViewsShown();
+    if (++s_m.pickSerial == 0)
+        s_m.pickSerial = 1;
     for (AvAgent* view : s_m.underRay) {
         const bool keep = AvIsVisibleThisFrame(view) && view->Matches(mask, nullptr) && shown &&
                           view->RayHitsCylinder(o, dir, maxDist, kKeepSlack);
         if (!keep)
             view->SetFlags(AV_FLAG_UNDER_RAY, false);
+        else
+            s_m.pick.keptBy[view->Agent()] = s_m.pickSerial;
     }
     s_m.underRay.clear();
     AvAgent* best = nullptr;
@@ -511,24 +542,37 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     float fallbackDist = maxDist;
     const size_t views = s_m.table.size();
     const float acquireGrow = maxDist * kAcquireSlack;
-    for (size_t at = 0; at < views; ++at) {
-        // The views lie apart in memory and every pick passes all of them:
-        // the lines of a view a few ahead (its base and the first fields of
-        // its kind) are fetched while this one is tested.
-        if (at + kPickAhead < views)
-            if (const AvAgent* next = s_m.table[at + kPickAhead])
-                for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
-                    __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
-        AvAgent* view = s_m.table[at];
-        float priority = 0;
-        if (!view || !AvIsVisibleThisFrame(view) || !view->Matches(mask, &priority))
+    // The views lie apart in memory and every pick passes all of them: a
+    // first pass (AvPickScan) reads the pick columns alone and keeps the
+    // views that may change the pick; their lines are fetched, and the
+    // second pass tests them in table order. An empty slot never carries
+    // the frame's stamp.
+    //
+    // Most views lie far from the ray's line: neither their hover cylinder
+    // nor their hit cylinder (at most half as wide again, as items have it)
+    // can meet it, and only the precise model test is left for them. That
+    // test is made only until a view is hit, and only over the models the
+    // view drew this frame: a distant view that no earlier pick keeps under
+    // the ray can change nothing when it drew nothing, and nothing either
+    // once a view is hit.
+    if (s_m.candidates.size() < views)
+        s_m.candidates.resize(views);
+    const size_t kept =
+        AvPickScan(&s_m.pick, s_m.visStamp, s_m.pickSerial, acquireGrow, o, dir, s_m.candidates.data());
+    for (size_t k = 0; k < kept; ++k) {
+        const char* lines = reinterpret_cast<const char*>(s_m.table[s_m.candidates[k] >> 1]);
+        for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
+            __builtin_prefetch(lines + line);
+    }
+    for (size_t k = 0; k < kept; ++k) {
+        const size_t at = s_m.candidates[k] >> 1;
+        const bool distant = s_m.candidates[k] & 1;
+        AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
+        if (!view || (distant && best && s_m.pick.keptBy[at] != s_m.pickSerial))
             continue;
-        // Most views lie far from the ray's line: neither their hover
-        // cylinder nor their hit cylinder (at most half as wide again, as
-        // items have it) can meet it, and only the precise model test below
-        // is left for them.
-        const bool distant = AvPickSurelyMisses({view->Pos().x, view->Pos().y}, view->Radius(), 1.5f * view->Radius(),
-                                            acquireGrow, o, dir);
+        float priority = 0;
+        if (!view->Matches(mask, &priority))
+            continue;
         if (shown) {
             if (view->Flags() & AV_FLAG_UNDER_RAY) {
                 s_m.underRay.push_back(view);

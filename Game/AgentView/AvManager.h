@@ -35,6 +35,9 @@ AvAgent* AvFindOfKind(uint32_t agent, uint32_t kind);
 // world's largest or already taken).
 bool AvManagerAddView(AvAgent* view);
 void AvManagerDestroyView(AvAgent* view);
+// The view's point or cylinder changed: the manager's pick table takes the
+// new values (a view not in the table is ignored).
+void AvManagerNotePlace(const AvAgent* view);
 // Closes the handle at the start of the next update (the current frame's
 // draw list may still hold it).
 void AvReleaseModel(HModel model);

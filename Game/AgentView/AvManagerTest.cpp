@@ -164,6 +164,22 @@ TEST_F(AvManagerTest, ShutdownDestroysViewsThenAgents) {
     AvInit();
 }
 
+TEST_F(AvManagerTest, AViewKeptUnderTheRayStaysListedBesideAHit) {
+    // View 2 lies 200 from the ray straight ahead: too far to come under it
+    // (20 + 125), near enough to stay (20 + 2000 x 0.125) once it is.
+    world.eye = {0, 0, -40};
+    AddAgent(1, 1000, 0);
+    AddAgent(2, 2000, 200);
+    Frame();
+    AvPick(0xFFFFFFFFu, {0.1f, 0});
+    ASSERT_TRUE(View(2)->Flags() & AV_FLAG_UNDER_RAY);
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 1u);
+    EXPECT_TRUE(View(2)->Flags() & AV_FLAG_UNDER_RAY);
+    // Still listed: clearing reaches it.
+    AvClearUnderRay();
+    EXPECT_FALSE(View(2)->Flags() & AV_FLAG_UNDER_RAY);
+}
+
 // The plain pick: every view passes both cylinder tests, as the manager did
 // before it skipped the views far from the ray. Views without models and no
 // focus: the hit nearest beyond 500, ties to the higher id, and the views

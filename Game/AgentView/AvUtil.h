@@ -47,7 +47,8 @@ inline bool AvPickSurelyMisses(MathVec2 centre, float radius, float hitRadius, f
     // millionth of a * (dx^2 + dy^2): the margin is 25 times that.
     const float hit = hitRadius * hitRadius * a * 1.001f + 1e-5f * a * (dx * dx + dy * dy);
     const float near = (radius + grow) * a;
-    return a > 0 && radius >= 0 && grow >= 0 && c2 <= 3.0e38f && c2 > hit && c2 > near * near * 1.001f;
+    // One pass of a pick tests every view: no branches.
+    return (a > 0) & (radius >= 0) & (grow >= 0) & (c2 <= 3.0e38f) & (c2 > hit) & (c2 > near * near * 1.001f);
 }
 
 int32_t AvSeqPick(HModel model, uint32_t group, uint32_t variant);
