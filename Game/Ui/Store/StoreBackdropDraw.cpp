@@ -210,7 +210,9 @@ void StoreBackdropScene::Render(const StoreBackdrop& look, HGrDevice device, flo
         ++m_samePasses;
     }
     const bool still = wholeWindow && m_samePasses >= kSamePassesToKeep;
-    if (still && m_keptPrint == print) {
+    // The kept picture is the one drawn with this fingerprint, whatever came
+    // between (a part that shows for one pass now and then).
+    if (wholeWindow && m_keptPrint == print) {
         // What the frame draws next finds the depth cleared, as after the
         // models.
         GrDevClear(device, DDI_CLEAR_DEPTH, 0);

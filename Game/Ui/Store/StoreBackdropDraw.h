@@ -8,9 +8,9 @@
 // models and takes a fingerprint of what decides the picture (clear colour,
 // alphas, panel, window size, the models' readiness and every posed part's
 // transforms); once it has stayed the same for a few passes, a pass over the
-// whole window has the device keep the picture it drew, and the following
-// passes put the kept picture back instead of drawing, until the fingerprint
-// changes (GrDevKeepWindowPicture).
+// whole window has the device keep the picture it drew, and every pass with
+// that fingerprint puts the kept picture back instead of drawing
+// (GrDevKeepWindowPicture).
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
