@@ -9,7 +9,9 @@
 //   plain:    a clear and a present of the window, each frame read back as
 //             the store's is.
 // The store's frame is one UI frame (tick and render step) after its texts
-// and font pages have arrived and the backdrop's springs have settled. The
+// and font pages have arrived and the backdrop's springs have settled (the
+// backdrop then stands still, and the device puts back the picture it kept
+// of it instead of drawing the models and panel again). The
 // ratio printed at the end is the plain frame rate's share the store keeps
 // (the target is 0.5 or more). Each run also reports cpu_ms_per_frame, the
 // processor time of every thread a frame. HM_STORE_BENCH_DUMP=<folder>
@@ -49,8 +51,10 @@ void Upgrades(benchmark::State& state) {
     if (!FrameGetChild(store, STORE_CHILD_STORE)) {
         state.SkipWithError("the store did not open its upgrades page");
     } else {
-        // Fades end, the models load and the colour settles (about 5 s).
-        ui.Settle(300);
+        // Fades end, the models load and the colour settles: its spring
+        // still moves it by a step of the 8-bit colour now and then after
+        // 5 s, so 15 s, after which the backdrop stands still and is kept.
+        ui.Settle(940);
         const uint32_t draws = BenchUiCountDraws(device);
         if (const char* dump = getenv("HM_STORE_BENCH_DUMP"))
             BenchGlDumpPpm((std::string(dump) + "/store.ppm").c_str(), kWidth, kHeight);

@@ -93,6 +93,14 @@ enum : uint32_t {
     DDI_WINDOW_OP_COMPLETE_COMPOSITION = 6,
     DDI_WINDOW_OPS = 7,
 };
+// Operations of DDI_CMD_WINDOW_OP on a picture of the whole window that the
+// back-end keeps, named by a 64-bit fingerprint (a: its low half, b: its
+// high half): keep the window as drawn so far; put the kept picture on the
+// window. A back-end that keeps no pictures answers DDI_RESULT_UNSUPPORTED.
+enum : uint32_t {
+    DDI_WINDOW_OP_KEEP_PICTURE = 0x100,
+    DDI_WINDOW_OP_PUT_PICTURE = 0x101,
+};
 
 // DDI_CMD_CLEAR flags.
 enum : uint32_t {

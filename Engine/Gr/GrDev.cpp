@@ -684,6 +684,29 @@ bool GrDevCopyBackBuffer(HGrDevice device, HGrTexture texture) {
     return GrDevSubmit(ptr);
 }
 
+namespace {
+
+bool WindowPictureOp(HGrDevice device, uint32_t op, uint64_t fingerprint) {
+    CGrDevice* ptr = GrDevLookup(device);
+    if (ptr->m_inSubFrame)
+        GrDevSubmitAndClose(ptr);
+    DdiCmdWindowOp* cmd = GrDevRecord<DdiCmdWindowOp>(ptr, GR_QUEUE_FRAME, DDI_CMD_WINDOW_OP);
+    cmd->op = op;
+    cmd->a = uint32_t(fingerprint);
+    cmd->b = uint32_t(fingerprint >> 32);
+    return GrDevSubmit(ptr);
+}
+
+}  // namespace
+
+bool GrDevKeepWindowPicture(HGrDevice device, uint64_t fingerprint) {
+    return WindowPictureOp(device, DDI_WINDOW_OP_KEEP_PICTURE, fingerprint);
+}
+
+bool GrDevPutWindowPicture(HGrDevice device, uint64_t fingerprint) {
+    return WindowPictureOp(device, DDI_WINDOW_OP_PUT_PICTURE, fingerprint);
+}
+
 void GrDevCapture(HGrDevice device, uint32_t format, uint32_t width, uint32_t height, void* bits) {
     ASSERTMSG(!(ImgFmtClassify(format) & IMG_FMT_COMPRESSED), "!(flags & IMG_FMT_COMPRESSED)");
     ASSERT(bits);

@@ -142,6 +142,18 @@ bool GrDevWindowCommand(HGrDevice device, uint32_t command, uint32_t a, uint32_t
 // queued draws flushed first). Sampling the copy costs less than sampling a
 // texture that is drawn into on some devices.
 bool GrDevCopyBackBuffer(HGrDevice device, HGrTexture texture);
+// A picture of the whole window that the device keeps under the caller's
+// fingerprint of everything that decides it, for a backdrop drawn in several
+// draws that stays the same frame after frame: on a software rasteriser,
+// putting the kept picture back costs a fraction of drawing it again.
+// GrDevKeepWindowPicture keeps the window as drawn so far (the queued draws
+// submitted first); GrDevPutWindowPicture puts the picture kept under the
+// fingerprint over the whole window. Each answers false when the device keeps
+// no such picture (another fingerprint or window size, a render target set,
+// or a device that keeps none): the caller then draws as usual. A picture is
+// kept in the window's own colour format, so putting it back changes no pixel.
+bool GrDevKeepWindowPicture(HGrDevice device, uint64_t fingerprint);
+bool GrDevPutWindowPicture(HGrDevice device, uint64_t fingerprint);
 // Copies the current render target into caller memory of an uncompressed
 // pixel format, width x height pixels.
 void GrDevCapture(HGrDevice device, uint32_t format, uint32_t width, uint32_t height, void* bits);

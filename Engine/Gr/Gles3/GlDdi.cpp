@@ -107,9 +107,21 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
         case DDI_CMD_SET_CURSOR: return IGles3::GlDevSetCursor(context, DdiRead<DdiCmdSetCursor>(record));
         case DDI_CMD_GET_WINDOW: return IGles3::GlDevGetWindow(context, DdiRead<DdiCmdGetWindow>(record));
         case DDI_CMD_WINDOW_OP: {
-            // The window operations are the input method's commands; the
-            // desktop keeps one input method for the program's window.
+            // The window operations are the kept window picture's and the
+            // input method's commands; the desktop keeps one input method
+            // for the program's window.
             const auto op = DdiRead<DdiCmdWindowOp>(record);
+            if (op.op == DDI_WINDOW_OP_KEEP_PICTURE || op.op == DDI_WINDOW_OP_PUT_PICTURE) {
+                if (context->egl.surface == EGL_NO_SURFACE)
+                    return DDI_RESULT_NO_DEVICE;
+                const uint64_t fingerprint = uint64_t(op.b) << 32 | op.a;
+                const bool done =
+                    op.op == DDI_WINDOW_OP_KEEP_PICTURE
+                        ? IGles3::GlWindowPictureKeepWindow(context, fingerprint, context->egl.width,
+                                                            context->egl.height)
+                        : IGles3::GlWindowPicturePut(context, fingerprint, context->egl.width, context->egl.height);
+                return done ? DDI_RESULT_OK : DDI_RESULT_UNSUPPORTED;
+            }
             if (op.op >= DDI_WINDOW_OPS)
                 return DDI_RESULT_FAILED;
             OsInputImeCommand(op.op, op.a, op.b);

@@ -57,6 +57,28 @@ bool MakeCopy(GlContext* context, GlWindowPicture& p, int32_t width, int32_t hei
     return made;
 }
 
+// Whether copies can be kept here; probed once.
+bool Usable(GlContext* context) {
+    GlWindowPicture& p = context->windowPicture;
+    if (!p.probed) {
+        // A copy cannot go onto a multisampled window.
+        GLint sampleBuffers = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+        p.probed = true;
+        p.usable = GlIsSoftwareRenderer() && GlHasExtension("GL_EXT_texture_format_BGRA8888") && sampleBuffers == 0;
+    }
+    return p.usable;
+}
+
+// Rows top first onto the window surface, which keeps them so too: the
+// rasteriser copies them as they are.
+void PutCopy(GlWindowPicture& p) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.framebuffer);
+    glBlitFramebuffer(0, 0, p.width, p.height, 0, p.height, p.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    ++p.copies;
+}
+
 }  // namespace
 
 void GlWindowPictureSetEnabled(bool enabled) {
@@ -75,16 +97,7 @@ uint64_t GlFingerprintAdd(uint64_t hash, const void* bytes, size_t size) {
 bool GlWindowPictureDraw(GlContext* context, uint64_t fingerprint, int32_t width, int32_t height,
                          const std::function<void()>& draw) {
     GlWindowPicture& p = context->windowPicture;
-    if (!s_enabled || fingerprint == 0 || context->framebufferBound)
-        return false;
-    if (!p.probed) {
-        // A copy cannot go onto a multisampled window.
-        GLint sampleBuffers = 0;
-        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-        p.probed = true;
-        p.usable = GlIsSoftwareRenderer() && GlHasExtension("GL_EXT_texture_format_BGRA8888") && sampleBuffers == 0;
-    }
-    if (!p.usable)
+    if (!s_enabled || fingerprint == 0 || context->framebufferBound || !Usable(context))
         return false;
     if (fingerprint != p.kept) {
         // Only a picture drawn again unchanged is worth keeping.
@@ -102,12 +115,48 @@ bool GlWindowPictureDraw(GlContext* context, uint64_t fingerprint, int32_t width
         p.width = width;
         p.height = height;
     }
-    // Rows top first onto the window surface, which keeps them so too: the
-    // rasteriser copies them as they are.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.framebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    ++p.copies;
+    PutCopy(p);
+    return true;
+}
+
+bool GlWindowPictureKeepWindow(GlContext* context, uint64_t fingerprint, int32_t width, int32_t height) {
+    GlWindowPicture& p = context->windowPicture;
+    if (!s_enabled || fingerprint == 0 || width <= 0 || height <= 0 || context->framebufferBound ||
+        !Usable(context))
+        return false;
+    GlWindowPictureRelease(context);
+    // A clear still put off is part of the picture.
+    GlDevWindowColorNeeded(context);
+    p.texture = MakeTexture(context, GL_BGRA_EXT, GL_BGRA_EXT, width, height);
+    p.framebuffer = MakeFramebuffer(p.texture);
+    const bool made = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (made) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!made) {
+        GlWindowPictureRelease(context);
+        p.usable = false;
+        return false;
+    }
+    p.kept = fingerprint;
+    p.width = width;
+    p.height = height;
+    return true;
+}
+
+bool GlWindowPicturePut(GlContext* context, uint64_t fingerprint, int32_t width, int32_t height) {
+    GlWindowPicture& p = context->windowPicture;
+    if (!s_enabled || fingerprint == 0 || fingerprint != p.kept || width != p.width || height != p.height ||
+        context->framebufferBound || !Usable(context))
+        return false;
+    // The copy covers every pixel: a whole-window clear put off is unneeded.
+    if (context->windowColorPending) {
+        context->windowColorPending = false;
+        ++context->windowColorClearsLeftOut;
+    }
+    PutCopy(p);
     return true;
 }
 

@@ -48,6 +48,19 @@ void GlWindowPictureSetEnabled(bool enabled);
 bool GlWindowPictureDraw(GlContext* context, uint64_t fingerprint, int32_t width, int32_t height,
                          const std::function<void()>& draw);
 
+// A picture of the whole window that its caller draws in several draws (a
+// backdrop of translucent models and panels), kept under the caller's
+// fingerprint of everything that decides it: GlWindowPictureKeepWindow
+// copies the window as drawn so far into the kept copy (true when kept);
+// GlWindowPicturePut puts the copy kept under the fingerprint on the whole
+// window in place of drawing it again, and answers false (the caller then
+// draws) without one of the window's size, off a software rasteriser, or
+// while a render target is bound. Both copies turn the rows upside down in
+// the API's terms, so together they give the same picture, and the second
+// is a plain row copy in the rasteriser.
+bool GlWindowPictureKeepWindow(GlContext* context, uint64_t fingerprint, int32_t width, int32_t height);
+bool GlWindowPicturePut(GlContext* context, uint64_t fingerprint, int32_t width, int32_t height);
+
 // Lets the copy go (surface replaced, device destroyed); the context must
 // be current.
 void GlWindowPictureRelease(GlContext* context);

@@ -118,6 +118,13 @@ int32_t RecDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* context, 
                          state.captureFormat, state.captureSize, state.capturePitch);
             break;
         }
+        case DDI_CMD_WINDOW_OP: {
+            // The recording keeps no window pictures.
+            const uint32_t op = DdiRead<DdiCmdWindowOp>(record).op;
+            if (op == DDI_WINDOW_OP_KEEP_PICTURE || op == DDI_WINDOW_OP_PUT_PICTURE)
+                return Answer(state, contextId, record, DDI_RESULT_UNSUPPORTED);
+            break;
+        }
         case DDI_CMD_DRAW_BATCH: {
             const DdiCmdDrawBatch batch = DdiRead<DdiCmdDrawBatch>(record);
             *step = batch.total;

@@ -230,6 +230,11 @@ void OnAppEvent(StoreFrame& store, const FrameAppEventRec& event) {
 
 }  // namespace
 
+bool StoreFramePutKeptBackdrop(FrameId frame) {
+    StoreFrame* store = Of(frame);
+    return store && store->Scene().PutKeptPicture();
+}
+
 void StoreFrameSetShop(const StoreShop* shop) {
     s_shop = shop ? shop : &kNetShop;
 }
@@ -277,10 +282,13 @@ int32_t StoreFrameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_PREPARE:
             store->Nav().OnFramePrepare();
             return 0;
-        case FRAME_MSG_RENDER_3D:
-            store->Scene().Render(store->Backdrop(), FrameGetDevice(), data ? static_cast<const float*>(data)[0] : 0.0f,
-                                  frame);
+        case FRAME_MSG_RENDER_3D: {
+            // The time, then the pass's viewport as fractions of the window.
+            const float* pass = static_cast<const float*>(data);
+            const bool wholeWindow = pass && pass[1] == 0.0f && pass[2] == 0.0f && pass[3] == 1.0f && pass[4] == 1.0f;
+            store->Scene().Render(store->Backdrop(), FrameGetDevice(), pass ? pass[0] : 0.0f, frame, wholeWindow);
             return 1;
+        }
         case FRAME_MSG_LAYOUT:
             store->RebuildQuad();
             return FrameCallBase(hdr, data, out);

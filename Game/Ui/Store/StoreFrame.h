@@ -31,5 +31,9 @@ struct StoreShop {
 };
 void StoreFrameSetShop(const StoreShop* shop);
 
+// For tests: whether the store's last 3-D pass put the picture the device
+// kept of its backdrop back instead of drawing the models and panel.
+bool StoreFramePutKeptBackdrop(FrameId store);
+
 constexpr uint32_t STORE_NOTIFY_CLOSED = 7;  // to the parent
 constexpr uint32_t STORE_CLICK_SOUND_FILE = 175330;

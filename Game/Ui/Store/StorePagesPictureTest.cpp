@@ -141,6 +141,40 @@ TEST_P(StorePagesPictureTest, Checkout) {
     Expect("StoreCheckout");
 }
 
+// Once the backdrop stands still the pass puts back the picture the device
+// kept of it: the window is the same, to the pixel, as in the pass that drew
+// the models and panel, and another page's look draws them again at once.
+TEST_P(StorePagesPictureTest, TheKeptBackdropLooksAsDrawn) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    const FrameId store = OpenStore();
+    FrameBroadcast(STORE_MSG_SET_CATEGORY, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    UiGlTestStepWhileTextDecodes(m_device, 100, 5, kClear);
+    std::vector<uint32_t> drawn = UiGlTestCapture(m_device, m_size.width, m_size.height);
+    // Steps of 100 ms: the springs settle within a few seconds of them.
+    unsigned steps = 0;
+    for (; steps < 600 && !StoreFramePutKeptBackdrop(store); ++steps) {
+        drawn = UiGlTestCapture(m_device, m_size.width, m_size.height);
+        UiGlTestStep(m_device, 100, kClear);
+    }
+    ASSERT_TRUE(StoreFramePutKeptBackdrop(store)) << "the backdrop was never kept";
+    const std::vector<uint32_t> kept = UiGlTestCapture(m_device, m_size.width, m_size.height);
+    ASSERT_EQ(kept.size(), drawn.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        differing += (kept[i] & 0xFFFFFF) != (drawn[i] & 0xFFFFFF) ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "after " << steps << " steps";
+    // It stays kept while nothing changes.
+    UiGlTestStep(m_device, 100, kClear);
+    EXPECT_TRUE(StoreFramePutKeptBackdrop(store));
+
+    // The campaigns page: its colour and its model begin to change.
+    FrameBroadcast(STORE_MSG_SET_CATEGORY, reinterpret_cast<void*>(uintptr_t(0)), nullptr);
+    ASSERT_NE(FrameGetChild(store, STORE_CHILD_STORE), 0u);
+    UiGlTestStep(m_device, 100, kClear);
+    EXPECT_FALSE(StoreFramePutKeptBackdrop(store)) << "another look draws the models";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, StorePagesPictureTest, ::testing::Values(Size{800, 600}, Size{1280, 720}),
                          [](const ::testing::TestParamInfo<Size>& param) {
                              return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
