@@ -63,6 +63,10 @@ public:
     bool m_faded = false, m_empty = false;
     std::u16string m_coded;
     std::vector<GmChatTemplateLink> m_links;
+    // The last measure and the room it was made for: a log lays its 512
+    // lines out again whenever one comes or goes, while a line's size
+    // changes only with its text.
+    MathVec2 m_measured = {0, 0}, m_measuredFor = {-1, -1};
 
     FrameId Text() const { return FrameGetChild(m_frameId, CHAT_LINE_CODE_TEXT); }
 
@@ -78,8 +82,13 @@ public:
         layout.EndGroup();
     }
 
+    void Remeasure() {
+        m_measuredFor = {-1, -1};
+    }
+
     void Set(const GmChatLineRecord& record) {
         m_empty = false;
+        Remeasure();
         m_channel = record.channel;
         std::u16string coded = GmChatLogServicesGet().timeStamps() ? TimeStamp(record.time)
                                                                    : std::u16string(TextEncodeId(kTextEmpty));
@@ -133,12 +142,31 @@ public:
                 Process(static_cast<std::u16string*>(rec->out));
                 return 1;
             }
+            if (rec->notifyId == CTL_TEXTML_NOTIFY_TEXT)
+                Remeasure();
             if (rec->notifyId == CTL_TEXTML_NOTIFY_LINK) {
                 LinkClicked(int32_t(uint32_t(rec->param)), static_cast<const uint32_t*>(rec->out));
                 return 1;
             }
         }
         return FrameCallBase(hdr, rec, out);
+    }
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        if (rec && m_measuredFor.x == rec->availableWidth && m_measuredFor.y == rec->availableHeight) {
+            rec->desired[0] = m_measured.x;
+            rec->desired[1] = m_measured.y;
+            return 1;
+        }
+        const int32_t result = CtlInstance::OnMeasure(hdr, rec);
+        if (rec) {
+            m_measured = {rec->desired[0], rec->desired[1]};
+            m_measuredFor = {rec->availableWidth, rec->availableHeight};
+        }
+        return result;
+    }
+    int32_t OnTextReload(const FrameMsgHdr& hdr, FrameTextReloadRec* rec) {
+        Remeasure();
+        return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         switch (hdr.msgId) {
@@ -150,6 +178,7 @@ public:
                 }
                 return 1;
             case CHAT_LINE_MSG_REFRESH:
+                Remeasure();
                 if (!m_coded.empty())
                     CtlTextMlSetCodedText(Text(), m_coded.c_str());
                 return 1;
