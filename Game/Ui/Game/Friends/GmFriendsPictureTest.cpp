@@ -63,10 +63,12 @@ protected:
         FriendSetSender(&g_friendTestRecorder);
         FriendReset();
         GmFriendsGroupResetOpen();
+        GmFriendsSetConnected([] { return true; });
     }
     void TearDown() override {
         FriendReset();
         FriendSetSender(nullptr);
+        GmFriendsSetConnected(nullptr);
         UiGlTestStopFrames();
         FrameFormClearAll();
         m_archive.reset();
