@@ -160,6 +160,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSpeedRatio("lines_10000/chat_log", "lines_10000/plain_markup_texts");
+    reporter.PrintSpeedRatio("lines_10000/chat_log", "lines_10000/plain_markup_texts", "iterations:3");
     return 0;
 }
