@@ -99,8 +99,10 @@ public:
 
     void Place(const FriendEntry& entry) {
         uint32_t group = 0;
-        if (GmFriendsGroupOf(entry, &group))
-            FrameSend(Group(group), FRIENDS_GROUP_MSG_ADD, const_cast<FriendEntry*>(&entry), nullptr);
+        if (!GmFriendsGroupOf(entry, &group))
+            return;
+        FrameSend(Group(group), FRIENDS_GROUP_MSG_ADD, const_cast<FriendEntry*>(&entry), nullptr);
+        LogWrite(LOG_DEBUG, "Friends: %S listed in group %u", entry.friendName, group);
     }
     void Remove(uint32_t friendId) {
         for (uint32_t group = 0; group < FRIENDS_GROUPS; ++group)
