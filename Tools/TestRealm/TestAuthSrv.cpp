@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr size_t FRIEND_REQUEST_NAME_CHARS = 20;  // each name field of a friend request
+
 // The channel whose server-side definitions are wider than the client's,
 // for the bad-input modes.
 const char s_badOwner = 0;
@@ -702,7 +704,17 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
         case AUTH_CLI_FRIEND_NAMES:
         case AUTH_CLI_FRIEND_OP: {
             AuthSrvText text{AUTH_SRV_TEXT, trans, {}};
-            StrCopy(text.text, u"Renamed Friend", 2048);
+            // A change by name names the friend as typed (the request's
+            // second name, after its state and the character's name); a
+            // rename by id answers with a name of the realm's own.
+            constexpr size_t kNameAt = 12 + 2 * FRIEND_REQUEST_NAME_CHARS;
+            if (id == AUTH_CLI_FRIEND_NAMES && msg.size() >= kNameAt + 2 * FRIEND_REQUEST_NAME_CHARS) {
+                char16_t name[FRIEND_REQUEST_NAME_CHARS + 1] = {};
+                memcpy(name, msg.data() + kNameAt, 2 * FRIEND_REQUEST_NAME_CHARS);
+                StrCopy(text.text, name, 2048);
+            } else {
+                StrCopy(text.text, u"Renamed Friend", 2048);
+            }
             Send(client, text);
             Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
             return true;

@@ -287,6 +287,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.pauseMs = options.agentPauseMs;
             facts.wolfWanders = !options.wolfStill && !options.wolfAhead;
             facts.partyFlag = options.partyFlag;
+            facts.tradeAsk = options.tradeAsk;
             if (options.wolfAhead) {
                 facts.wolfOffset[0] = facts.wolfAheadOffset[0];
                 facts.wolfOffset[1] = facts.wolfAheadOffset[1];

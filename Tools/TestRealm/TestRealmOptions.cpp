@@ -52,6 +52,7 @@ enum : uint32_t {
     OPTION_WOLF_AHEAD,
     OPTION_WATER_MAP,
     OPTION_PARTY_FLAG,
+    OPTION_TRADE_ASK,
     OPTION_HOLD_TRAVEL,
     OPTION_GAME_MAP,
     OPTION_COMPETITIVE,
@@ -108,6 +109,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"wolfahead", OPTION_WOLF_AHEAD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"watermap", OPTION_WATER_MAP},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"partyflag", OPTION_PARTY_FLAG},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"tradeask", OPTION_TRADE_ASK},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"holdtravel", OPTION_HOLD_TRAVEL},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"gamemap", OPTION_GAME_MAP},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"competitive", OPTION_COMPETITIVE},
@@ -209,6 +211,9 @@ const char s_usage[] =
     "  -partyflag         the outpost's world script places the party's command flag ahead of\n"
     "                     the spawn point (server message 0x66) a second after the character\n"
     "                     enters (implies -worldscene)\n"
+    "  -tradeask          the outpost's world script's second player asks the character to\n"
+    "                     trade a second after it enters, offering an item and gold, and\n"
+    "                     completes the trade (implies -worldscene)\n"
     "  -holdtravel        the map load of a travel to the second instance waits, with the\n"
     "                     loading screen up, until SIGRTMIN releases it (implies -worldscene)\n"
     "  -gamemap           the play maps are entered as game maps, where the target keys cycle\n"
@@ -348,6 +353,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->wolfAhead = CmdGetValue(parser, OPTION_WOLF_AHEAD) != 0;
     options->waterMap = CmdGetValue(parser, OPTION_WATER_MAP) != 0;
     options->partyFlag = CmdGetValue(parser, OPTION_PARTY_FLAG) != 0;
+    options->tradeAsk = CmdGetValue(parser, OPTION_TRADE_ASK) != 0;
     options->holdTravel = CmdGetValue(parser, OPTION_HOLD_TRAVEL) != 0;
     options->competitive = CmdGetValue(parser, OPTION_COMPETITIVE) != 0;
     options->gameMap = CmdGetValue(parser, OPTION_GAME_MAP) != 0 || options->voteScene;
@@ -357,7 +363,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
                           options->entryCinematic ||
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
                           options->agentPauseMs || options->build || options->skillScene || options->wolfStill ||
-                          options->wolfAhead || options->partyFlag || options->gameMap || options->competitive ||
+                          options->wolfAhead || options->partyFlag || options->tradeAsk || options->gameMap || options->competitive ||
                           options->waterMap || options->holdTravel;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;

@@ -65,6 +65,7 @@
 //                     spawn point, where the follow camera shows it
 //   -partyflag        the world script places the party's command flag
 //                     ahead of the spawn point
+//   -tradeask         the world script's second player asks to trade
 //   -holdtravel       a travel's map load on the second instance waits
 //                     until SIGRTMIN releases it
 //   -gamemap          the play maps are entered as game maps (implied by
@@ -146,6 +147,7 @@ struct TestRealmOptions {
     bool wolfAhead = false;      // the wolf stands still ahead of the spawn point (implies worldScene)
     bool waterMap = false;       // the first instance's map is the tarn, 0x2005 (implies worldScene)
     bool partyFlag = false;      // the party's command flag is placed (implies worldScene)
+    bool tradeAsk = false;       // the second player asks to trade (implies worldScene)
     bool holdTravel = false;     // a travel's load on the second instance waits for SIGRTMIN (implies worldScene)
     bool gameMap = false;        // the play maps are game maps (implies worldScene)
     bool competitive = false;    // the competitive map (implies worldScene)

@@ -144,7 +144,7 @@ TEST(TestRealmOptions, WorldScene) {
         const char16_t* text;
         bool world, merchant, services = false, guild = false, vote = false, observe = false, build = false,
              skills = false, wolfStill = false, gameMap = false, wolfAhead = false, competitive = false,
-             waterMap = false, partyFlag = false, holdTravel = false;
+             waterMap = false, partyFlag = false, holdTravel = false, tradeAsk = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
@@ -167,7 +167,9 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-partyflag", true, false, false, false, false, false, false, false, false, false, false, false,
                            false, true},
                           {u"-holdtravel", true, false, false, false, false, false, false, false, false, false, false, false,
-                           false, false, true}};
+                           false, false, true},
+                          {u"-tradeask", true, false, false, false, false, false, false, false, false, false, false, false,
+                           false, false, false, true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -187,6 +189,7 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.waterMap, c.waterMap) << "watermap";
         EXPECT_EQ(options.partyFlag, c.partyFlag) << "partyflag";
         EXPECT_EQ(options.holdTravel, c.holdTravel) << "holdtravel";
+        EXPECT_EQ(options.tradeAsk, c.tradeAsk) << "tradeask";
     }
 }
 

@@ -280,6 +280,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
     m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
     m_partyFlagAt = f.partyFlag ? std::max(1u, f.partyFlagTicks) : 0;
+    m_tradeAt = f.tradeAsk ? std::max(1u, f.tradeAskTicks) : 0;
     m_clearAt = f.notices ? std::max(m_noticesAt + 1, f.noticeClearTicks) : 0;
     m_voteAt = 0;
     m_cinematicAt = f.entryCinematic.empty() ? 0 : std::max(1u, f.cinematicTicks);
@@ -664,6 +665,15 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         const float x = f.spawn[0] + f.partyFlagOffset[0], y = f.spawn[1] + f.partyFlagOffset[1];
         out.push_back(TestGameMsg(MSG_PARTY_FLAG).F(x).F(y).U(0).Bytes());
         LogWrite(LOG_DEBUG, "TestGame: the party flag is placed at (%.0f, %.0f)", double(x), double(y));
+    }
+    if (m_tradeAt && m_ticks >= m_tradeAt) {
+        m_tradeAt = 0;
+        // His item is described first, as the server describes every item
+        // a client is shown.
+        out.push_back(TestItemMsgFull({.item = f.tradeItem, .type = 9, .nameText = 13}).Bytes());
+        const auto opening = TestGameTradeOpen(f.otherAgent, f.tradeItem, 1, f.tradeGold);
+        out.insert(out.end(), opening.begin(), opening.end());
+        LogWrite(LOG_DEBUG, "TestGame: the second player asks to trade");
     }
     if (m_clearAt && m_ticks >= m_clearAt) {
         m_clearAt = 0;

@@ -153,6 +153,13 @@ struct TestWorldFacts {
     bool partyFlag = false;
     unsigned partyFlagTicks = 10;
     float partyFlagOffset[2] = {400.0f, 60.0f};
+    // A trade the second player asks for (realm option -tradeask): at that
+    // tick after the entry he asks, offering an item of his and gold; the
+    // game server's trade partner answers the client's requests.
+    bool tradeAsk = false;
+    unsigned tradeAskTicks = 10;
+    uint32_t tradeItem = 9100;
+    uint32_t tradeGold = 250;
     // The vitals each character enters with: health and energy maxima and
     // how full the health is (the wolf is hurt, so its bar shows it).
     uint32_t healthMax = 480;
@@ -300,6 +307,7 @@ private:
     // The ticks at which the notices come and the blurb is cleared; 0: none due.
     unsigned m_noticesAt = 0;
     unsigned m_partyFlagAt = 0;
+    unsigned m_tradeAt = 0;
     unsigned m_clearAt = 0;
     // The tick at which the entry cinematic is sent and the second player
     // votes to skip it; 0: none due. Whether it runs and the player voted.

@@ -236,7 +236,7 @@ TEST(GcRequests, FriendsTravelDistrictsAndTheStore) {
 
     const std::vector<uint8_t>& f = results[NET_EVENT_FRIEND];
     ASSERT_EQ(f.size(), 104u);
-    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(f.data() + 64)), u"Renamed Friend");
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(f.data() + 64)), u"Pal");  // named as asked
     ASSERT_EQ(results[NET_EVENT_FRIEND_BY_GUID].size(), 60u);
 
     NetTravelResult travel;

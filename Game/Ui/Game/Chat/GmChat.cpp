@@ -187,7 +187,7 @@ void CChatWindow::Create() {
     CtlEditSetMaxChars(name, kNameMaxChars);
     CtlEditSetPlaceholder(name, TextEncodeId(kTextHintName));
     FrameCreate(chat, 0, GM_CHAT_CHILD_FILTERS, GmChatFiltersProc, 0, u"Filters");
-    const FrameId log = FrameCreate(chat, 0, GM_CHAT_CHILD_LOG, GmChatLogProc, 0, u"Log");
+    const FrameId log = FrameCreate(chat, 0, GM_CHAT_CHILD_LOG, GmChatStandInLogProc, 0, u"Log");
     FrameSetLayer(log, -1);
     FrameShow(log, false);
     const FrameId tabs = FrameCreate(chat, 0, GM_CHAT_CHILD_TABS, GmChatTabsProc, 0, u"Tabs");

@@ -135,7 +135,7 @@ void TabsMark(FrameId tabs, const TabsState& state) {
 
 }  // namespace
 
-int32_t GmChatLogProc(const FrameMsgHdr& hdr, void* data, void* out) {
+int32_t GmChatStandInLogProc(const FrameMsgHdr& hdr, void* data, void* out) {
     const FrameId log = hdr.frameId;
     switch (hdr.msgId) {
     case FRAME_MSG_CREATE:

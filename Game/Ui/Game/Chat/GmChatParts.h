@@ -25,7 +25,7 @@ struct GmChatTabPage {
     bool enabled;
 };
 
-int32_t GmChatLogProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t GmChatStandInLogProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t GmChatTabsProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t GmChatStateButtonProc(const FrameMsgHdr& hdr, void* data, void* out);
 

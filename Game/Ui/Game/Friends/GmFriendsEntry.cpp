@@ -14,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kNameStylesClickable = 0xa0000, kNameStyles = 0xa0002;
+constexpr uint32_t kStatusStyles = CTLTEXT_STYLE_VCENTER | CTLTEXT_STYLE_SINGLE_LINE;
 constexpr uint32_t kStatusColor = 0xfff0f0f0;
 
 // A record's name field, which a name of its full length fills without a
@@ -54,7 +55,9 @@ public:
         CtlTextSetColor(text, m_color);
 
         if (const uint32_t statusText = GmFriendsEntryStatusText(entry.status)) {
-            const FrameId status = FrameCreate(hdr.frameId, 0, FRIENDS_ENTRY_CODE_STATUS, CtlTextProc, 0, nullptr);
+            // On the name's line, as the name stands in the middle of the row.
+            const FrameId status =
+                FrameCreate(hdr.frameId, kStatusStyles, FRIENDS_ENTRY_CODE_STATUS, CtlTextProc, 0, nullptr);
             CtlTextSetCodedText(status, TextEncodeId(statusText));
             CtlTextSetColor(status, kStatusColor);
         }

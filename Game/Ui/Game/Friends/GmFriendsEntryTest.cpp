@@ -63,6 +63,10 @@ TEST_F(GmFriendsEntryTest, AwayAndBusyShowTheirStatusText) {
     const FrameId busy = Entry(Friend(u"Wren", u"Wren", 2), FRIENDS_GROUP_ONLINE);
     EXPECT_EQ(CtlTextGetCodedText(FrameGetChild(away, FRIENDS_ENTRY_CODE_STATUS)), std::u16string(TextEncodeId(495)));
     EXPECT_EQ(CtlTextGetCodedText(FrameGetChild(busy, FRIENDS_ENTRY_CODE_STATUS)), std::u16string(TextEncodeId(496)));
+    // On the name's line: both stand in the middle of the row.
+    const uint32_t middle = CTLTEXT_STYLE_VCENTER | CTLTEXT_STYLE_SINGLE_LINE;
+    EXPECT_EQ(FrameTestStyles(FrameGetChild(away, FRIENDS_ENTRY_CODE_STATUS), middle), middle);
+    EXPECT_EQ(FrameTestStyles(FrameGetChild(away, FRIENDS_ENTRY_CODE_NAME), middle), middle);
 }
 
 TEST_F(GmFriendsEntryTest, ActionsAndDoubleClicksReachTheGroup) {

@@ -2,16 +2,21 @@
 // GmFriendsList.h).
 #include "Game/Ui/Game/Friends/GmFriendsList.h"
 
+#include <cstring>
+
 #include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlView.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Friend/Friend.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Friends/GmFriendsGroup.h"
 #include "Game/Ui/Game/Friends/GmFriendsModel.h"
@@ -22,6 +27,7 @@ namespace {
 constexpr uint32_t kViewStyles = 0x20080, kListCode = 0;
 constexpr uint32_t kNameColor = 0xffffeab8, kNameTextStyle = 8;
 unsigned s_instanceCount = 0;
+bool (*s_connected)() = NetGameClientIsLoggedIn;
 
 void* W(uint32_t v) {
     return reinterpret_cast<void*>(uintptr_t(v));
@@ -93,8 +99,10 @@ public:
 
     void Place(const FriendEntry& entry) {
         uint32_t group = 0;
-        if (GmFriendsGroupOf(entry, &group))
-            FrameSend(Group(group), FRIENDS_GROUP_MSG_ADD, const_cast<FriendEntry*>(&entry), nullptr);
+        if (!GmFriendsGroupOf(entry, &group))
+            return;
+        FrameSend(Group(group), FRIENDS_GROUP_MSG_ADD, const_cast<FriendEntry*>(&entry), nullptr);
+        LogWrite(LOG_DEBUG, "Friends: %S listed in group %u", entry.friendName, group);
     }
     void Remove(uint32_t friendId) {
         for (uint32_t group = 0; group < FRIENDS_GROUPS; ++group)
@@ -146,19 +154,60 @@ class Window : public CtlInstance {
 public:
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
         ASSERTMSG(!s_instanceCount++, "!s_instanceCount++");
-        const FrameId view = FrameCreate(hdr.frameId, kViewStyles, FRIENDS_WINDOW_CODE_VIEW, UiCtlViewProc, 0, nullptr);
-        CtlViewCreateContent(view, 0, GmFriendsListProc, 0);
-        LogWrite(LOG_DEBUG, "Friends: list opened");
+        Show(s_connected());
+        FrameRegisterMsg(hdr.frameId, FRAME_MSG_APP_EVENT);
     }
     void OnDestroy(const FrameMsgHdr&) { ASSERTMSG(s_instanceCount--, "!--s_instanceCount"); }
     void BuildLayout(Ui::CLayout& layout) override {
         layout.BeginColumn(Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_FILL, true);
         layout.AddFrame(FRIENDS_WINDOW_CODE_VIEW, Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_FILL, true);
+        layout.AddFrame(FRIENDS_WINDOW_CODE_RECONNECT, Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_CENTER, true);
         layout.EndGroup();
+    }
+    bool m_connected = false;
+
+    // The list while the server can be asked, else the line that it cannot.
+    void Show(bool connected) {
+        m_connected = connected;
+        FrameDestroyChildren(m_frameId);
+        if (connected) {
+            const FrameId view =
+                FrameCreate(m_frameId, kViewStyles, FRIENDS_WINDOW_CODE_VIEW, UiCtlViewProc, 0, nullptr);
+            CtlViewCreateContent(view, 0, GmFriendsListProc, 0);
+            LogWrite(LOG_DEBUG, "Friends: list opened");
+        } else {
+            const FrameId line = FrameCreate(m_frameId, CTLTEXT_STYLE_HCENTER | CTLTEXT_STYLE_VCENTER,
+                                             FRIENDS_WINDOW_CODE_RECONNECT, CtlTextProc, 0, nullptr);
+            CtlTextSetCodedText(line, TextEncodeId(FRIENDS_TEXT_NO_CONNECTION));
+            LogWrite(LOG_DEBUG, "Friends: waiting for the connection");
+        }
+        FrameInvalidateLayout(m_frameId);
+    }
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        if (hdr.msgId == FRAME_MSG_APP_EVENT && data) {
+            const auto& event = *static_cast<const FrameAppEventRec*>(data);
+            if (event.code == FRIENDS_EVENT_LOGIN_STATE) {
+                uint32_t state = 0;
+                if (event.bytes < sizeof(state) || !event.data) {
+                    LogWrite(LOG_ERROR, "Friends: a login state of %u bytes; ignored", event.bytes);
+                } else {
+                    memcpy(&state, event.data, sizeof(state));
+                    // Every notifying request posts the state again; the
+                    // list (and a name being typed) stays while it holds.
+                    if ((state != 0) != m_connected)
+                        Show(state != 0);
+                }
+            }
+        }
+        return FrameCallBase(hdr, data, out);
     }
 };
 
 }  // namespace
+
+void GmFriendsSetConnected(bool (*connected)()) {
+    s_connected = connected ? connected : NetGameClientIsLoggedIn;
+}
 
 int32_t GmFriendsProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<Window>(hdr, data, out);

@@ -11,12 +11,15 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameSys.h"
 #include "Game/Friend/FriendTestUtil.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Game/Friends/GmFriendsGroup.h"
 #include "Game/Ui/Game/Friends/GmFriendsModel.h"
 
 namespace {
+
+bool s_connected = true;
 
 class GmFriendsListTest : public CtlTest {
 protected:
@@ -26,6 +29,8 @@ protected:
         FriendSetSender(&g_friendTestRecorder);
         FriendReset();
         GmFriendsGroupResetOpen();
+        s_connected = true;
+        GmFriendsSetConnected([] { return s_connected; });
         m_parent = MakeParent({0, 0}, {500, 600});
     }
     void TearDown() override {
@@ -33,6 +38,7 @@ protected:
         Pass();
         FriendReset();
         FriendSetSender(nullptr);
+        GmFriendsSetConnected(nullptr);
         CtlTest::TearDown();
     }
     void Server(uint32_t kind, uint8_t user, const std::u16string& name) {
@@ -101,6 +107,35 @@ TEST_F(GmFriendsListTest, AnUnknownOwnStatusSelectsNothingAndAChoiceSetsTheStatu
 TEST_F(GmFriendsListTest, ASecondWindowIsAProgrammingError) {
     Open();
     EXPECT_DEATH(Make(m_parent, GmFriendsProc, 0, m_nextCode++, {0, 0}, {400, 500}), "s_instanceCount");
+}
+
+// Without the authentication server's connection the window says so, and
+// the connection's login state switches it to the list and back; a state
+// without its word is ignored.
+TEST_F(GmFriendsListTest, WithoutTheConnectionTheWindowWaitsForTheLoginState) {
+    s_connected = false;
+    m_window = Make(m_parent, GmFriendsProc, 0, m_nextCode++, {0, 0}, {400, 500});
+    EXPECT_EQ(FrameGetChild(m_window, FRIENDS_WINDOW_CODE_VIEW), 0u);
+    ASSERT_NE(FrameGetChild(m_window, FRIENDS_WINDOW_CODE_RECONNECT), 0u);
+    auto post = [](uint32_t code, const void* data, uint32_t bytes) {
+        FrameAppEventRec event = {code, 0, bytes, data};
+        FrameBroadcastSys(FRAME_MSG_APP_EVENT, &event, nullptr);
+    };
+    const uint32_t on = 1, off = 0;
+    post(FRIENDS_EVENT_LOGIN_STATE + 1, &on, 4);  // another event
+    post(FRIENDS_EVENT_LOGIN_STATE, &on, 2);      // cut short
+    EXPECT_NE(FrameGetChild(m_window, FRIENDS_WINDOW_CODE_RECONNECT), 0u);
+    post(FRIENDS_EVENT_LOGIN_STATE, &on, 4);
+    EXPECT_EQ(FrameGetChild(m_window, FRIENDS_WINDOW_CODE_RECONNECT), 0u);
+    const FrameId view = FrameGetChild(m_window, FRIENDS_WINDOW_CODE_VIEW);
+    ASSERT_NE(view, 0u);
+    EXPECT_NE(GmFriendsListGetItems(CtlViewGetContentFrame(view)), 0u);
+    post(FRIENDS_EVENT_LOGIN_STATE, &on, 4);  // the same state again: the same list
+    EXPECT_EQ(FrameGetChild(m_window, FRIENDS_WINDOW_CODE_VIEW), view);
+    post(FRIENDS_EVENT_LOGIN_STATE, &off, 4);
+    EXPECT_EQ(FrameGetChild(m_window, FRIENDS_WINDOW_CODE_VIEW), 0u);
+    EXPECT_NE(FrameGetChild(m_window, FRIENDS_WINDOW_CODE_RECONNECT), 0u);
+    Pass();
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameText.h"
+#include "Game/Const/ConstSkill.h"
+#include "Game/Ui/Game/Controls/GmCtlSkImage.h"
 #include "Game/Ui/Game/Npc/GmNpcAnswer.h"
 #include "Game/Ui/UiMsg.h"
 
@@ -160,6 +163,33 @@ TEST_F(GmNpcWindowTest, ALongTextKeepsTheWindowAtMost350High) {
     const MathVec2 size = FrameMeasure(m_window, {300, 5000});
     EXPECT_EQ(size.y, NPC_WINDOW_MAX_HEIGHT);
     EXPECT_GE(size.x, NPC_WINDOW_MIN_WIDTH);
+}
+
+TEST_F(GmNpcWindowTest, ASkillAnswerShowsItsSkillAndHoverHighlightsTheLabel) {
+    Open(u"Learn this.");
+    ServerButton(NPC_ICON_SKILL, 4, 12);
+    ServerButton(NPC_ICON_SKILL, 5, SKILLS);  // past the table: the label alone
+    const FrameId known = Answer(4), unknown = Answer(5);
+    ASSERT_NE(known, 0u);
+    ASSERT_NE(unknown, 0u);
+    const FrameId skill = FrameGetChild(known, NPC_BUTTON_CODE_SKILL);
+    ASSERT_NE(skill, 0u);
+    GmCtlSkImageState state = {};
+    FrameSend(skill, GM_CTL_SKILL_IMAGE_MSG_GET_STATE, nullptr, &state);
+    EXPECT_EQ(state.skill, 12u);
+    EXPECT_EQ(FrameGetChild(unknown, NPC_BUTTON_CODE_SKILL), 0u);
+    EXPECT_EQ(FrameGetChild(unknown, NPC_BUTTON_CODE_ICON), 0u);
+
+    const FrameId label = FrameGetChild(known, NPC_BUTTON_CODE_LABEL);
+    EXPECT_EQ(FrameGetTextStyle(label), 3u);
+    FrameId hover[2] = {known, 0};
+    FrameSendSys(known, FRAME_MSG_HOVER_CHANGED, hover, nullptr);
+    EXPECT_EQ(FrameGetTextStyle(label), 5u);
+    FrameId away[2] = {unknown, known};
+    FrameSendSys(known, FRAME_MSG_HOVER_CHANGED, away, nullptr);
+    EXPECT_EQ(FrameGetTextStyle(label), 3u);
+    Click(known);
+    EXPECT_EQ(s_sent, (std::vector<std::string>{"0x3b 4"}));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "Engine/Controls/CtlTestUtil.h"
@@ -16,6 +18,7 @@
 #include "Game/Trade/TradeCli.h"
 #include "Game/Ui/Game/GmGold.h"
 #include "Game/Ui/Game/Trade/GmTradeCart.h"
+#include "Tools/TestRealm/TestGameItem.h"
 
 namespace {
 
@@ -25,11 +28,20 @@ std::vector<Words> s_sent;
 std::vector<uint32_t> s_chat, s_sounds;
 std::map<uint32_t, uint32_t> s_flags;  // item -> item record flags
 std::map<uint32_t, uint32_t> s_stacks;  // item -> stack size
+// With a mode, the realm's scripted trade partner answers every request,
+// its answers waiting until the test hands them to the trade client.
+std::optional<TestTradeMode> s_partner;
+std::deque<std::vector<uint8_t>> s_answers;
 
 void Tap(const void* msg, unsigned bytes) {
     Words words(bytes / 4);
     memcpy(words.data(), msg, words.size() * 4);
     s_sent.push_back(words);
+    if (s_partner) {
+        const auto* p = static_cast<const uint8_t*>(msg);
+        for (std::vector<uint8_t>& answer : TestGameTradeAnswer(*s_partner, std::vector<uint8_t>(p, p + bytes)))
+            s_answers.push_back(std::move(answer));
+    }
 }
 
 TextCodedString Literal(const char16_t* text) {
@@ -67,6 +79,8 @@ protected:
         s_sounds.clear();
         s_flags.clear();
         s_stacks.clear();
+        s_partner.reset();
+        s_answers.clear();
         ItemProtoSetSendTap(Tap);
         TradeCliReset();
         GmTradeSetWorld(&kWorld);
@@ -246,5 +260,83 @@ TEST_F(GmTradeWindowTest, AMissingPartnerNameShowsEmptyAndAClosedTradeEndsTheWin
     EXPECT_FALSE(FrameIsValid(m_window));
     EXPECT_EQ(s_sounds, (std::vector<uint32_t>{TRADE_SOUND_CLOSED}));
 }
+
+// A trade the realm's scripted partner opens, with an item and gold on
+// offer, against each of its modes: the partner's messages and its answer
+// to every request the window sends go through the trade client as the
+// realm's game server sends them.
+struct PartnerCase {
+    const char* what;
+    TestTradeMode mode;
+    std::vector<Words> sent;  // the window's requests, word for word
+    std::vector<uint32_t> cart;  // the player's cart at the end
+    bool ended;                  // the trade ended and took the window
+};
+
+const PartnerCase kPartnerCases[] = {
+    {"completed", TEST_TRADE_COMPLETE, {{0x2, 31, 1}, {0x3, 200}, {0x7}}, {}, true},
+    {"every request refused", TEST_TRADE_REFUSE, {{0x2, 31, 1}, {0x3, 200}}, {}, false},
+    {"the offer withdrawn at the accept", TEST_TRADE_WITHDRAW, {{0x2, 31, 1}, {0x3, 200}, {0x7}}, {31}, false},
+};
+
+class GmTradePartnerTest : public GmTradeWindowTest, public ::testing::WithParamInterface<PartnerCase> {
+protected:
+    // The partner's waiting messages, and what they make the window send.
+    void Pump() {
+        while (!s_answers.empty()) {
+            const std::vector<uint8_t> bytes = std::move(s_answers.front());
+            s_answers.pop_front();
+            Words words(bytes.size() / 4);
+            memcpy(words.data(), bytes.data(), words.size() * 4);
+            TradeCliDispatch(words.data());
+            Pass();
+        }
+    }
+};
+
+TEST_P(GmTradePartnerTest, ATradeThePartnerOpensRunsThroughTheWindow) {
+    const PartnerCase& c = GetParam();
+    s_partner = c.mode;
+    const std::vector<std::vector<uint8_t>> opening = TestGameTradeOpen(42, 61, 2, 50);
+    s_answers.assign(opening.begin(), opening.begin() + 1);
+    Pump();
+    m_create = {1, 7};
+    m_window = Make(m_parent, GmTradeProc, 0, 5, {0, 0}, {500, 600}, reinterpret_cast<uintptr_t>(&m_create));
+    ASSERT_TRUE(Child(TRADE_CODE_PROMPT)) << c.what;
+    s_answers.assign(opening.begin() + 1, opening.end());
+    Pump();
+    // The trade client answers the request with its own 0x0, which the
+    // partner leaves unanswered.
+    EXPECT_EQ(s_sent, (std::vector<Words>{{0x0, 42}})) << c.what;
+    s_sent.clear();
+    FrameSend(m_window, TRADE_WINDOW_MSG_PRESS_VIEW, nullptr, nullptr);
+    EXPECT_TRUE(s_sent.empty()) << c.what;
+    EXPECT_EQ(GmTradeCartGetModel(Child(TRADE_CODE_CART_PARTNER)).Filled(), 1u) << c.what;
+
+    Drop(31);
+    Pump();
+    FrameSend(Child(TRADE_CODE_GOLD_PLAYER), 87, reinterpret_cast<void*>(uintptr_t(200)), nullptr);
+    Click(TRADE_CODE_MODIFY);
+    Pump();
+    if (FrameIsEnabled(Child(TRADE_CODE_ACCEPT)))
+        Click(TRADE_CODE_ACCEPT);
+    Pump();
+    EXPECT_EQ(s_sent, c.sent) << c.what;
+    EXPECT_EQ(FrameIsValid(m_window), !c.ended) << c.what;
+    if (c.ended) {
+        EXPECT_EQ(s_sounds, (std::vector<uint32_t>{TRADE_SOUND_COMPLETED})) << c.what;
+        EXPECT_EQ(s_chat.size(), 3u) << c.what;  // the partner's accept, what came and what went
+        return;
+    }
+    EXPECT_EQ(PlayerCart(), c.cart) << c.what;
+    EXPECT_TRUE(FrameIsEnabled(Child(TRADE_CODE_MODIFY))) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GmTradePartnerTest, ::testing::ValuesIn(kPartnerCases),
+                         [](const ::testing::TestParamInfo<PartnerCase>& p) {
+                             return std::string(p.param.mode == TEST_TRADE_COMPLETE  ? "Complete"
+                                                : p.param.mode == TEST_TRADE_REFUSE ? "Refuse"
+                                                                                    : "Withdraw");
+                         });
 
 }  // namespace
