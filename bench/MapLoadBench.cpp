@@ -1,8 +1,9 @@
 // Map loading: bloating the kit's first map and loading the bloated file
 // (the map's own kinds: header, parameters, mission, lights, visibility
 // heights, collision, locations and sound; its cube samples, terrain, path
-// data and environment left out, since decoding images, building terrain and
-// path data and importing the environment are their own modules' costs)
+// data, environment and props left out, since decoding images, building
+// terrain and path data, importing the environment and reading the props'
+// models are their own modules' costs)
 // beside the container's floor: opening the same
 // stripped file, locking every chunk and copying it out.
 //
@@ -44,6 +45,7 @@ const Fixture& Kit() {
                 map.terrainTiles.clear();
                 map.path = false;
                 map.environment = false;
+                map.props.clear();
                 ContentMapWrite(map, &f.stripped, &error);
                 FileIdToPath(map.fileId, f.path);
             }

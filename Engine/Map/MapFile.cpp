@@ -74,6 +74,7 @@ MapData* MapLoad(const char16_t fileName[], uint32_t mapType, TArray<uint8_t>* b
         TArray<uint8_t> bloated;
         if (!MapBloatFile(fileId, mapType, stripped.Count(), stripped.Ptr(), &bloated, &bloatProgress))
             break;
+        LogWrite(LOG_DEBUG, "Map: bloated map %#x", fileId);
     }
     if (!MapInPlayback())
         LogWrite(LOG_ERROR, u"Map '%s' failed to load", printable);

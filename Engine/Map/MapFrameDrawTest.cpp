@@ -110,6 +110,9 @@ protected:
         const std::string folder = ImgTestTreePath("Content/Maps");
         ASSERT_TRUE(ContentMapParse(TestReadFile(folder + "/cinderfold.map"), &kit, &error)) << error;
         ASSERT_TRUE(ContentMapLoadTerrain(folder, &kit, &error)) << error;
+        // The pictures are of the ground: the props, whose bloat needs their
+        // models, which this test's archive does not hold, are left out.
+        kit.props.clear();
         std::vector<uint8_t> stripped;
         ASSERT_TRUE(ContentMapWrite(kit, &stripped, &error)) << error;
         char16_t name[FILE_ID_MAX_PATH];

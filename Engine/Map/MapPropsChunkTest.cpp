@@ -170,6 +170,7 @@ TEST(MapPropsDownload, AMapBeforeItsModelsBloatsWhenItLoads) {
     ASSERT_TRUE(MapCreate(mapPath, nullptr, 0));
     lines = TestLogTake(log);
     EXPECT_TRUE(HasLine(lines, "Map: bloating map '0x002006' as it loads"));
+    EXPECT_TRUE(HasLine(lines, "Map: bloated map 0x2006"));
     EXPECT_TRUE(HasLine(lines, "Map: loaded map 0x2006"));
     EXPECT_FALSE(HasLine(lines, "Creating default map"));
     ASSERT_TRUE(MapGetCurrent()->props);

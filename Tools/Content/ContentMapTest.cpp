@@ -36,6 +36,13 @@ std::vector<ContentMap> KitMaps() {
     return maps;
 }
 
+// The kit's prop models in the default archive, where the client's bloat of
+// a map with props reads them.
+void StoreKitPropModels() {
+    for (const char* name : {"tree", "rock", "wall", "bridge", "door"})
+        TestModelStore(TestModelFixture(name));
+}
+
 // The ids of a container's chunks, in order.
 std::vector<uint32_t> ChunkIds(const std::vector<uint8_t>& container) {
     std::vector<uint32_t> ids;
@@ -49,6 +56,9 @@ std::vector<uint32_t> ChunkIds(const std::vector<uint8_t>& container) {
 }
 
 TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
+    TestDefaultArchive archive("hm-contentmaps");
+    ASSERT_TRUE(archive.Made());
+    StoreKitPropModels();
     const std::vector<ContentMap> maps = KitMaps();
     ASSERT_GE(maps.size(), 2u);
     std::set<uint32_t> ids;
@@ -145,6 +155,8 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
         // Every map has its water; the Water chunk gives its quality.
         ASSERT_TRUE(loaded->water) << map.name;
         EXPECT_EQ(loaded->water->reflectQuality, map.water ? map.waterQuality : 0u) << map.name;
+        // Every placed prop, with its model read from the archive.
+        EXPECT_EQ(loaded->props ? PrGetCount(loaded->props) : 0u, map.props.size()) << map.name;
         const MapStartPoint& spawn = loaded->mission.startPoints[0][0];
         EXPECT_EQ(spawn.x, 1.0f) << map.name;
         EXPECT_EQ(spawn.y, 2.0f) << map.name;
@@ -172,7 +184,8 @@ TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
                                          id(MAP_CHUNK_LOCATIONS), id(MAP_CHUNK_SOUND),
                                          id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP),
                                          id(MAP_CHUNK_ENVIRONMENT),
-                                         id(MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DEPENDENCIES)}));
+                                         id(MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_PROPS),
+                                         id(MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_SIGHT)}));
         return;
     }
     FAIL() << "no map 0x2000 in the kit";
@@ -204,6 +217,9 @@ bool StoredPathChecksum(const std::vector<uint8_t>& written, uint32_t* checksum)
 // build must not drift: its value is fixed here. A map marked wrong stores
 // the complement and loads out of step.
 TEST(ContentMapTest, PathChecksumIsTheClientsOwnBuild) {
+    TestDefaultArchive archive("hm-contentpath");
+    ASSERT_TRUE(archive.Made());
+    StoreKitPropModels();
     for (ContentMap map : KitMaps()) {
         if (map.fileId != 0x2000)
             continue;

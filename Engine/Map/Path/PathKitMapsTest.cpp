@@ -218,8 +218,11 @@ void ExpectOracles(PathState* path, const MathRect& rect, uint32_t seed, int sea
 }
 
 // The kit map as the client stores a download of it: written, then
-// bloated; false (with a test failure) when either fails.
-bool BloatKitMap(const ContentMap& map, TArray<uint8_t>* bloated) {
+// bloated; false (with a test failure) when either fails. The path data is
+// the ground's alone: the map's props, whose bloat needs their models, which
+// this test's archive does not hold, are left out.
+bool BloatKitMap(ContentMap map, TArray<uint8_t>* bloated) {
+    map.props.clear();
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;

@@ -49,9 +49,13 @@ HGrTexture Duplicate(HGrTexture texture) {
 }
 
 // Models are made outside the device's sub-frames: a model's materials are
-// prepared as it is made, which the frame being drawn does not allow.
-bool CanMakeModels() {
-    return !GrDevIsCreated() || !GrDevInSubFrame(nullptr);
+// prepared as it is made, which the device refuses inside one. The map's
+// frame runs inside the sub-frame that the frame's first clear opened, so
+// what the frame queued so far is sent first, which closes it; the frame's
+// later drawing opens the next.
+void LeaveSubFrame() {
+    if (GrDevIsCreated() && GrDevInSubFrame(nullptr))
+        GrDevFlush(nullptr);
 }
 
 void CreateModel(MapProps* props, PrProp* prop) {
@@ -253,10 +257,10 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
     }
     if (secondPass) {
         for (PrProp* prop : props->drawLists[1]) {
-            if (!prop->model && !CanMakeModels())
-                continue;
-            if (!prop->model)
+            if (!prop->model) {
+                LeaveSubFrame();
                 CreateModel(props, prop);
+            }
             ModelUpdateRender(prop->model, frameId == prop->lastFrame ? 0 : dt, models, 2);
             prop->lastFrame = frameId;
         }
@@ -273,13 +277,10 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
         if (i + PREFETCH_AHEAD < count)
             PrPropPrefetch(list[i + PREFETCH_AHEAD]);
         PrProp* prop = list[i];
-        if (!prop->model && !CanMakeModels()) {
-            // Drawn once an update outside a frame has made its model.
-            prop->grCount = 0;
-            continue;
-        }
-        if (!prop->model)
+        if (!prop->model) {
+            LeaveSubFrame();
             CreateModel(props, prop);
+        }
         prop->grIndex = uint32_t(props->grModels.size());
         ModelUpdateRender(prop->model, frameId != prop->lastFrame ? dt * RATE[phase] : 0, &props->grModels, 0);
         prop->grCount = uint32_t(props->grModels.size()) - prop->grIndex;

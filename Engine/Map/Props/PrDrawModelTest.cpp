@@ -1,13 +1,18 @@
 // Prop drawing with real models on the recording back-end: models made on
 // first sight, their bounds sizing the partition circle, and renderer
-// models gathered once a frame; never while the device draws a frame.
+// models gathered once a frame; never inside the device's sub-frame.
 #include "Engine/Map/Props/PrInt.h"
 #include "Engine/Map/Props/PrTestUtil.h"
 
 #include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/Record/RecDdi.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,32 +42,46 @@ protected:
     std::vector<uint32_t> m_all;
 };
 
-// A model is not made while the device draws a frame: its materials are
-// prepared as it is made, which the device refuses then. The prop waits,
-// and its model is made by the first update outside a frame.
-TEST_F(PrDrawModelTest, NoModelIsMadeInsideTheFrameBeingDrawn) {
+// A model's materials are prepared as it is made, which the device refuses
+// inside a sub-frame, and the map's frame runs inside the one its first
+// clear opened: a prop first seen there has what the frame queued sent
+// first, the clear before the model's shaders, and is drawn in that frame.
+TEST_F(PrDrawModelTest, APropFirstSeenInsideAFrameIsMadeAfterWhatTheFrameQueued) {
     const std::u16string path = Store("box");
     ASSERT_FALSE(path.empty());
-    MapProps* props = Import(path, {PrTestProp{}});
+    MapProps* props = Import(path, {PrTestProp{}, PrTestProp{}});
     ASSERT_TRUE(props);
-    PrProp* prop = props->propArray[0];
-    std::vector<HGrModel> models;
-    GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
-    ASSERT_TRUE(GrDevInSubFrame(m_device));
-    PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
-    ASSERT_EQ(props->drawLists[0].Count(), 1u);
-    PrUpdate(props, false, 0.1f, 1, &models, nullptr);
-    PrUpdate(props, true, 0.1f, 1, &models, nullptr);
-    EXPECT_FALSE(prop->model);
-    EXPECT_TRUE(models.empty());
-    EXPECT_EQ(prop->grCount, 0u);
-    GrDevEndFrame(m_device);
-    ASSERT_FALSE(GrDevInSubFrame(m_device));
-    PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
-    PrUpdate(props, false, 0.1f, 2, &models, nullptr);
-    EXPECT_TRUE(prop->model);
-    EXPECT_EQ(prop->grCount, models.size());
-    EXPECT_FALSE(models.empty());
+    RecDdiTakeLines();
+    for (const bool secondPass : {false, true}) {
+        SCOPED_TRACE(secondPass ? "second pass" : "first pass");
+        PrProp* prop = props->propArray[0];
+        std::vector<HGrModel> models;
+        GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
+        ASSERT_TRUE(GrDevInSubFrame(m_device));
+        PrSetView(props, {0, 0, -100}, {100, 100, 0}, 3000, m_all.data(), m_all.data());
+        ASSERT_EQ(props->drawLists[0].Count(), 2u);
+        if (secondPass)
+            props->drawLists[1].Add(props->drawLists[0][0]);
+        PrUpdate(props, secondPass, 0.1f, 1, &models, nullptr);
+        EXPECT_TRUE(prop->model);
+        EXPECT_FALSE(models.empty());
+        if (!secondPass) {
+            EXPECT_EQ(prop->grCount + props->propArray[1]->grCount, models.size());
+        }
+        const std::vector<std::string> lines = RecDdiTakeLines();
+        const auto clear = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& l) { return l.rfind("CLEAR", 0) == 0; });
+        const auto shader = std::find_if(lines.begin(), lines.end(),
+                                         [](const std::string& l) { return l.rfind("PREPARE_SHADER", 0) == 0; });
+        ASSERT_NE(clear, lines.end());
+        ASSERT_NE(shader, lines.end());
+        EXPECT_LT(clear - lines.begin(), shader - lines.begin());
+        GrDevEndFrame(m_device);
+        PrDestroy(props);
+        props = Import(path, {PrTestProp{}, PrTestProp{}});
+        ASSERT_TRUE(props);
+        RecDdiTakeLines();
+    }
     PrDestroy(props);
 }
 
