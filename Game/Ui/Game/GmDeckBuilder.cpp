@@ -445,6 +445,7 @@ public:
     uint32_t m_agent = 0;
     bool m_filling = false;
     bool m_created = false;  // the roster may select while the children are made
+    bool m_selectorShown = false;
 
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
 
@@ -459,7 +460,8 @@ public:
         CtlTextSetCodedText(label, TextEncodeId(GM_DECK_TEXT_LABEL));
         const FrameId selector =
             FrameCreate(f, kChildStyles, GM_DECK_CODE_SELECTOR, GmPosseRosterProc, 0, nullptr);
-        FrameShow(selector, !s_world.barOnlyMap());
+        FrameShow(selector, false);
+        ShowSelector();
         FrameCreate(f, kChildStyles, GM_DECK_CODE_SKILLS, SkillPanelProc, 0, nullptr);
         FrameSetMouseFlags(f, FRAME_MOUSE_DROP, 0);
         for (uint32_t msg : kWindowFollowed)
@@ -477,6 +479,19 @@ public:
         for (uint32_t msg : kWindowFollowed)
             FrameUnregisterMsg(hdr.frameId, msg);
         FrameBroadcast(UI_MSG_DECK_BUILDER_AGENT, nullptr, nullptr);
+    }
+
+    // The roster shows while it offers a choice (the character and at
+    // least one hero) outside the maps that allow only the bar; the rows
+    // below move up when it goes.
+    void ShowSelector() {
+        const FrameId selector = Child(GM_DECK_CODE_SELECTOR);
+        const bool shown = !s_world.barOnlyMap() && GmPosseRosterGetAgents(selector).size() > 1;
+        if (shown == m_selectorShown)
+            return;
+        m_selectorShown = shown;
+        FrameShow(selector, shown);
+        FrameInvalidateLayout(m_frameId);
     }
 
     void SetAgent(uint32_t agent) {
@@ -532,6 +547,11 @@ public:
                 SetAgent(uint32_t(rec->param));
             return 1;
         }
+        if (rec && rec->childCode == GM_DECK_CODE_SELECTOR && rec->notifyId == GM_ROSTER_NOTIFY_CELLS) {
+            if (m_created)
+                ShowSelector();
+            return 1;
+        }
         if (rec && rec->childCode == GM_DECK_CODE_PROFESSIONS &&
             rec->notifyId == CTL_DROPLIST_NOTIFY_SELECT) {
             const FrameId list = Child(GM_DECK_CODE_PROFESSIONS);
@@ -558,7 +578,7 @@ public:
         const MathVec2 roster = FrameMeasure(selector, {w, h});
         const float rosterWidth = std::clamp(roster.x, 0.0f, w), rosterHeight = std::clamp(roster.y, 0.0f, h);
         FrameSetRect(selector, {0, h - rosterHeight}, {rosterWidth, rosterHeight});
-        const float head = FrameIsShown(selector) && rosterHeight > 0 ? std::ceil(rosterHeight) + kSelectorGap : 0;
+        const float head = m_selectorShown && rosterHeight > 0 ? std::ceil(rosterHeight) + kSelectorGap : 0;
         // The template button at its own size, centred in the row; the
         // label 10 units after it.
         const FrameId templates = Child(GM_DECK_CODE_TEMPLATES);

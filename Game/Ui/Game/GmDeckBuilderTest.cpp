@@ -10,6 +10,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Const/ConstSkill.h"
+#include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/GmCompanionTestUtil.h"
@@ -184,6 +185,26 @@ TEST_F(GmDeckBuilderTest, TheWindowEditsTheAgentTheRosterSelects) {
     Open(kHero);
     EXPECT_EQ(GmPosseRosterGetSelected(FrameGetChild(m_window, GM_DECK_CODE_SELECTOR)), kHero);
     EXPECT_EQ(GmDeckBuilderGetAgent(m_window), kHero);
+}
+
+// Without a hero to choose the roster takes no room; a hero joining the
+// party brings it in above the profession row, and its leaving takes it out.
+TEST_F(GmDeckBuilderTest, TheRosterShowsWhileThereIsAHeroToChoose) {
+    Open();
+    const FrameId selector = FrameGetChild(m_window, GM_DECK_CODE_SELECTOR);
+    const float alone = FrameGetClientRect(Professions()).y1;
+    EXPECT_FALSE(FrameIsShown(selector));
+    const PartyHeroEntry hero = {kHero, m_party.playerId, 1, 0, 0, 0};
+    const PartyMsgHero joined = {0, &hero};
+    FrameBroadcast(PARTY_MSG_HERO_ADDED, const_cast<PartyMsgHero*>(&joined), nullptr);
+    Pass();
+    EXPECT_TRUE(FrameIsShown(selector));
+    EXPECT_FLOAT_EQ(FrameGetClientRect(Professions()).y1, alone - 71) << "67.5 rounded up, and 3";
+    const PartyMsgHeroRemoved left = {0, kHero, m_party.playerId, 1};
+    FrameBroadcast(PARTY_MSG_HERO_REMOVED, const_cast<PartyMsgHeroRemoved*>(&left), nullptr);
+    Pass();
+    EXPECT_FALSE(FrameIsShown(selector));
+    EXPECT_FLOAT_EQ(FrameGetClientRect(Professions()).y1, alone);
 }
 
 // A shared selection without a cell (an agent another window chose) falls

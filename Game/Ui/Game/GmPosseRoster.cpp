@@ -101,6 +101,7 @@ void RefreshEmptyCells(Roster& r) {
         --n;
     }
     FrameInvalidateLayout(r.frame);
+    FrameNotify(r.frame, GM_ROSTER_NOTIFY_CELLS, r.agents.size(), nullptr);
 }
 
 void Select(Roster& r, uint32_t agent) {
