@@ -47,6 +47,9 @@ struct TestSkillsFacts {
     uint32_t hero = 3;
     uint32_t heroAgent = 2000;
     uint32_t heroProfession = 3;
+    // Its owner in the party: the player id the map entry gives the client
+    // (TestMissionScene's).
+    uint32_t heroOwner = 3;
     // Learned, with their copies; the bar holds the first two.
     std::map<uint32_t, uint32_t> learned = {{1, 2}, {23, 1}, {54, 1}};
     // The capture after the boss (the wolf's agent): owned, lacking, one

@@ -11,7 +11,7 @@ namespace {
 
 // Server messages.
 constexpr uint32_t MSG_OWN = 0x1b1, MSG_LINK_IN = 0x1c4, MSG_UNLINK_IN = 0x1c6, MSG_PLAYER_ADD = 0x1ca,
-                   MSG_PLAYER_REMOVE = 0x1cf, MSG_BEGIN = 0x1d1, MSG_END = 0x1d2;
+                   MSG_PLAYER_REMOVE = 0x1cf, MSG_BEGIN = 0x1d1, MSG_END = 0x1d2, MSG_HERO_ADD = 0x1c1;
 // Requests.
 constexpr uint32_t CLI_ACCEPT = 0x9c, CLI_DECLINE = 0x9e, CLI_INVITE_PLAYER = 0xa0, CLI_INVITE_NAME = 0xa1,
                    CLI_LEAVE = 0xa2, CLI_KICK_PLAYER = 0xa9;
@@ -69,6 +69,10 @@ std::vector<std::vector<uint8_t>> TestWorldParty::Enter() {
     out.push_back(Ints(MSG_LINK_IN, {f.otherParty}));
     m_invited = true;
     return out;
+}
+
+std::vector<uint8_t> TestWorldParty::HeroJoins(uint32_t agent, uint32_t hero, uint32_t owner) const {
+    return Ints(MSG_HERO_ADD, {m_own, owner, agent, hero, 0});
 }
 
 void TestWorldParty::BramJoins(std::vector<std::vector<uint8_t>>* out) {

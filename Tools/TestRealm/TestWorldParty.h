@@ -37,6 +37,9 @@ public:
     // The answers to a party request (none for other ids).
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
 
+    // A hero {agent, hero id} of the owner's joins the own party (0x1c1).
+    std::vector<uint8_t> HeroJoins(uint32_t agent, uint32_t hero, uint32_t owner) const;
+
     uint32_t OwnParty() const { return m_own; }
     const std::vector<uint32_t>& OwnPlayers() const { return m_players; }
 

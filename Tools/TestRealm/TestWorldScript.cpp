@@ -271,6 +271,9 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         m_skills = TestSkills(m_skills.Facts());
         const auto skills = m_skills.Enter();
         out.insert(out.end(), skills.begin(), skills.end());
+        // The hero stands in the player's party, where the roster finds it.
+        const TestSkillsFacts& hero = m_skills.Facts();
+        out.push_back(m_party.HeroJoins(hero.heroAgent, hero.hero, hero.heroOwner));
         m_captureAt = std::max(1u, f.captureTicks);
     }
     if (f.competitive) {

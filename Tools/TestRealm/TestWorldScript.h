@@ -68,7 +68,8 @@
 //          trophies, crafts, teaches skills and unlocks heroes and skills: his quotes
 //          (0x4c), trades and unlock requests (0x3b) go to him too.
 //   skills with the skill scene (realm option -skillscene), the character's
-//          professions, learned and unlocked skills and bar arrive with the
+//          professions, learned and unlocked skills and bar and the hero (its
+//          record, agent and place in the own party) arrive with the
 //          entry, and the offers follow one another: a capture after the
 //          wolf a few seconds after the entry, a trainer's placement at the
 //          tick after the capture's end, a tome at the tick after the

@@ -631,10 +631,14 @@ TEST(TestWorldScript, TheSkillOffersFollowOneAnother) {
     facts.skills = true;
     facts.captureTicks = 3;
     TestWorldScript world(facts);
-    bool learned = false;
-    for (const auto& m : world.Enter(kClient))
+    bool learned = false, heroInParty = false;
+    for (const auto& m : world.Enter(kClient)) {
         learned |= Word(m, 0) == 0xdb;
+        // {party, owner, agent, hero, value}: the player's own hero.
+        heroInParty |= Word(m, 0) == 0x1c1 && Word(m, 2) == 3 && Word(m, 3) == 2000 && Word(m, 4) == 3;
+    }
     EXPECT_TRUE(learned);
+    EXPECT_TRUE(heroInParty) << "the hero stands in the player's party";
     // The ids of the offers' last messages, by the tick they came at.
     auto offersUntil = [&](unsigned ticks) {
         std::vector<uint32_t> ids;

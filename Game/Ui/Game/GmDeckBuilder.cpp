@@ -28,10 +28,12 @@
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/GmDeckBuilderRules.h"
+#include "Game/Ui/Game/GmPosseRoster.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ constexpr uint32_t kListPrefType = 1;
 constexpr uint32_t kTemplateMsgSetAgent = 84, kTemplateMsgSetType = 85, kTemplateTypeSkills = 0;
 constexpr uint32_t kMapFlagVariants = 0x40000;
 constexpr float kRowHeight = 24, kToggleHeight = 16, kGap = 4, kMinListWidth = 100;
+constexpr float kSelectorGap = 3;  // below the roster
 // The skill bar: one row of eight slots at most this tall; its agent (85).
 constexpr float kBarHeight = 40;
 constexpr uint32_t kBarStyles = 0x11100, kBarMsgSetAgent = 85;
@@ -262,16 +265,31 @@ public:
                 facts.unlocked = s_world.unlockedSkills();
             facts.variantMode = s_world.variantMode();
         }
-        for (uint32_t skill : GmDeckListedSkills(facts)) {
+        const std::vector<uint32_t> listed = GmDeckListedSkills(facts);
+        for (uint32_t skill : listed) {
             const GmCtlSkListEntryRec entry = {skill, 0};
             FrameSend(List(), GM_CTL_SKILL_LIST_MSG_ADD_ENTRY, const_cast<GmCtlSkListEntryRec*>(&entry),
                       nullptr);
         }
+        LogListed(listed);
         EmptyNotice();
         const uint32_t slot = RememberedSlot(m_agent);
         if (slot < GM_DECK_REMEMBERED && s_world.remembered()[slot])
             FrameSend(List(), GM_CTL_SKILL_LIST_MSG_SELECT, Value(s_world.remembered()[slot]), nullptr);
     }
+
+    // The walks wait on what the list shows for which agent ("Deck
+    // builder: agent 2000 lists skills 5 46"), logged when it changes.
+    void LogListed(const std::vector<uint32_t>& listed) {
+        std::string line = "agent " + std::to_string(m_agent) + " lists skills";
+        for (uint32_t skill : listed)
+            line += " " + std::to_string(skill);
+        if (line == m_logged)
+            return;
+        m_logged = line;
+        LogWrite(LOG_DEBUG, "Deck builder: %s", line.c_str());
+    }
+    std::string m_logged;
 
     void Notice(uint32_t code, bool present, uint32_t text) {
         const FrameId notice = Child(code);
@@ -426,6 +444,8 @@ class DeckBuilder : public CtlInstance {
 public:
     uint32_t m_agent = 0;
     bool m_filling = false;
+    bool m_created = false;  // the roster may select while the children are made
+    bool m_selectorShown = false;
 
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
 
@@ -438,20 +458,40 @@ public:
         FrameSend(templates, kTemplateMsgSetType, Value(kTemplateTypeSkills), nullptr);
         const FrameId label = FrameCreate(f, kChildStyles, GM_DECK_CODE_LABEL, CtlTextProc, 0, nullptr);
         CtlTextSetCodedText(label, TextEncodeId(GM_DECK_TEXT_LABEL));
-        FrameCreate(f, kChildStyles, GM_DECK_CODE_SELECTOR, StandInProc, 0, nullptr);
+        const FrameId selector =
+            FrameCreate(f, kChildStyles, GM_DECK_CODE_SELECTOR, GmPosseRosterProc, 0, nullptr);
+        FrameShow(selector, false);
+        ShowSelector();
         FrameCreate(f, kChildStyles, GM_DECK_CODE_SKILLS, SkillPanelProc, 0, nullptr);
         FrameSetMouseFlags(f, FRAME_MOUSE_DROP, 0);
         for (uint32_t msg : kWindowFollowed)
             FrameRegisterMsg(f, msg);
-        // The selector stand-in holds the controlled character; an agent
-        // asked for in the create parameter is taken as it is.
-        const uint32_t agent = uint32_t(createParam);
-        SetAgent(agent ? agent : s_world.controlledAgent());
+        // An agent asked for in the create parameter becomes the roster's
+        // selection; the window edits whatever the roster selects (the
+        // controlled character while the roster has none).
+        if (const uint32_t asked = uint32_t(createParam))
+            GmPosseRosterSelect(selector, asked);
+        const uint32_t selected = GmPosseRosterGetSelected(selector);
+        m_created = true;
+        SetAgent(selected ? selected : s_world.controlledAgent());
     }
     void OnDestroy(const FrameMsgHdr& hdr) {
         for (uint32_t msg : kWindowFollowed)
             FrameUnregisterMsg(hdr.frameId, msg);
         FrameBroadcast(UI_MSG_DECK_BUILDER_AGENT, nullptr, nullptr);
+    }
+
+    // The roster shows while it offers a choice (the character and at
+    // least one hero) outside the maps that allow only the bar; the rows
+    // below move up when it goes.
+    void ShowSelector() {
+        const FrameId selector = Child(GM_DECK_CODE_SELECTOR);
+        const bool shown = !s_world.barOnlyMap() && GmPosseRosterGetAgents(selector).size() > 1;
+        if (shown == m_selectorShown)
+            return;
+        m_selectorShown = shown;
+        FrameShow(selector, shown);
+        FrameInvalidateLayout(m_frameId);
     }
 
     void SetAgent(uint32_t agent) {
@@ -502,6 +542,16 @@ public:
     }
 
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
+        if (rec && rec->childCode == GM_DECK_CODE_SELECTOR && rec->notifyId == GM_ROSTER_NOTIFY_SELECTED) {
+            if (m_created)
+                SetAgent(uint32_t(rec->param));
+            return 1;
+        }
+        if (rec && rec->childCode == GM_DECK_CODE_SELECTOR && rec->notifyId == GM_ROSTER_NOTIFY_CELLS) {
+            if (m_created)
+                ShowSelector();
+            return 1;
+        }
         if (rec && rec->childCode == GM_DECK_CODE_PROFESSIONS &&
             rec->notifyId == CTL_DROPLIST_NOTIFY_SELECT) {
             const FrameId list = Child(GM_DECK_CODE_PROFESSIONS);
@@ -522,20 +572,26 @@ public:
         const float w = rec->clientWidth, h = rec->clientHeight;
         const FrameId list = Child(GM_DECK_CODE_PROFESSIONS);
         const float row = std::max(kRowHeight, FrameMeasure(list, {w, h}).y);
-        FrameSetRect(Child(GM_DECK_CODE_SELECTOR), {0, h}, {w, 0});
+        // The roster at its own size at the top, its row rounded up to
+        // whole units so that the rows below stay on whole pixels.
+        const FrameId selector = Child(GM_DECK_CODE_SELECTOR);
+        const MathVec2 roster = FrameMeasure(selector, {w, h});
+        const float rosterWidth = std::clamp(roster.x, 0.0f, w), rosterHeight = std::clamp(roster.y, 0.0f, h);
+        FrameSetRect(selector, {0, h - rosterHeight}, {rosterWidth, rosterHeight});
+        const float head = m_selectorShown && rosterHeight > 0 ? std::ceil(rosterHeight) + kSelectorGap : 0;
         // The template button at its own size, centred in the row; the
         // label 10 units after it.
         const FrameId templates = Child(GM_DECK_CODE_TEMPLATES);
         const MathVec2 button = FrameMeasure(templates, {w, row});
         const float buttonWidth = std::clamp(button.x, 0.0f, w), buttonHeight = std::clamp(button.y, 0.0f, row);
-        FrameSetRect(templates, {1, h - row + (row - buttonHeight) / 2}, {buttonWidth, buttonHeight});
+        FrameSetRect(templates, {1, h - head - row + (row - buttonHeight) / 2}, {buttonWidth, buttonHeight});
         const float labelLeft = 1 + buttonWidth + 10;
         const FrameId label = Child(GM_DECK_CODE_LABEL);
         const float labelWidth = std::min(FrameMeasure(label, {w, row}).x, w);
-        FrameSetRect(label, {labelLeft, h - row}, {labelWidth, row});
+        FrameSetRect(label, {labelLeft, h - head - row}, {labelWidth, row});
         // The list beside its label, or below it where the row is too
         // narrow for both (a large UI size on a small screen).
-        float listLeft = labelLeft + labelWidth + 5, top = row;
+        float listLeft = labelLeft + labelWidth + 5, top = head + row;
         if (w - listLeft < kMinListWidth) {
             listLeft = labelLeft;
             top += row;

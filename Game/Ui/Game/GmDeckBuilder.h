@@ -6,10 +6,13 @@
 // preference flag 12 off, the eight bar rows with their descriptions, and
 // remembers per agent which skill was selected. The template storage button
 // opens the skill template dialogs for the window's agent (see
-// GmDeckBuilderSetTemplateButton). The attribute panel and the agent
-// selector are empty stand-ins until their windows exist; the selector
-// holds the controlled character. The
-// create parameter is an agent id (0: the controlled character). Procedure
+// GmDeckBuilderSetTemplateButton). The attribute panel is an empty
+// stand-in until its window exists. The agent selector at the top is the
+// party roster (GmPosseRoster.h), shown while there is a hero to choose,
+// outside maps that allow only the bar: the window edits the agent the
+// roster selects. The create parameter is
+// an agent id that the roster is asked to select (0: the roster's current
+// selection, or the controlled character without one). Procedure
 // GmDeckBuilderProc. Game thread only.
 #pragma once
 

@@ -2,7 +2,8 @@
 // software rasteriser) at the smallest and the largest UI size, from the
 // kit's art, forms and English texts: on the left in the list view (a
 // character with learned skills, one of them twice, one selected), on the
-// right in the bar-row view, each compared with its reference:
+// right in the bar-row view, the party roster above each (the character
+// and one hero, the character selected), each compared with its reference:
 // Game/Ui/Game/TestData/DeckBuilder{Small,Large}.png.
 //
 // To renew the references after an intended change of the look: run the
@@ -21,7 +22,9 @@
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
+#include "Game/Ui/Game/GmCompanionTestUtil.h"
 #include "Game/Ui/Game/GmDeckBuilder.h"
+#include "Game/Ui/Game/GmItemTestUtil.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiKitTestUtil.h"
@@ -38,7 +41,7 @@ namespace {
 constexpr uint32_t kWidth = 960;
 constexpr uint32_t kHeight = 600;
 constexpr uint32_t kClear = 0xFF203040;
-constexpr uint32_t kPlayer = 100;
+constexpr uint32_t kPlayer = 100, kHero = 101;
 
 bool s_showList = true;
 uint32_t s_remembered[GM_DECK_REMEMBERED] = {};
@@ -87,10 +90,16 @@ protected:
         m_world.prefValue = [](uint32_t pref) -> uint32_t { return pref == 18 ? 2 : 0; };
         m_world.controlledAgent = []() -> uint32_t { return 0; };
         GmSkWorldSet(&m_world);
+        m_items = std::make_unique<GmFakeItemWorld>();
+        m_companions = std::make_unique<GmCompanionFakes>();
+        m_companions->playerAgent = kPlayer;
+        m_companions->heroes = {{kHero, m_companions->playerId}};
     }
     void TearDown() override {
         UiGlTestStopFrames();
         FrameFormClearAll();
+        m_companions.reset();
+        m_items.reset();
         GmSkWorldSet(nullptr);
         GmDeckBuilderSetWorld(nullptr);
         m_archive.reset();
@@ -101,6 +110,8 @@ protected:
     TestTempFolder m_folder{"hm-deck-builder"};
     std::unique_ptr<TestDefaultArchiveFile> m_archive;
     std::vector<uint32_t> m_pixels;
+    std::unique_ptr<GmFakeItemWorld> m_items;
+    std::unique_ptr<GmCompanionFakes> m_companions;
 };
 
 TEST_P(GmDeckBuilderPictureTest, ListAndBarRowViewsMatchTheirReference) {

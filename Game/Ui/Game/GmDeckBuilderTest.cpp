@@ -8,9 +8,14 @@
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Const/ConstSkill.h"
+#include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
+#include "Game/Ui/Game/GmCompanionTestUtil.h"
+#include "Game/Ui/Game/GmItemTestUtil.h"
+#include "Game/Ui/Game/GmPosseRoster.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +89,7 @@ protected:
     void SetUp() override {
         CtlTest::SetUp();
         g_fake = &m_fake;
+        m_party.playerAgent = kPlayer;
         m_world = GmSkWorldDefault();
         m_world.skillData = [](uint32_t skill) -> const ConstSkillData* {
             auto it = s_skills.find(skill);
@@ -129,6 +135,8 @@ protected:
     }
     Fake m_fake;
     GmSkWorld m_world{};
+    GmFakeItemWorld m_items;
+    GmCompanionFakes m_party;
     FrameId m_parent = 0, m_window = 0;
 };
 
@@ -141,6 +149,73 @@ TEST_F(GmDeckBuilderTest, InTownSkillsDragOutAndTheProfessionListIsEnabled) {
     // Two copies of a learned skill are listed twice.
     EXPECT_EQ(Copies(2), 2u);
     EXPECT_EQ(Copies(1), 1u);
+}
+
+// The window's selector is the party roster: a hero chosen there, or in
+// any other roster, becomes the window's agent and its skills are listed.
+TEST_F(GmDeckBuilderTest, TheWindowEditsTheAgentTheRosterSelects) {
+    m_party.heroes = {{kHero, m_party.playerId}};
+    Open();
+    const FrameId selector = FrameGetChild(m_window, GM_DECK_CODE_SELECTOR);
+    EXPECT_EQ(GmPosseRosterGetAgents(selector), (std::vector<uint32_t>{kPlayer, kHero}));
+    EXPECT_EQ(GmDeckBuilderGetAgent(m_window), kPlayer);
+
+    const FrameId other = Make(m_parent, GmPosseRosterProc, 0, 21, {0, 0}, {400, 100});
+    GmPosseRosterSelect(other, kHero);
+    EXPECT_EQ(GmPosseRosterGetSelected(selector), kHero);
+    EXPECT_EQ(GmDeckBuilderGetAgent(m_window), kHero);
+    // The hero's unlocked skills, not the character's learned ones.
+    EXPECT_EQ(Copies(5), 1u);
+    EXPECT_EQ(Copies(6), 1u);
+    EXPECT_EQ(Copies(2), 0u);
+
+    GmPosseRosterSelect(selector, kPlayer);
+    EXPECT_EQ(GmDeckBuilderGetAgent(m_window), kPlayer);
+    EXPECT_EQ(GmPosseRosterGetSelected(other), kPlayer);
+    FrameDestroy(other);
+
+    // The roster's row sits above the profession row, which moves down by it.
+    Pass();
+    const MathRect roster = FrameGetClientRect(selector), professions = FrameGetClientRect(Professions());
+    EXPECT_FLOAT_EQ(roster.y1 - roster.y0, 67.5f);
+    EXPECT_LE(professions.y1, roster.y0 - 3);
+
+    // An agent asked for at creation becomes the roster's selection.
+    FrameDestroy(m_window);
+    Open(kHero);
+    EXPECT_EQ(GmPosseRosterGetSelected(FrameGetChild(m_window, GM_DECK_CODE_SELECTOR)), kHero);
+    EXPECT_EQ(GmDeckBuilderGetAgent(m_window), kHero);
+}
+
+// Without a hero to choose the roster takes no room; a hero joining the
+// party brings it in above the profession row, and its leaving takes it out.
+TEST_F(GmDeckBuilderTest, TheRosterShowsWhileThereIsAHeroToChoose) {
+    Open();
+    const FrameId selector = FrameGetChild(m_window, GM_DECK_CODE_SELECTOR);
+    const float alone = FrameGetClientRect(Professions()).y1;
+    EXPECT_FALSE(FrameIsShown(selector));
+    const PartyHeroEntry hero = {kHero, m_party.playerId, 1, 0, 0, 0};
+    const PartyMsgHero joined = {0, &hero};
+    FrameBroadcast(PARTY_MSG_HERO_ADDED, const_cast<PartyMsgHero*>(&joined), nullptr);
+    Pass();
+    EXPECT_TRUE(FrameIsShown(selector));
+    EXPECT_FLOAT_EQ(FrameGetClientRect(Professions()).y1, alone - 71) << "67.5 rounded up, and 3";
+    const PartyMsgHeroRemoved left = {0, kHero, m_party.playerId, 1};
+    FrameBroadcast(PARTY_MSG_HERO_REMOVED, const_cast<PartyMsgHeroRemoved*>(&left), nullptr);
+    Pass();
+    EXPECT_FALSE(FrameIsShown(selector));
+    EXPECT_FLOAT_EQ(FrameGetClientRect(Professions()).y1, alone);
+}
+
+// A shared selection without a cell (an agent another window chose) falls
+// back to the character while the window's roster is being made, before
+// the skill panel exists.
+TEST_F(GmDeckBuilderTest, ARosterSelectionWithoutACellOpensOnTheCharacter) {
+    const FrameId other = Make(m_parent, GmPosseRosterProc, 0, 21, {0, 0}, {400, 100});
+    GmPosseRosterSelect(other, kStranger);
+    Open();
+    EXPECT_EQ(GmDeckBuilderGetAgent(m_window), kPlayer);
+    EXPECT_EQ(GmPosseRosterGetSelected(other), kPlayer);
 }
 
 TEST_F(GmDeckBuilderTest, InACombatAreaNeitherAndTheNoEditingNoticeShows) {

@@ -248,10 +248,18 @@ public:
         }
         GmDollCameraStep(&m_camera, dt);
         if (m_styles & DOLL_STYLE_BACKGROUND) {
-            for (SmoothDamp& channel : m_background)
+            // The background is painted in whole colour steps: repainted
+            // only when one of them changes, so that a still doll lets the
+            // screen come to rest.
+            bool changed = false;
+            for (SmoothDamp& channel : m_background) {
+                const float before = std::floor(std::max(channel.value, 0.0f));
                 SmoothDampStep(&channel, dt);
+                changed |= std::floor(std::max(channel.value, 0.0f)) != before;
+            }
             m_phase = GmDollBackgroundPhaseStep(m_phase, dt);
-            FrameInvalidateLayers(m_frameId, 1u << kBackgroundLayer);
+            if (changed)
+                FrameInvalidateLayers(m_frameId, 1u << kBackgroundLayer);
         }
         if (m_model && !m_modelReady && ModelIsReady(m_model)) {
             m_modelReady = true;

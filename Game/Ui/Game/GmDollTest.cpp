@@ -153,6 +153,10 @@ TEST_F(GmDollTest, BackgroundColourGlidesAndNeedsTheBackgroundStyle) {
     EXPECT_NEAR(state.backgroundColor[0], 0x80, 0.5f);
     EXPECT_NEAR(state.backgroundColor[2], 0x20, 0.5f);
     EXPECT_NEAR(state.backgroundPhase, 0.2f, 1e-3f);
+    // Once the colour stands, a frame repaints nothing: the screen can rest.
+    Pass();
+    Render(doll, 1.0f / 60);
+    EXPECT_TRUE(FrameContentIsSettled());
     GmDollSetBackgroundColor(doll, 0xFF000000, true);
     EXPECT_FLOAT_EQ(GmDollGetState(doll).backgroundColor[0], 0);
     const FrameId plain = MakeDoll();

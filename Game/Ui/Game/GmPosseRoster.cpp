@@ -11,8 +11,10 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/GmAgentDoll.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -24,8 +26,11 @@ constexpr uint32_t kOwnParty = 0;
 uint32_t s_selected = 0;   // the selection every roster shares
 uint32_t s_instances = 0;  // live rosters
 
+// The player's own character: its player record's agent, or the controlled
+// character while the server has sent no record for this player.
 uint32_t DefaultPlayerAgent() {
-    return CharCliPlayerGetAgent(MissionCliGetPlayerId());
+    const uint32_t agent = CharCliPlayerGetAgent(MissionCliGetPlayerId());
+    return agent ? agent : CharCliAgentGetControlled();
 }
 void DefaultHeroes(std::vector<GmRosterHero>* heroes) {
     const uint32_t party = PartyCliGetPartyId();
@@ -46,6 +51,7 @@ struct Roster {
     FrameId frame = 0;
     uint32_t selected = 0;
     std::vector<uint32_t> agents;  // cells in order
+    std::vector<std::string> places;  // last logged
 };
 
 Roster* Object(const FrameMsgHdr& hdr) {
@@ -95,6 +101,7 @@ void RefreshEmptyCells(Roster& r) {
         --n;
     }
     FrameInvalidateLayout(r.frame);
+    FrameNotify(r.frame, GM_ROSTER_NOTIFY_CELLS, r.agents.size(), nullptr);
 }
 
 void Select(Roster& r, uint32_t agent) {
@@ -172,6 +179,16 @@ void Layout(const Roster& r, float width) {
         FrameSetRect(cells[i], {float(i) * w, 0}, {w, GM_ROSTER_CELL_ASPECT * w});
 }
 
+// The scripts that drive the client under a virtual display read where the
+// agents' cells are ("Party roster: place Agent2000 500 300"), then "Party
+// roster: places logged", when they change.
+void LogPlaces(Roster& r) {
+    std::vector<std::string> places;
+    for (uint32_t agent : r.agents)
+        UiPlaceAdd(&places, Cell(r, agent), ("Agent" + std::to_string(agent)).c_str());
+    UiPlacesLogChanges("Party roster", std::move(places), &r.places);
+}
+
 void Create(const FrameMsgHdr& hdr) {
     ASSERTMSG(!*hdr.param, "!*hdr.param");
     auto* r = new Roster;
@@ -188,9 +205,11 @@ void Create(const FrameMsgHdr& hdr) {
     FrameRegisterMsg(hdr.frameId, PARTY_MSG_HERO_ADDED);
     FrameRegisterMsg(hdr.frameId, PARTY_MSG_HERO_REMOVED);
     FrameRegisterMsg(hdr.frameId, UI_MSG_ROSTER_SELECTION_CHANGED);
+    FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
 }
 
 void Destroy(const FrameMsgHdr& hdr) {
+    FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK);
     delete Object(hdr);
     *hdr.param = 0;
     ASSERTMSG(s_instances, "sm_instanceCount");
@@ -273,6 +292,9 @@ int32_t GmPosseRosterProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case UI_MSG_ROSTER_SELECTION_CHANGED:
         Select(*r, s_selected);
         return 1;
+    case FRAME_MSG_TICK:
+        LogPlaces(*r);
+        break;
     default:
         break;
     }

@@ -5,7 +5,8 @@
 // at a time follow the same agent. A window reads the selection with
 // GmPosseRosterGetSelected and hears of changes by the notification
 // GM_ROSTER_NOTIFY_SELECTED (param: the new agent) or the broadcast
-// UI_MSG_ROSTER_SELECTION_CHANGED. Procedure GmPosseRosterProc.
+// UI_MSG_ROSTER_SELECTION_CHANGED; the parent hears of the cells changing
+// by GM_ROSTER_NOTIFY_CELLS. Procedure GmPosseRosterProc.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
@@ -20,6 +21,7 @@ enum : uint32_t {
     GM_ROSTER_MSG_GET_AGENTS = 86,    // out: std::vector<uint32_t>, the agents with cells in order
 };
 constexpr uint32_t GM_ROSTER_NOTIFY_SELECTED = 7;
+constexpr uint32_t GM_ROSTER_NOTIFY_CELLS = 8;  // param: the number of agent cells, after each change
 constexpr uint32_t UI_MSG_ROSTER_SELECTION_CHANGED = 0x100001B3;
 
 // What the roster reads of the game; defaults over the client modules.

@@ -76,6 +76,35 @@ TEST_F(GmPosseRosterTest, PlayerAloneThenThreeHeroes) {
     EXPECT_FALSE(Cell(roster, 30)) << "another player's hero";
 }
 
+// The party as the server describes it, rebuilt into cells: the player's
+// own character, then its own heroes, padded with empty cells to eight.
+TEST_F(GmPosseRosterTest, CellsOfThePartyTable) {
+    struct Case {
+        const char* what;
+        std::vector<GmRosterHero> heroes;
+        std::vector<uint32_t> agents;
+        uint32_t empty;
+    };
+    const Case cases[] = {
+        {"the player alone", {}, {PLAYER_AGENT}, 7},
+        {"three own heroes", {{21, ME}, {22, ME}, {23, ME}}, {PLAYER_AGENT, 21, 22, 23}, 4},
+        {"another player's hero", {{30, OTHER}}, {PLAYER_AGENT}, 7},
+        {"an id past the cells", {{0x1000000, ME}, {21, ME}}, {PLAYER_AGENT, 21}, 6},
+        {"seven own heroes", {{21, ME}, {22, ME}, {23, ME}, {24, ME}, {25, ME}, {26, ME}, {27, ME}},
+         {PLAYER_AGENT, 21, 22, 23, 24, 25, 26, 27}, 0},
+    };
+    const FrameId roster = MakeRoster();
+    for (const Case& c : cases) {
+        m_heroes = c.heroes;
+        FrameBroadcast(PARTY_MSG_OWN_PARTY, nullptr, nullptr);
+        EXPECT_EQ(GmPosseRosterGetAgents(roster), c.agents) << c.what;
+        EXPECT_EQ(EmptyCells(roster), c.empty) << c.what;
+        for (const GmRosterHero& hero : c.heroes)
+            EXPECT_EQ(Cell(roster, hero.agent) != 0,
+                      hero.owner == ME && GmRosterAgentFits(hero.agent)) << c.what << ", agent " << hero.agent;
+    }
+}
+
 TEST_F(GmPosseRosterTest, SelectionIsSharedBetweenRosters) {
     m_heroes = {{21, ME}, {22, ME}};
     const FrameId first = MakeRoster(), second = MakeRoster();
@@ -108,7 +137,7 @@ TEST_F(GmPosseRosterTest, HeroesJoinAndLeave) {
     HeroLeaves(99, ME);         // never had a cell: ignored
     HeroLeaves(0x1000000, ME);  // out of range: ignored
     HeroLeaves(21, ME);
-    EXPECT_EQ(GmPosseRosterGetSelected(roster), PLAYER_AGENT);
+    EXPECT_EQ(GmPosseRosterGetSelected(roster), PLAYER_AGENT) << "the controlled character";
     EXPECT_TRUE(Highlighted(roster, PLAYER_AGENT));
     EXPECT_EQ(EmptyCells(roster), 7u);
 }

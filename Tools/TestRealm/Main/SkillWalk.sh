@@ -10,7 +10,9 @@
 # its key (K) in the outpost, its list is sorted by cost (sort method 2)
 # from the sort button's menu, a learned skill is dragged from its list
 # onto the bar's hotkey 2, which the realm echoes, and the bar is pictured;
-# the deck builder closes by its key (the step engine
+# the hero is chosen in the deck builder's party roster, and its list
+# shows the hero's skills (the account's unlocked skills of its
+# profession); the deck builder closes by its key (the step engine
 # and the table's form: WalkEngine.sh). The steps are awaited by the client's log lines;
 # only the bar is pictured.
 #
@@ -37,9 +39,10 @@ place    |                      | Window: DlgSkillPlace opened; Skill placement:
 placed   | click Slot3; click Equip | Window: DlgSkillPlace closed | nopicture
 tome     |                      | Window: SkillTome opened; Skill tome: places logged | nopicture
 tomed    | click Skill20; click Use | Window: SkillTome closed | nopicture
-deck     | key k                | Window: DeckBuilder opened; Skill list: place SortMenu | nopicture
+deck     | key k                | Window: DeckBuilder opened; Skill list: place SortMenu; Party roster: place Agent2000 | nopicture
 sorted   | click SortMenu; await Skill list: place Sort2; click Sort2 | Skill list: grouped by sort method 2; Deck builder: places logged | nopicture
-barred   | dragto 1 Skill54 Hotkey2 | Skill bar: hotkey 2 of agent 100 holds skill 54 | crop=330x50+105+163
+barred   | dragto 1 Skill54 Hotkey2 | Skill bar: hotkey 2 of agent 100 holds skill 54 | crop=330x50+105+234
+hero     | click Agent2000      | Deck builder: agent 2000 lists skills 5 46$ | nopicture
 undeck   | key k                | Window: DeckBuilder closed | nopicture
 STEPS
 }
