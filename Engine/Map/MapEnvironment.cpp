@@ -6,6 +6,9 @@
 #include "Engine/Map/MapOps.h"
 
 #include "Engine/Map/Environment/EnvApi.h"
+#include "Engine/Map/Environment/EnvClouds.h"
+#include "Engine/Map/Terrain/TrnGeo.h"
+#include "Engine/Map/Terrain/TrnQueryGrid.h"
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
@@ -43,4 +46,16 @@ void MapEnvFade(uint32_t fromTag, uint32_t toTag, float seconds) {
         return;
     }
     EnvFade(map->environment, fromTag, toTag, seconds);
+}
+
+void MapEnvBuildCloudAlpha(MapData* map) {
+    ASSERT(map->environment && map->terrain);
+    const TrnTerrain* terrain = map->terrain;
+    MathRectI samples;
+    TrnGetVertexRectAll(&samples, terrain);
+    EnvCloudHeights heights;
+    heights.w = uint32_t(samples.x1);
+    heights.h = uint32_t(samples.y1);
+    heights.height = [terrain](uint32_t x, uint32_t y) { return TrnSampleHeight(terrain, int32_t(x), int32_t(y)); };
+    EnvCloudsBuildAlpha(map->environment, heights);
 }

@@ -2,6 +2,7 @@
 // and destruction. The blending of each frame is in EnvBlend.cpp.
 #include "Engine/Map/Environment/EnvApi.h"
 
+#include "Engine/Map/Environment/EnvClouds.h"
 #include "Engine/Map/Environment/EnvDataImport.h"
 #include "Engine/Map/Environment/EnvNames.h"
 #include "Engine/Map/Environment/EnvSky.h"
@@ -32,6 +33,7 @@ Environment* EnvConstruct() {
     PartitionInit(&env->m_partition);
     env->m_global.record = EnvDefaultRecord();
     env->m_sky = EnvSkyConstruct();
+    env->m_clouds = EnvCloudsConstruct();
     return env;
 }
 
@@ -94,6 +96,7 @@ void EnvFree(Environment* env) {
     PartitionDestroy(&env->m_partition);
     EnvLightDestroy(&env->m_light);
     EnvSkyDestroy(env->m_sky);
+    EnvCloudsDestroy(env->m_clouds);
     delete env;
 }
 
@@ -108,8 +111,9 @@ void EnvDestroy(Environment* env) {
     PostProcResetSettings();
 }
 
-void EnvDraw(Environment* env, const MathVec3&, TArray<HGrModel>* list) {
+void EnvDraw(Environment* env, const MathVec3& eye, TArray<HGrModel>* list) {
     EnvSkyDraw(env->m_sky, env->m_current, list);
+    EnvCloudsDraw(env, eye, list);
 }
 
 EnvTag* EnvFindTag(Environment* env, uint32_t tagId) {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+struct EnvClouds;
 struct EnvSky;
 
 constexpr uint32_t ENV_TAG_GLOBAL = 0xFFFFFFFF;  // a tag's index naming the global zone
@@ -54,6 +55,7 @@ struct Environment {
     bool m_skyInvalid = true;
     float m_skyFarDist = 0;
     EnvSky* m_sky = nullptr;
+    EnvClouds* m_clouds = nullptr;
     EnvLight m_light;
     EnvRecord m_current = {};  // the record the last update blended
     uint32_t m_waterVisible = 0;
@@ -80,8 +82,8 @@ void EnvDestroy(Environment* env);
 // and haze, post-processing, the wind and the lights. viewDir is a unit
 // vector.
 void EnvUpdate(Environment* env, float seconds, const MathVec3& focus, const MathVec3& viewDir);
-// Appends the sky's models (the dome and the sun), placed around the
-// origin: the caller draws them under a view centred horizontally on the
+// Appends the sky's models (the dome and the sun) and the cloud layers',
+// placed around the origin: the caller draws them under a view centred horizontally on the
 // eye.
 void EnvDraw(Environment* env, const MathVec3& eye, TArray<HGrModel>* list);
 // Copies the record of the zone tagged `to` into the zone tagged `from`

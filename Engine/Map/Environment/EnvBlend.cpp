@@ -3,6 +3,7 @@
 // weights leave, and the result handed to the device fog and haze,
 // post-processing, the wind and the lights.
 #include "Engine/Map/Environment/EnvApi.h"
+#include "Engine/Map/Environment/EnvClouds.h"
 #include "Engine/Map/Environment/EnvSky.h"
 
 #include "Engine/Services/MathPolygon.h"
@@ -340,8 +341,10 @@ void EnvUpdate(Environment* env, float seconds, const MathVec3& focus, const Mat
 
     EnvLightUpdate(&env->m_light, viewDir, cur, result);
     // The sky's models belong to the context that draws, as the lights do.
-    if (PropIsInteractive() && GrDevIsCreated())
+    if (PropIsInteractive() && GrDevIsCreated()) {
         EnvSkyUpdate(env, seconds, result);
+        EnvCloudsUpdate(env, seconds);
+    }
 
     env->m_fogScale = fogScale;
     env->m_current = result;
