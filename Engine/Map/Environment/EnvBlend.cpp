@@ -4,6 +4,7 @@
 // post-processing, the wind and the lights.
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Environment/EnvClouds.h"
+#include "Engine/Map/Environment/EnvFireworks.h"
 #include "Engine/Map/Environment/EnvSky.h"
 
 #include "Engine/Services/MathPolygon.h"
@@ -245,6 +246,8 @@ bool EnvZoneWeight(const MathVec2& p, const EnvZone& zone, float* weight) {
 }
 
 void EnvUpdate(Environment* env, float seconds, const MathVec3& focus, const MathVec3& viewDir) {
+    if (env->m_fireworks)
+        FwUpdate(env->m_fireworks, seconds, viewDir);
     const EnvZone* global = &env->m_global;
     const EnvZone* bestCloud = global;
     const EnvZone* bestSky = global;
