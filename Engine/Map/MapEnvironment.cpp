@@ -11,6 +11,7 @@
 #include "Engine/Map/Terrain/TrnQueryGrid.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 
 namespace {
@@ -46,6 +47,28 @@ void MapEnvFade(uint32_t fromTag, uint32_t toTag, float seconds) {
         return;
     }
     EnvFade(map->environment, fromTag, toTag, seconds);
+}
+
+void MapEnvStartFireworks(const uint32_t fileIds[6], uint32_t palette) {
+    MapData* map = MapGetCurrent();
+    if (!map || !map->environment) {
+        LogWrite(LOG_ERROR, "Map: fireworks without a map");
+        return;
+    }
+    char16_t paths[6][FILE_ID_MAX_PATH] = {};
+    const char16_t* names[6] = {};
+    for (uint32_t i = 0; i < 6; ++i)
+        if (fileIds[i] && fileIds[i] <= FILE_ID_MAX) {
+            FileIdToPath(fileIds[i], paths[i]);
+            names[i] = paths[i];
+        }
+    EnvStartFireworks(map->environment, names, names[4], names[5], palette);
+}
+
+void MapEnvStopFireworks() {
+    MapData* map = MapGetCurrent();
+    if (map && map->environment)
+        EnvStopFireworks(map->environment);
 }
 
 void MapEnvBuildCloudAlpha(MapData* map) {

@@ -109,27 +109,40 @@ void BuildBatch(EnvFireworks* show, uint32_t b, const MathVec3& r, const MathVec
     std::vector<uint16_t>& indices = show->indices[b];
     const size_t n = particles.size();
     vertices.resize(4 * n);
+    // The quads' indices follow one pattern: those of an earlier frame's
+    // quads stand, only new quads get theirs.
+    for (size_t k = indices.size() / 6; k < n; ++k) {
+        const uint16_t e = uint16_t(4 * k);
+        indices.insert(indices.end(), {e, uint16_t(e + 1), uint16_t(e + 3), uint16_t(e + 3), uint16_t(e + 1),
+                                       uint16_t(e + 2)});
+    }
     indices.resize(6 * n);
     FwBox box = {{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+    // The corners lie at p +- S r +- S u: each axis reaches S (|r| + |u|)
+    // from p, so the centres' box grown by the largest S encloses them all.
+    float largest = 0.0f;
+    const MathVec3 reach = {std::fabs(r.x) + std::fabs(u.x), std::fabs(r.y) + std::fabs(u.y),
+                            std::fabs(r.z) + std::fabs(u.z)};
+    const MathVec3 d1 = {u.x - r.x, u.y - r.y, u.z - r.z}, d2 = {u.x + r.x, u.y + r.y, u.z + r.z};
+    EnvSkyVertex* out = vertices.data();
     for (size_t k = 0; k < n; ++k) {
         const FwParticle& p = particles[k];
         float life = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
         life = std::clamp(life, 0.0f, 1.0f);
         const float s = p.startSize + life * (p.endSize - p.startSize);
-        const MathVec3 ur = Scale({u.x - r.x, u.y - r.y, u.z - r.z}, s);
-        const MathVec3 uPlusR = Scale({u.x + r.x, u.y + r.y, u.z + r.z}, s);
-        const MathVec3 corners[4] = {Add(p.position, ur), Add(p.position, uPlusR), Add(p.position, Scale(ur, -1)),
-                                     Add(p.position, Scale(uPlusR, -1))};
+        const MathVec3& c = p.position;
         const float ramp = FwAlphaRamp(life, p.fadeIn, p.hold);
         const uint32_t alpha = (p.color >> 24) * uint32_t(ramp * 255.0f) / 255u;
         const uint32_t color = alpha << 24 | (p.color & 0xFFFFFFu);
-        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (uint32_t c = 0; c < 4; ++c) {
-            const MathVec3& q = corners[c];
-            vertices[4 * k + c] = {q.x, q.y, q.z, color, uv[c][0], uv[c][1]};
-            box.min = {std::min(box.min.x, q.x), std::min(box.min.y, q.y), std::min(box.min.z, q.z)};
-            box.max = {std::max(box.max.x, q.x), std::max(box.max.y, q.y), std::max(box.max.z, q.z)};
-        }
+        const float ax = s * d1.x, ay = s * d1.y, az = s * d1.z;
+        const float bx = s * d2.x, by = s * d2.y, bz = s * d2.z;
+        out[4 * k + 0] = {c.x + ax, c.y + ay, c.z + az, color, 0, 0};
+        out[4 * k + 1] = {c.x + bx, c.y + by, c.z + bz, color, 1, 0};
+        out[4 * k + 2] = {c.x - ax, c.y - ay, c.z - az, color, 1, 1};
+        out[4 * k + 3] = {c.x - bx, c.y - by, c.z - bz, color, 0, 1};
+        largest = std::max(largest, std::fabs(s));
+        box.min = {std::min(box.min.x, c.x), std::min(box.min.y, c.y), std::min(box.min.z, c.z)};
+        box.max = {std::max(box.max.x, c.x), std::max(box.max.y, c.y), std::max(box.max.z, c.z)};
         if (p.flash) {
             show->flashDir = FastUnit(Scale(p.position, -1));
             if (show->flash)
@@ -137,18 +150,17 @@ void BuildBatch(EnvFireworks* show, uint32_t b, const MathVec3& r, const MathVec
             SetFlashLight(show, {uint8_t(p.color), uint8_t(p.color >> 8), uint8_t(p.color >> 16), 0xFF},
                           kLightFactor * ramp);
         }
-        const uint16_t e = uint16_t(4 * k);
-        const uint16_t quad[6] = {e, uint16_t(e + 1), uint16_t(e + 3), uint16_t(e + 3), uint16_t(e + 1),
-                                  uint16_t(e + 2)};
-        std::copy(quad, quad + 6, indices.begin() + 6 * k);
     }
+    if (n)
+        box = {{box.min.x - largest * reach.x, box.min.y - largest * reach.y, box.min.z - largest * reach.z},
+               {box.max.x + largest * reach.x, box.max.y + largest * reach.y, box.max.z + largest * reach.z}};
     show->bounds[b] = box;
     if (HGrDynaset d = show->dynasets[b]) {
-        if (void* out = GrDynasetLockVertices(d, uint32_t(4 * n)))
-            memcpy(out, vertices.data(), vertices.size() * sizeof(EnvSkyVertex));
+        if (void* dst = GrDynasetLockVertices(d, uint32_t(4 * n)))
+            memcpy(dst, vertices.data(), vertices.size() * sizeof(EnvSkyVertex));
         GrDynasetUnlockVertices(d, box.min, box.max);
-        if (uint16_t* out = GrDynasetLockIndices(d, uint32_t(6 * n)))
-            std::copy(indices.begin(), indices.end(), out);
+        if (uint16_t* dst = GrDynasetLockIndices(d, uint32_t(6 * n)))
+            std::copy(indices.begin(), indices.end(), dst);
         GrDynasetUnlockIndices(d);
     }
 }
