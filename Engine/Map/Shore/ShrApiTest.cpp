@@ -91,8 +91,8 @@ TEST(ShrLoad, MalformedPayloadsAreRefused) {
         change(&c);
         return Payload({Chain{}, c});
     };
-    std::vector<uint8_t> truncated = Payload({Chain{}});
-    truncated.resize(truncated.size() - 9);
+    const std::vector<uint8_t> whole = Payload({Chain{}});
+    const std::vector<uint8_t> truncated(whole.begin(), whole.begin() + 40);  // within the chain's points
     std::vector<uint8_t> badMagic = Payload({});
     badMagic[0] ^= 1;
     std::vector<uint8_t> manyChains = Payload({Chain{}});
