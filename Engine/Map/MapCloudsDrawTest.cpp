@@ -1,7 +1,8 @@
 // The cloud layers drawn by the OpenGL ES device off screen (an EGL pbuffer
-// on Mesa's software rasteriser): the kit's day sky and clouds (Content/Art/
-// sky.art) as the global record, with a cloud layer at altitude 3000, and
-// the dusk sky in a zone with its clouds at 3600; a terrain of 129 x 129
+// on Mesa's software rasteriser): the kit's day sky, clouds and sun
+// (Content/Art/sky.art) as the global record, with a cloud layer at
+// altitude 3000, and the dusk sky with the same sun in a zone with its
+// clouds at 3600; a terrain of 129 x 129
 // samples whose peak west of the eye rises through the day layer, so that
 // its alpha texture opens a hole there. The clouds do not drift, so the
 // picture does not depend on time. It is compared with its reference in
@@ -12,6 +13,7 @@
 // convert /tmp/SkyWithClouds.ppm PNG24:Engine/Map/TestData/SkyWithClouds.png.
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Environment/EnvClouds.h"
+#include "Engine/Map/Environment/EnvSky.h"
 #include "Engine/Map/Environment/EnvTestUtil.h"
 
 #include "Engine/Gr/Gles3/GlPictureTestUtil.h"
@@ -75,12 +77,13 @@ protected:
     }
     // The day sky and clouds (altitude 3000, fade 1/4) as the global
     // record and the dusk sky and clouds (altitude zoneAltitude) in a
-    // circle zone of radius 2000 around (1000, 0).
+    // circle zone of radius 2000 around (1000, 0); the dusk sky keeps the
+    // day's sun (the blend shows the sun of the heaviest sky zone).
     void Load(uint32_t zoneAltitude = 3600) {
         EnvTestPayload p;
-        const uint16_t day[4] = {0, 1, 0xFFFF, 2}, dusk[4] = {3, 4, 0xFFFF, 0xFFFF};
+        const uint16_t day[4] = {0, 1, 0xFFFF, 2}, dusk[4] = {3, 4, 0xFFFF, 2};
         p.tables[5].push_back(EnvTestSky(255, day, 0, 32768, 32768, 40, false));
-        p.tables[5].push_back(EnvTestSky(255, dusk, 0, 32768, 32768, 0, false));
+        p.tables[5].push_back(EnvTestSky(255, dusk, 0, 32768, 32768, 40, false));
         p.tables[0].push_back(EnvTestCloud(255, 64, 3000, 64, 0, 1));
         p.tables[0].push_back(EnvTestCloud(200, 128, zoneAltitude, 32, 0, 4));
         p.global[0] = 1;
@@ -214,8 +217,7 @@ TEST_F(MapCloudsDrawTest, AChangeOfOrderRebuilds) {
 }
 
 // An eye at the first layer's altitude hides it and the second layer too;
-// one at the second's hides only that one. (A zone of any weight shows its
-// sun, and the dusk sky has none: the dome and the layers are all there is.)
+// one at the second's hides only that one (the dome and the sun come first).
 TEST_F(MapCloudsDrawTest, AnEyeAtTheAltitudeHidesThatLayerAndTheNext) {
     Load();
     Update({1000 - 1732.05f, 0, 0});  // the global layer first (0.75), the zone's second
@@ -223,13 +225,13 @@ TEST_F(MapCloudsDrawTest, AnEyeAtTheAltitudeHidesThatLayerAndTheNext) {
     ASSERT_EQ(clouds->layerKeys.size(), 2u);
     ASSERT_EQ(clouds->layerKeys[0], -1);
     const TArray<HGrModel> below = Models(-100);
-    ASSERT_EQ(below.Count(), 3u);
-    EXPECT_EQ(below[1], clouds->models[0]);
-    EXPECT_EQ(below[2], clouds->models[1]);
-    EXPECT_EQ(Models(-3000).Count(), 1u);
+    ASSERT_EQ(below.Count(), 4u);
+    EXPECT_EQ(below[2], clouds->models[0]);
+    EXPECT_EQ(below[3], clouds->models[1]);
+    EXPECT_EQ(Models(-3000).Count(), 2u);
     const TArray<HGrModel> atSecond = Models(-3600);
-    ASSERT_EQ(atSecond.Count(), 2u);
-    EXPECT_EQ(atSecond[1], clouds->models[0]);
+    ASSERT_EQ(atSecond.Count(), 3u);
+    EXPECT_EQ(atSecond[2], clouds->models[0]);
 }
 
 TEST_F(MapCloudsDrawTest, SkyWithTwoCloudLayersAndAHoleOverThePeak) {
@@ -240,6 +242,7 @@ TEST_F(MapCloudsDrawTest, SkyWithTwoCloudLayersAndAHoleOverThePeak) {
     Update({1000 - 1414.2136f, 0, 0});
     ASSERT_EQ(m_env->m_clouds->layerKeys.size(), 2u);
     EXPECT_TRUE(m_env->m_clouds->hasAlpha[0] && m_env->m_clouds->hasAlpha[1]);
+    ASSERT_TRUE(m_env->m_sky->sun);
     Draw();
     GlPictureTest::ExpectReference("Engine/Map/TestData/SkyWithClouds.png");
 }
