@@ -1,13 +1,16 @@
 // The environment from any Environment payload, blended at any focus: the
 // input's first two bytes give the payload's length, the payload follows,
 // and each later byte starts a step: an update at a zone's centre, on its
-// inner or outer radius, or at a point read from the input, or a fade
-// between tags read from the input. No step may end in an assertion, and no
-// blended fog, post-processing value or wind may be other than a number.
+// inner or outer radius, or at a point read from the input, a fade
+// between tags read from the input, or the start (with a palette read from
+// the input) or stop of a fireworks show. No step may end in an assertion,
+// and no blended fog, post-processing value, wind or firework quad may be
+// other than a number.
 #include "FuzzSeeds.h"
 
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Environment/EnvDataImport.h"
+#include "Engine/Map/Environment/EnvFireworks.h"
 #include "Engine/Services/PostProc/PostProcSettings.h"
 
 #include <cmath>
@@ -49,6 +52,10 @@ void CheckFinite(const Environment* env) {
          {r.fogStart, r.fogEnd, r.hazeStart, r.hazeEnd, r.m_postLevel, r.m_postValue, r.m_postAmount,
           r.lightIntensity1, r.lightIntensity2, env->m_wind.x, env->m_wind.y, env->m_wind.z})
         Check(std::isfinite(v));
+    if (const EnvFireworks* show = env->m_fireworks)
+        for (const std::vector<EnvSkyVertex>& batch : show->vertices)
+            for (const EnvSkyVertex& v : batch)
+                Check(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
     const PostProcState* post = PostProcGetState();
     for (float v : {post->baseBloom, post->baseColor[0], post->baseColor[1], post->baseTint[0],
                     post->baseTint[1], post->baseTint[2]})
@@ -121,7 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::vector<uint8_t> payload = SeedPayload();
     Put16(&seed, uint32_t(payload.size()));
     seed.insert(seed.end(), payload.begin(), payload.end());
-    for (uint8_t step : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
+    for (uint8_t step : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
         seed.push_back(step);
     FuzzWriteSeeds(*argc, *argv, {seed});
     return 0;
@@ -143,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t zones = env->envArray.Count();
         const EnvZone* zone = zones ? env->envArray[in.U8() % zones] : &env->m_global;
         const float cx = zone->record.centre[0], cy = zone->record.centre[1];
-        switch (op % 5) {
+        switch (op % 6) {
             case 0:
                 EnvUpdate(env, 0.016f, {cx, cy, 0}, kView);
                 break;
@@ -161,6 +168,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 4: {
                 const uint32_t from = in.U16(), to = in.U16();
                 EnvFade(env, from, to, 1.0f);
+                break;
+            }
+            case 5: {
+                static const char16_t* const kTextures[4] = {u"Cloud.dds", u"Ramp.dds", nullptr, u"Water.dds"};
+                const uint32_t palette = in.U8();
+                if (env->m_fireworks)
+                    EnvStopFireworks(env);
+                else
+                    EnvStartFireworks(env, kTextures, u"Ramp.dds", nullptr, palette);
                 break;
             }
         }

@@ -6,6 +6,7 @@
 
 #include "Engine/Map/Collision/CollApi.h"
 #include "Engine/Map/MapData.h"
+#include "Engine/Map/Services/MapPath.h"
 #include "Engine/Map/Props/PrCollision.h"
 #include "Engine/Map/Sight/StBuild.h"
 #include "Engine/Map/Zones/ZnApi.h"
@@ -14,7 +15,10 @@
 #include "Base/Rtl/Str.h"
 #include "Base/Services/Riff.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 #include <iterator>
 
 namespace {
@@ -22,7 +26,8 @@ namespace {
 constexpr uint32_t kKinds[] = {MAP_CHUNK_HEADER, MAP_CHUNK_MISSION,  MAP_CHUNK_LOCATIONS, MAP_CHUNK_PARAMS,
                                MAP_CHUNK_COLLISION, MAP_CHUNK_LIGHT, MAP_CHUNK_SOUND, MAP_CHUNK_CUBEMAP,
                                MAP_CHUNK_VISDATA, MAP_CHUNK_PROPS, MAP_CHUNK_SIGHT,
-                               MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_ZONES, MAP_CHUNK_PATHENGINE, MAP_CHUNK_WATER};
+                               MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_ZONES, MAP_CHUNK_PATHENGINE, MAP_CHUNK_WATER,
+                               MAP_CHUNK_SHORE};
 
 // The props and sight bloats read model files named by the input: here a
 // made-up outline and box stand in, chosen by the name's length, so that
@@ -81,6 +86,41 @@ std::vector<std::vector<uint8_t>> ChunkSeeds() {
         }
         RiffClose(riff);
     }
+    // No kit map has a shore yet: one of two chains (an open one and a
+    // loop) naming the second of two textures, and its end.
+    const size_t shoreKind = size_t(std::find(std::begin(kKinds), std::end(kKinds), MAP_CHUNK_SHORE) - kKinds);
+    char16_t names[2 * FILE_ID_MAX_PATH + 1] = {};
+    FileIdToPath(0x3001, names);
+    FileIdToPath(0x3002, names + std::char_traits<char16_t>::length(names) + 1);
+    TArray<uint8_t> deps;
+    MapPathWrite(names, &deps);
+    std::vector<uint8_t> shore = {uint8_t(shoreKind), uint8_t(deps.Count())};
+    shore.insert(shore.end(), deps.begin(), deps.end());
+    auto put = [&shore](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            shore.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto putF = [&put](float f) {
+        uint32_t v;
+        memcpy(&v, &f, 4);
+        put(v);
+    };
+    put(0x53484F52);
+    put(3);
+    put(2);
+    for (uint32_t loop = 0; loop < 2; ++loop) {
+        put(loop);
+        putF(4.0f);
+        putF(0.75f);
+        putF(0.5f);
+        put(3);
+        for (float f : {0.0f, 0.0f, 300.0f, 0.0f, 300.0f, 300.0f})
+            putF(f);
+        put(1);
+    }
+    shore.push_back(255);
+    put(0);
+    seeds.push_back(shore);
     return seeds;
 }
 

@@ -52,10 +52,18 @@ void MapWaterChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgr
 void MapWaterChunkFree(uint32_t stage, MapData* map);
 bool MapWaterChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes,
                        const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
+// Shore (kind 16): a map without the chunk gets an empty shore.
+void MapShoreChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapShoreChunkFree(uint32_t stage, MapData* map);
+bool MapShoreChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes,
+                       const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
 void MapEnvChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
 void MapEnvChunkFree(uint32_t stage, MapData* map);
 bool MapEnvChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
                      const char16_t deps[], MsProgress* progress, MapData* map);
+// The cloud layers' alpha textures from the terrain's heights (a map with
+// an environment and a terrain, on the device's thread).
+void MapEnvBuildCloudAlpha(MapData* map);
 bool MapCollChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
                      MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
 bool MapLocChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],

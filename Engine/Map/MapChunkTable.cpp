@@ -30,7 +30,7 @@ MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 13 */ {"Editor", nullptr, nullptr, nullptr, nullptr},
     /* 14 */ {"Collision", MapCollChunkCreate, MapCollChunkFree, MapCollChunkLoad, MapCollChunkBloat},
     /* 15 */ {"Light", MapLightChunkCreate, MapLightChunkFree, MapLightChunkLoad, nullptr},
-    /* 16 */ {"Shore", MapChunkInterimCreate, MapChunkInterimFree, MapChunkInterimLoad, nullptr},
+    /* 16 */ {"Shore", MapShoreChunkCreate, MapShoreChunkFree, MapShoreChunkLoad, nullptr},
     /* 17 */ {"Sight", MapSightChunkCreate, MapSightChunkFree, MapSightChunkLoad, MapSightChunkBloat},
     /* 18 */ {"Sound", MapSoundChunkCreate, MapSoundChunkFree, MapSoundChunkLoad, nullptr},
     /* 19 */ {"CubeMap", MapCubeChunkCreate, MapCubeChunkFree, MapCubeChunkLoad, nullptr},

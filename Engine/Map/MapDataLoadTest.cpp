@@ -188,7 +188,7 @@ TEST(MapDataLoad, ArchiveMapsMayNameOnlyArchiveFiles) {
     char16_t depId[4];
     FileIdToPath(0x3000, depId);
     std::vector<TestMapChunk> diskDep = TestMapMinimal(S2);
-    // Shore still takes the interim operations: any dependency list loads.
+    // A shore's dependencies without its data: any archive list loads.
     diskDep.push_back({Id(MAP_CHUNK_SHORE, S2, MAP_CHUNK_TYPE_DEPENDENCIES), DepsRecord(std::u16string(u"/etc/passwd\0\0", 13))});
     std::vector<TestMapChunk> idDep = TestMapMinimal(S2);
     idDep.push_back({Id(MAP_CHUNK_SHORE, S2, MAP_CHUNK_TYPE_DEPENDENCIES), DepsRecord(std::u16string(depId) + u'\0')});

@@ -6,8 +6,12 @@
 #include "Engine/Map/MapOps.h"
 
 #include "Engine/Map/Environment/EnvApi.h"
+#include "Engine/Map/Environment/EnvClouds.h"
+#include "Engine/Map/Terrain/TrnGeo.h"
+#include "Engine/Map/Terrain/TrnQueryGrid.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 
 namespace {
@@ -43,4 +47,38 @@ void MapEnvFade(uint32_t fromTag, uint32_t toTag, float seconds) {
         return;
     }
     EnvFade(map->environment, fromTag, toTag, seconds);
+}
+
+void MapEnvStartFireworks(const uint32_t fileIds[6], uint32_t palette) {
+    MapData* map = MapGetCurrent();
+    if (!map || !map->environment) {
+        LogWrite(LOG_ERROR, "Map: fireworks without a map");
+        return;
+    }
+    char16_t paths[6][FILE_ID_MAX_PATH] = {};
+    const char16_t* names[6] = {};
+    for (uint32_t i = 0; i < 6; ++i)
+        if (fileIds[i] && fileIds[i] <= FILE_ID_MAX) {
+            FileIdToPath(fileIds[i], paths[i]);
+            names[i] = paths[i];
+        }
+    EnvStartFireworks(map->environment, names, names[4], names[5], palette);
+}
+
+void MapEnvStopFireworks() {
+    MapData* map = MapGetCurrent();
+    if (map && map->environment)
+        EnvStopFireworks(map->environment);
+}
+
+void MapEnvBuildCloudAlpha(MapData* map) {
+    ASSERT(map->environment && map->terrain);
+    const TrnTerrain* terrain = map->terrain;
+    MathRectI samples;
+    TrnGetVertexRectAll(&samples, terrain);
+    EnvCloudHeights heights;
+    heights.w = uint32_t(samples.x1);
+    heights.h = uint32_t(samples.y1);
+    heights.height = [terrain](uint32_t x, uint32_t y) { return TrnSampleHeight(terrain, int32_t(x), int32_t(y)); };
+    EnvCloudsBuildAlpha(map->environment, heights);
 }

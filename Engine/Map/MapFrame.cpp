@@ -3,6 +3,8 @@
 
 #include "Engine/Map/Map.h"
 #include "Engine/Map/Environment/EnvApi.h"
+#include "Engine/Map/Environment/EnvClouds.h"
+#include "Engine/Map/MapChunkOps.h"
 #include "Engine/Map/MapOverlay.h"
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Map/MapVis.h"
@@ -161,7 +163,10 @@ void MapUpdate(float time, const MathVec3& eye, const MathVec3& target, const Ma
         MapSoundUpdate(map->sound, target.x, target.y);
     const MathVec3 d = ViewDirection(eye, target, map->viewDir);
     map->viewDir = d;
-    // The environment blends the zones around what the camera looks at.
+    // The environment blends the zones around what the camera looks at;
+    // its clouds fade where the terrain rises to them, once it is in.
+    if (map->environment && map->terrain && GrDevIsCreated() && !map->environment->m_clouds->alphaBuilt)
+        MapEnvBuildCloudAlpha(map);
     if (map->environment)
         EnvUpdate(map->environment, time, target, d);
     // The water's frame needs the device its resources live on.

@@ -23,6 +23,10 @@ float MapGetWaterHeight();
 // Copies the environment tagged toTag into the one tagged fromTag (the
 // global record when fromTag is no tag); the server's fade message.
 void MapEnvFade(uint32_t fromTag, uint32_t toTag, float seconds);
+// The server's fireworks: the show's files (four particle textures, the
+// sky texture, the sound) and its palette; and their end.
+void MapEnvStartFireworks(const uint32_t fileIds[6], uint32_t palette);
+void MapEnvStopFireworks();
 
 void MapOccluderDebug();
 void MapTerrainToggleBorders();

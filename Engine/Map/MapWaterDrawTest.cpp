@@ -197,6 +197,22 @@ TEST_F(MapWaterDrawTest, TechniqueThreeReflectsTheProps) {
     EXPECT_GT(differ, 500u);
 }
 
+// A device without the first pixel-program capability (taken away through
+// GrDevDisableCaps) cannot take techniques 3 and 4: a water that wants 3
+// falls back past them (to the pattern alone, 0, while techniques 1 and 2
+// have no material on this renderer), is drawn and wants no reflection.
+TEST_F(MapWaterDrawTest, WithoutThePixelCapabilityTechniqueThreeFallsBack) {
+    GrDevDisableCaps(m_device, MAP_WATER_CAP_PIXEL_A);
+    ASSERT_EQ(GrDevGetMetric(m_device, GR_METRIC_CAPS) & MAP_WATER_CAP_PIXEL_A, 0u);
+    MapWater* water = MapWaterLoad(0, nullptr, nullptr);
+    EXPECT_FALSE(MapWaterUpdate(water, 0, kTarget, {0, 0, 1}, 0xFFFFFFFF, Technique3()));
+    EXPECT_EQ(water->supported[3], 0u);
+    EXPECT_EQ(water->supported[4], 0u);
+    EXPECT_EQ(water->technique, 0u);
+    EXPECT_TRUE(water->visible);
+    MapWaterDestroy(water);
+}
+
 // The colours' alphas decide whether the water is drawn and wants a
 // reflection; a device that refused techniques 1 to 4 gets the pattern
 // alone, whose stage 0 moves and nothing else.

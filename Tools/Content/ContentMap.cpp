@@ -237,28 +237,34 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
     std::vector<const ContentMapEnvRecord*> records = {&env};
     for (const ContentMapEnvZone& zone : env.zones)
         records.push_back(&zone.record);
-    // Each record's index in the fog, light, sky, wind and water tables
-    // (0: unset).
-    std::vector<std::array<uint16_t, 5>> index(records.size());
-    uint16_t count[5] = {1, 1, 1, 1, 1};
+    // Each record's index in the fog, light, sky, wind, water and cloud
+    // tables (0: unset).
+    std::vector<std::array<uint16_t, 6>> index(records.size());
+    uint16_t count[6] = {1, 1, 1, 1, 1, 1};
     for (size_t r = 0; r < records.size(); ++r) {
-        const bool set[5] = {records[r]->fog, records[r]->light, records[r]->sky, records[r]->wind,
-                             records[r]->water};
-        for (int g = 0; g < 5; ++g)
+        const bool set[6] = {records[r]->fog,  records[r]->light, records[r]->sky,
+                             records[r]->wind, records[r]->water, records[r]->cloud};
+        for (int g = 0; g < 6; ++g)
             index[r][g] = set[g] ? count[g]++ : 0;
     }
     Out out;
     out.U32(ENV_MAGIC);
     out.U32(ENV_VERSION);
     // Clouds: opacity, terrain fade, altitude, tiling, drift, texture.
+    const auto cloud = [&out](const ContentMapEnvRecord& e) {
+        out.U8(e.cloudOpacity);
+        out.U8(e.cloudFade);
+        out.U32(e.cloudAltitude);
+        out.U8(e.cloudTiling);
+        out.U8(e.cloudDrift);
+        out.U16(e.cloudTexture);
+    };
     out.Tag(0);
-    out.U16(1);
-    for (uint32_t v : {0u, 0u})
-        out.U8(v);
-    out.U32(1600);
-    out.U8(0);
-    out.U8(0);
-    out.U16(0xFFFF);
+    out.U16(count[5]);
+    cloud(ContentMapEnvRecord{});
+    for (const ContentMapEnvRecord* e : records)
+        if (e->cloud)
+            cloud(*e);
     // Post-processing: level, value (1), amount, tint.
     out.Tag(1);
     out.U16(1);
@@ -343,9 +349,9 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
             for (uint8_t v : e->windValues)
                 out.U8(v);
     // Group indices in table order: cloud, post, fog, light, name, sky, water, wind.
-    const auto groups = [&out](const std::array<uint16_t, 5>& i) {
-        for (uint32_t g :
-             {0u, 0u, uint32_t(i[0]), uint32_t(i[1]), 0u, uint32_t(i[2]), uint32_t(i[4]), uint32_t(i[3])})
+    const auto groups = [&out](const std::array<uint16_t, 6>& i) {
+        for (uint32_t g : {uint32_t(i[5]), 0u, uint32_t(i[0]), uint32_t(i[1]), 0u, uint32_t(i[2]), uint32_t(i[4]),
+                           uint32_t(i[3])})
             out.U16(g);
     };
     out.Tag(8);
@@ -562,7 +568,7 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
     for (const ContentMapEnvZone& zone : map.env.zones)
         envRecords.push_back(&zone.record);
     for (const ContentMapEnvRecord* record : envRecords)
-        for (uint16_t index : {record->ramp, record->clouds, record->sun})
+        for (uint16_t index : {record->ramp, record->clouds, record->sun, record->cloudTexture})
             if (index != 0xFFFF && index >= map.env.names.size()) {
                 *error = "the sky names a texture past the environment's names";
                 return false;

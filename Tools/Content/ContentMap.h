@@ -58,7 +58,14 @@ struct ContentMapCube {
 // table (record 0 of each table is the unset one); names are positions in
 // `names`, the chunk's dependency list.
 struct ContentMapEnvRecord {
-    bool fog = false, light = false, sky = false, wind = false, water = false;
+    bool fog = false, light = false, sky = false, wind = false, water = false, cloud = false;
+    // The cloud layer: opacity and terrain fade codes (/ 256), altitude,
+    // tiling code (1 + code x 15 / 256 repeats), drift code (/ 256) and
+    // texture (a name position, 0xFFFF none).
+    uint8_t cloudOpacity = 0, cloudFade = 0;
+    uint32_t cloudAltitude = 1600;
+    uint8_t cloudTiling = 0, cloudDrift = 0;
+    uint16_t cloudTexture = 0xFFFF;
     uint8_t fogColour[3] = {0, 0, 0};  // b, g, r
     uint32_t fogStart = 5000, fogEnd = 15000;
     int32_t hazeStart = -1000, hazeEnd = -1000;

@@ -29,12 +29,15 @@
 //   envsky RAMP CLOUDS SUN SIZE ROT1 ROT2 HAZE (positions in envnames, -1 none; SIZE and HAZE
 //                                     codes / 256; ROT codes, radians per 32 s = code / 32768 - 1)
 //   envwind AZIMUTH ELEVATION GUST SPEED (codes)
+//   envcloud OPACITY FADE ALTITUDE TILING DRIFT TEXTURE (a cloud layer: codes / 256 but the
+//                                     altitude and TILING, 1 + code x 15 / 256 repeats; TEXTURE
+//                                     a position in envnames, -1 none)
 //   envwater KIND FLAGS LEVEL WAVE NOISE PSTRENGTH PSCROLL PATSCALE PATSCROLL FRESNEL SPECULAR
 //            SPECSIZE ABSORB PATTERN PATTEX PERTTEX
 //                                    (the water's values; ABSORB and PATTERN colours ARGB; PATTEX
 //                                     and PERTTEX positions in envnames, -1 none)
 //   water QUALITY                    (the Water chunk: reflection quality 0 low, 1 high)
-//   envzone X Y INNER OUTER          (a circle zone; the envfog, envlight, envsky, envwater and envwind
+//   envzone X Y INNER OUTER          (a circle zone; the envfog, envlight, envsky, envcloud, envwater and envwind
 //                                     statements after it set its groups, not the global record's)
 //   envtag TAG ZONE DISABLED         (ZONE a zone's position, -1 the global zone; DISABLED 1: the
 //                                     zone is only a fade's source)
@@ -386,6 +389,20 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
             e.rotation[1] = uint16_t(n[5]);
             e.hazeHeight = uint8_t(n[6]);
             e.sky = map->environment = true;
+        } else if (cmd == "envcloud") {
+            const auto code = [](double v) { return InRange(v, 0, 255); };
+            if (!need(6) || !code(n[0]) || !code(n[1]) || !u32(n[2]) || !code(n[3]) || !code(n[4]) ||
+                !InRange(n[5], -1, 65534))
+                return fail("envcloud needs OPACITY FADE (codes) ALTITUDE TILING DRIFT (codes) and TEXTURE (a name "
+                            "position, -1 none)");
+            ContentMapEnvRecord& e = EnvTarget(map);
+            e.cloudOpacity = uint8_t(n[0]);
+            e.cloudFade = uint8_t(n[1]);
+            e.cloudAltitude = uint32_t(n[2]);
+            e.cloudTiling = uint8_t(n[3]);
+            e.cloudDrift = uint8_t(n[4]);
+            e.cloudTexture = n[5] < 0 ? uint16_t(0xFFFF) : uint16_t(n[5]);
+            e.cloud = map->environment = true;
         } else if (cmd == "envwind") {
             if (!need(4) || !std::all_of(n.begin(), n.end(), [](double v) { return InRange(v, 0, 255); }))
                 return fail("envwind needs AZIMUTH ELEVATION GUST SPEED, each 0 to 255");

@@ -168,6 +168,51 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
     EXPECT_TRUE(ids.count(0x2005));
 }
 
+// Cloud layers of the global record and of a zone reach the map's
+// environment with their codes converted; a layer naming a texture past
+// the names is no map.
+TEST(ContentMapTest, CloudLayersReachTheEnvironment) {
+    ContentMap map;
+    std::string error;
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nenvnames 0x100 0x101\nenvcloud 192 64 3000 64 32 1\n"
+                                "envzone 100 200 300 900\nenvcloud 128 0 4000 0 0 -1\n",
+                                &map, &error))
+        << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(map.fileId, path);
+    MsProgress progress;
+    MsProgressInit(&progress, nullptr, 0);
+    TArray<uint8_t> bloated;
+    ASSERT_TRUE(MapDataBloat(path, uint32_t(bytes.size()), bytes.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress,
+                             &bloated, nullptr, 0));
+    MsProgressInit(&progress, nullptr, 0);
+    MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, path, bloated.Count(), bloated.Ptr(), &progress);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded->environment);
+    const EnvRecord& g = loaded->environment->m_global.record;
+    EXPECT_EQ(g.cloudOpacity, 0.75f);
+    EXPECT_EQ(g.cloudTerrainFade, 0.25f);
+    EXPECT_EQ(g.cloudAltitude, 3000.0f);
+    EXPECT_FLOAT_EQ(g.cloudTiling, 1.0f + 64.0f * 15.0f / 256.0f);
+    EXPECT_EQ(g.cloudDrift, 0.125f);
+    ASSERT_TRUE(g.cloudTexture);
+    EXPECT_EQ(std::u16string(g.cloudTexture), map.env.names[1]);
+    ASSERT_EQ(loaded->environment->envArray.Count(), 1u);
+    const EnvRecord& z = loaded->environment->envArray[0]->record;
+    EXPECT_TRUE(z.flags & ENV_GROUP_CLOUD);
+    EXPECT_EQ(z.cloudAltitude, 4000.0f);
+    EXPECT_FALSE(z.cloudTexture);
+    MapDataFree(loaded);
+
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nenvnames 0x100\nenvcloud 192 64 3000 64 32 1\n", &map, &error));
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_EQ(error, "the sky names a texture past the environment's names");
+    EXPECT_FALSE(ContentMapParse("map a 0x2000\nenvcloud 256 0 0 0 0 -1\n", &map, &error));
+    EXPECT_NE(error.find("envcloud needs OPACITY FADE"), std::string::npos) << error;
+}
+
 TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
     for (const ContentMap& map : KitMaps()) {
         if (map.fileId != 0x2000)

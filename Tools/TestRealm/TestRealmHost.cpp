@@ -273,6 +273,8 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.envFade = options.envFade;
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;
+            facts.fireworks = options.fireworks;
+            facts.fireworksMode = options.fireworksMode;
             facts.notices = options.noticeScene;
             // The entry cinematic the content kit compiled into the archive.
             if (options.entryCinematic &&

@@ -41,6 +41,7 @@ enum : uint32_t {
     OPTION_BUILD,
     OPTION_SKILL_SCENE,
     OPTION_ENV_FADE,
+    OPTION_FIREWORKS,
     OPTION_NOTICE_SCENE,
     OPTION_ENTRY_CINEMATIC,
     OPTION_FEATURE,
@@ -98,6 +99,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"build", OPTION_BUILD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skillscene", OPTION_SKILL_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fireworks", OPTION_FIREWORKS},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"entrycinematic", OPTION_ENTRY_CINEMATIC},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"feature", OPTION_FEATURE},
@@ -179,6 +181,9 @@ const char s_usage[] =
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
+    "  -fireworks MODE    the outpost's world script sends the fireworks message (0x1a9) in that\n"
+    "                     mode a second after the character enters: 0 or 1 starts a show of that\n"
+    "                     palette and stops it two seconds later, 2 only stops (implies -worldscene)\n"
     "  -noticescene       the outpost's world script sends its notices two seconds after the\n"
     "                     character enters: a blurb (a heading and two lines) and a hint of\n"
     "                     20 s; the blurb is cleared a minute after the entry\n"
@@ -413,6 +418,17 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         options->envFadeFrom = uint32_t(from);
         options->envFadeTo = uint32_t(to);
         // The fade reaches the outpost of the world script.
+        options->worldScene = true;
+    }
+    if (CmdIsGiven(parser, OPTION_FIREWORKS)) {
+        const std::string text = Utf8(CmdGetString(parser, OPTION_FIREWORKS));
+        if (text != "0" && text != "1" && text != "2") {
+            snprintf(state->reason, state->reasonChars, "-fireworks needs a mode of 0, 1 or 2, not \"%s\"",
+                     text.c_str());
+            return false;
+        }
+        options->fireworks = true;
+        options->fireworksMode = uint32_t(text[0] - '0');
         options->worldScene = true;
     }
     if (CmdIsGiven(parser, OPTION_FILE_ADDR) && !ReadLoopback(CmdGetString(parser, OPTION_FILE_ADDR), &options->fileAddr)) {

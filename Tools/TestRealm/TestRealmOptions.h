@@ -45,6 +45,10 @@
 //                     trainer's placement and a tome offered in turn
 //   -envfade TAG:TO   the world script fades the environment tagged TAG into
 //                     the one tagged TO a second after the character entered
+//   -fireworks MODE   the world script sends the fireworks message in that
+//                     mode a second after the character entered: 0 or 1
+//                     starts a show of that palette, which it stops two
+//                     seconds later; 2 only stops one
 //   -noticescene      the world script sends its notices (a blurb and a hint)
 //                     two seconds after the character entered
 //   -entrycinematic   the world script plays the kit's entry cinematic two
@@ -136,6 +140,8 @@ struct TestRealmOptions {
     bool skillScene = false;     // the world script's skill offers (implies worldScene)
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;
+    bool fireworks = false;      // the world script sends fireworks (implies worldScene)
+    uint32_t fireworksMode = 0;
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)
     bool entryCinematic = false; // the world script plays the entry cinematic (implies worldScene)
     std::string feature;         // a client feature every map entry switches on (empty: none)

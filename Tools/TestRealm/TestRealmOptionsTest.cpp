@@ -240,6 +240,24 @@ TEST(TestRealmOptions, EnvironmentFade) {
     }
 }
 
+TEST(TestRealmOptions, FireworksTakeAModeOfZeroToTwo) {
+    for (uint32_t mode : {0u, 1u, 2u}) {
+        TestRealmOptions options;
+        char reason[256] = "";
+        const std::u16string text = u"-fireworks=" + std::u16string(1, char16_t(u'0' + mode));
+        ASSERT_TRUE(TestRealmParseOptions(text.c_str(), &options, reason, sizeof(reason))) << reason;
+        EXPECT_TRUE(options.fireworks);
+        EXPECT_TRUE(options.worldScene);
+        EXPECT_EQ(options.fireworksMode, mode);
+    }
+    for (const char16_t* bad : {u"-fireworks=3", u"-fireworks=", u"-fireworks=01", u"-fireworks=x"}) {
+        TestRealmOptions o;
+        char reason[256] = "";
+        EXPECT_FALSE(TestRealmParseOptions(bad, &o, reason, sizeof(reason)));
+        EXPECT_NE(std::string(reason).find("-fireworks needs a mode"), std::string::npos) << reason;
+    }
+}
+
 // The login road's switches: the portal's one-time code, the e-mail status
 // and a second game account of the -login account.
 TEST(TestRealmOptions, LoginRoadSwitches) {

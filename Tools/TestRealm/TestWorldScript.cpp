@@ -21,6 +21,8 @@ namespace {
 // The character scene's rows the script speaks.
 constexpr uint32_t MSG_PLAYER_SET = 0x58;
 constexpr uint32_t MSG_ENV_FADE = 0x18e;
+// The fireworks: {mode}, 0 or 1 a show of that palette, 2 its end.
+constexpr uint32_t MSG_ENV_EFFECT = 0x1a9;
 constexpr uint32_t MSG_HINT = 0x79;
 constexpr uint32_t MSG_BLURB_LINE = 0xb8;
 constexpr uint32_t MSG_BLURB_CLEAR = 0xb9;
@@ -281,6 +283,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         out.insert(out.end(), competitive.begin(), competitive.end());
     }
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
+    m_fireworksAt = f.fireworks ? std::max(1u, f.fireworksTicks) : 0;
+    m_fireworksStopAt = f.fireworks && f.fireworksMode < 2 ? std::max(m_fireworksAt + 1, f.fireworksStopTicks) : 0;
     m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
     m_partyFlagAt = f.partyFlag ? std::max(1u, f.partyFlagTicks) : 0;
     m_tradeAt = f.tradeAsk ? std::max(1u, f.tradeAskTicks) : 0;
@@ -641,6 +645,15 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         // The tag faded, the tag it takes, and the fade's milliseconds.
         out.push_back(TestGameMsg(MSG_ENV_FADE).U(f.envFadeFrom).U(f.envFadeTo).U(0).Bytes());
         LogWrite(LOG_DEBUG, "TestGame: environment %u fades to %u", f.envFadeFrom, f.envFadeTo);
+    }
+    if (m_fireworksAt && m_ticks >= m_fireworksAt) {
+        m_fireworksAt = 0;
+        out.push_back(TestGameMsg(MSG_ENV_EFFECT).U(f.fireworksMode).Bytes());
+        LogWrite(LOG_DEBUG, "TestGame: fireworks mode %u", f.fireworksMode);
+    } else if (m_fireworksStopAt && m_ticks >= m_fireworksStopAt) {
+        m_fireworksStopAt = 0;
+        out.push_back(TestGameMsg(MSG_ENV_EFFECT).U(2).Bytes());
+        LogWrite(LOG_DEBUG, "TestGame: fireworks mode 2");
     }
     if (m_noticesAt && m_ticks >= m_noticesAt) {
         m_noticesAt = 0;

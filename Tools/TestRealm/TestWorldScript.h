@@ -186,6 +186,12 @@ struct TestWorldFacts {
     bool envFade = false;
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     unsigned envFadeTicks = 10;
+    // The fireworks message (0x1a9) in that mode at that tick after the
+    // entry; a show (mode 0 or 1) is stopped (mode 2) at the second.
+    bool fireworks = false;
+    uint32_t fireworksMode = 0;
+    unsigned fireworksTicks = 10;
+    unsigned fireworksStopTicks = 30;
     // The notice scene: the blurb and the hint at that tick after the
     // entry, the blurb's clear at the second.
     bool notices = false;
@@ -305,6 +311,8 @@ private:
     unsigned m_offerAt = 0;
     // The tick at which the environment fades; 0: none due.
     unsigned m_fadeAt = 0;
+    // The ticks at which the fireworks start and stop; 0: none due.
+    unsigned m_fireworksAt = 0, m_fireworksStopAt = 0;
     // The ticks at which the notices come and the blurb is cleared; 0: none due.
     unsigned m_noticesAt = 0;
     unsigned m_partyFlagAt = 0;

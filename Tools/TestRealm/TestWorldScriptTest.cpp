@@ -347,6 +347,30 @@ TEST(TestWorldScript, AnEnvironmentFadeIsSentOnceAfterTheEntry) {
             EXPECT_NE(Word(m, 0), 0x18eu);
 }
 
+// The fireworks start once after the entry and stop once later; a stop
+// alone is sent once.
+TEST(TestWorldScript, FireworksStartAndStopOnceAfterTheEntry) {
+    const struct {
+        uint32_t mode;
+        std::vector<std::pair<int, uint32_t>> sent;
+    } kCases[] = {{1, {{2, 1}, {5, 2}}}, {0, {{2, 0}, {5, 2}}}, {2, {{2, 2}}}};
+    for (const auto& c : kCases) {
+        TestWorldFacts facts;
+        facts.fireworks = true;
+        facts.fireworksMode = c.mode;
+        facts.fireworksTicks = 2;
+        facts.fireworksStopTicks = 5;
+        TestWorldScript world(facts);
+        world.Enter(kClient);
+        std::vector<std::pair<int, uint32_t>> sent;
+        for (int i = 1; i <= 12; ++i)
+            for (const auto& m : world.Tick(kClient))
+                if (Word(m, 0) == 0x1a9)
+                    sent.push_back({i, Word(m, 1)});
+        EXPECT_EQ(sent, c.sent) << c.mode;
+    }
+}
+
 // With the entry cinematic: its script, start and a count of no votes of
 // two at its tick; the player's vote counts once as one of two, and the
 // second player's follows and skips to the end; a vote outside a running

@@ -39,7 +39,6 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
     auto* context = static_cast<GlContext*>(slot);
     const uint32_t command = record->command;
     switch (command) {
-        case DDI_CMD_DISABLE_CAPS:
         case DDI_CMD_GET_INFO:
         case DDI_CMD_SELECT_SHADER: return GlNotImplemented(command);
         default: break;
@@ -92,6 +91,8 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
         }
         case DDI_CMD_UPDATE: return IGles3::GlDevUpdate(context, DdiRead<DdiCmdUpdate>(record).mask);
         case DDI_CMD_RESET: return IGles3::GlDevReset(context);
+        case DDI_CMD_DISABLE_CAPS:
+            return IGles3::GlDevDisableCaps(context, DdiRead<DdiCmdDisableCaps>(record).caps);
         case DDI_CMD_CLEAR: return IGles3::GlDevClear(context, DdiRead<DdiCmdClear>(record));
         case DDI_CMD_END_FRAME: return IGles3::GlDevEndFrame(context, DdiRead<DdiCmdEndFrame>(record));
         case DDI_CMD_COPY_BACKBUFFER:

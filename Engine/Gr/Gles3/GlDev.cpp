@@ -305,6 +305,13 @@ int32_t GlDevCreate(GlContext* context, uint32_t adapter) {
     return DDI_RESULT_OK;
 }
 
+int32_t GlDevDisableCaps(GlContext* context, uint32_t caps) {
+    context->caps &= ~caps;
+    GlPublishMetric(context, GR_METRIC_CAPS, context->caps, false);
+    LogWrite(LOG_DEBUG, "GlES: capabilities 0x%x disabled, 0x%x left", caps, context->caps);
+    return DDI_RESULT_OK;
+}
+
 int32_t GlDevDestroy(GlContext* context) {
     ASSERT(!s_updating);
     s_updating = true;

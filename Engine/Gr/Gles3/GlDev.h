@@ -117,6 +117,9 @@ int32_t GlDevCreate(GlContext* context, uint32_t adapter);
 int32_t GlDevDestroy(GlContext* context);
 int32_t GlDevUpdate(GlContext* context, uint32_t mask);
 int32_t GlDevReset(GlContext* context);
+// Takes capability bits away for the device's life (the renderer's parts
+// then choose their fallbacks) and publishes the word that is left.
+int32_t GlDevDisableCaps(GlContext* context, uint32_t caps);
 int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd);
 int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd);
 int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd);

@@ -45,7 +45,7 @@ TEST_F(GlDev, ProbeAnswersTheCapabilitiesWithoutBindingAnything) {
 }
 
 TEST_F(GlDev, UnimplementedCommandsAnswerFailed) {
-    for (uint32_t command : {6u, 7u, 19u, 25u, 31u, 40u}) {
+    for (uint32_t command : {7u, 19u, 25u, 31u, 40u}) {
         GrDdiCommand record{8, command};
         EXPECT_EQ(GlDdiExecute(0, 8, &record), DDI_RESULT_FAILED) << command;
     }
@@ -113,6 +113,12 @@ TEST_F(GlDev, ClearCaptureAndFramesOffScreen) {
     }
     EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS) & ~kMultisampleCaps, IGles3::GL_DEVICE_CAPS);
     EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_WIDTH), 640u);
+    // Capabilities taken away stay away, and the device draws on.
+    GrDevDisableCaps(device, 0x8000 | 0x100000);
+    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS) & ~kMultisampleCaps, IGles3::GL_DEVICE_CAPS & ~0x108000u);
+    GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF102030);
+    GrDevEndFrame(device);
+    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS) & 0x108000u, 0u);
 }
 
 // The off-screen surface has the colour depth an ordinary window has,

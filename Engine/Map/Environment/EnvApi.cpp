@@ -2,7 +2,9 @@
 // and destruction. The blending of each frame is in EnvBlend.cpp.
 #include "Engine/Map/Environment/EnvApi.h"
 
+#include "Engine/Map/Environment/EnvClouds.h"
 #include "Engine/Map/Environment/EnvDataImport.h"
+#include "Engine/Map/Environment/EnvFireworks.h"
 #include "Engine/Map/Environment/EnvNames.h"
 #include "Engine/Map/Environment/EnvSky.h"
 
@@ -32,6 +34,7 @@ Environment* EnvConstruct() {
     PartitionInit(&env->m_partition);
     env->m_global.record = EnvDefaultRecord();
     env->m_sky = EnvSkyConstruct();
+    env->m_clouds = EnvCloudsConstruct();
     return env;
 }
 
@@ -82,6 +85,13 @@ Environment* EnvLoad(const MathRect& rect, uint32_t bytes, const uint8_t data[],
 void EnvFree(Environment* env) {
     if (!env)
         return;
+    if (env->m_fireworks) {
+        FwDestroy(env->m_fireworks);
+        env->m_fireworks = nullptr;
+        EnvRecordRelease(&env->m_global.record);
+        env->m_global.record = env->m_saved;
+        env->m_saved = {};
+    }
     env->m_tags.clear();
     PartitionClear(&env->m_partition);
     EnvRecordRelease(&env->m_global.record);
@@ -94,6 +104,7 @@ void EnvFree(Environment* env) {
     PartitionDestroy(&env->m_partition);
     EnvLightDestroy(&env->m_light);
     EnvSkyDestroy(env->m_sky);
+    EnvCloudsDestroy(env->m_clouds);
     delete env;
 }
 
@@ -108,8 +119,51 @@ void EnvDestroy(Environment* env) {
     PostProcResetSettings();
 }
 
-void EnvDraw(Environment* env, const MathVec3&, TArray<HGrModel>* list) {
+void EnvDraw(Environment* env, const MathVec3& eye, TArray<HGrModel>* list) {
     EnvSkyDraw(env->m_sky, env->m_current, list);
+    EnvCloudsDraw(env, eye, list);
+    if (env->m_fireworks)
+        FwAppendModel(env->m_fireworks, list);
+}
+
+void EnvStartFireworks(Environment* env, const char16_t* const textures[4], const char16_t skyTexture[],
+                       const char16_t sound[], uint32_t palette) {
+    if (env->m_fireworks)
+        return;
+    env->m_fireworks = FwCreate(textures, sound, palette);
+    env->m_saved = env->m_global.record;
+    EnvRecordIntern(&env->m_saved);
+    EnvRecord& g = env->m_global.record;
+    g.lightIntensity1 = 0.2f;
+    g.lightIntensity2 = 0.896094024f;
+    g.lightColor1 = {118, 116, 105, g.lightColor1.a};
+    g.lightColor2 = {255, 127, 118, g.lightColor2.a};
+    g.fogColor = {0, 0, 0, g.fogColor.a};
+    g.m_postLevel = 0.6f;
+    g.skyHazeHeight = 1.0f;
+    g.sunSize = 0.0f;
+    // The night sky: the ramp alone, without its clouds or a third layer;
+    // the show's sky texture is cached for it.
+    for (uint32_t i = 1; i < ENV_SKY_LAYERS; ++i) {
+        EnvNameRelease(g.skyTexture[i]);
+        g.skyTexture[i] = nullptr;
+    }
+    if (skyTexture && env->m_sky->placeholder)  // a sky not yet built has nothing to cache in
+        EnvSkyPreload(env->m_sky, skyTexture);
+    env->m_skyInvalid = true;
+    LogWrite(LOG_DEBUG, "Environment: fireworks started (palette %u)", palette ? 1u : 0u);
+}
+
+void EnvStopFireworks(Environment* env) {
+    if (env->m_fireworks) {
+        FwDestroy(env->m_fireworks);
+        env->m_fireworks = nullptr;
+        EnvRecordRelease(&env->m_global.record);
+        env->m_global.record = env->m_saved;
+        env->m_saved = {};
+        LogWrite(LOG_DEBUG, "Environment: fireworks stopped");
+    }
+    env->m_skyInvalid = true;
 }
 
 EnvTag* EnvFindTag(Environment* env, uint32_t tagId) {

@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+struct EnvClouds;
+struct EnvFireworks;
 struct EnvSky;
 
 constexpr uint32_t ENV_TAG_GLOBAL = 0xFFFFFFFF;  // a tag's index naming the global zone
@@ -54,6 +56,11 @@ struct Environment {
     bool m_skyInvalid = true;
     float m_skyFarDist = 0;
     EnvSky* m_sky = nullptr;
+    EnvClouds* m_clouds = nullptr;
+    // A fireworks show while one runs, and the global record it replaced
+    // with night values.
+    EnvFireworks* m_fireworks = nullptr;
+    EnvRecord m_saved = {};
     EnvLight m_light;
     EnvRecord m_current = {};  // the record the last update blended
     uint32_t m_waterVisible = 0;
@@ -80,10 +87,18 @@ void EnvDestroy(Environment* env);
 // and haze, post-processing, the wind and the lights. viewDir is a unit
 // vector.
 void EnvUpdate(Environment* env, float seconds, const MathVec3& focus, const MathVec3& viewDir);
-// Appends the sky's models (the dome and the sun), placed around the
-// origin: the caller draws them under a view centred horizontally on the
+// Appends the sky's models (the dome and the sun) and the cloud layers',
+// placed around the origin: the caller draws them under a view centred horizontally on the
 // eye.
 void EnvDraw(Environment* env, const MathVec3& eye, TArray<HGrModel>* list);
+// Starts a fireworks show unless one runs: four particle texture names, a
+// sky texture to cache, a sound (names may be null) and the palette (any
+// value but 0 is the second). The global record takes night values (dim
+// lights, black fog, no sun, the sky's ramp without its clouds) until
+// EnvStopFireworks (or EnvDestroy) gives it back.
+void EnvStartFireworks(Environment* env, const char16_t* const textures[4], const char16_t skyTexture[],
+                       const char16_t sound[], uint32_t palette);
+void EnvStopFireworks(Environment* env);
 // Copies the record of the zone tagged `to` into the zone tagged `from`
 // (the global record when `from` is not a tag); at once, whatever the
 // seconds. An unknown `to` is logged and changes nothing.

@@ -3,6 +3,8 @@
 // weights leave, and the result handed to the device fog and haze,
 // post-processing, the wind and the lights.
 #include "Engine/Map/Environment/EnvApi.h"
+#include "Engine/Map/Environment/EnvClouds.h"
+#include "Engine/Map/Environment/EnvFireworks.h"
 #include "Engine/Map/Environment/EnvSky.h"
 
 #include "Engine/Services/MathPolygon.h"
@@ -244,6 +246,8 @@ bool EnvZoneWeight(const MathVec2& p, const EnvZone& zone, float* weight) {
 }
 
 void EnvUpdate(Environment* env, float seconds, const MathVec3& focus, const MathVec3& viewDir) {
+    if (env->m_fireworks)
+        FwUpdate(env->m_fireworks, seconds, viewDir);
     const EnvZone* global = &env->m_global;
     const EnvZone* bestCloud = global;
     const EnvZone* bestSky = global;
@@ -340,8 +344,10 @@ void EnvUpdate(Environment* env, float seconds, const MathVec3& focus, const Mat
 
     EnvLightUpdate(&env->m_light, viewDir, cur, result);
     // The sky's models belong to the context that draws, as the lights do.
-    if (PropIsInteractive() && GrDevIsCreated())
+    if (PropIsInteractive() && GrDevIsCreated()) {
         EnvSkyUpdate(env, seconds, result);
+        EnvCloudsUpdate(env, seconds);
+    }
 
     env->m_fogScale = fogScale;
     env->m_current = result;

@@ -35,6 +35,8 @@ void MainMissionInstallHooks() {
     world.partyHasEntryState = PartyCliHasEntryState;
     world.partyIsLeader = PartyCliIsLeader;
     world.envFade = MapEnvFade;
+    world.envEffectStart = MapEnvStartFireworks;
+    world.envEffectStop = MapEnvStopFireworks;
     world.selectMusic = AvMusicSetSetting;
     MissionCliSetWorld(world);
     ClientFeatureSetLookup(MissionCliFindNumberA);

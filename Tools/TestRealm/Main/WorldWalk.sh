@@ -35,10 +35,12 @@
 # the swipe zone turns the camera, and a window's key opens the touch menu;
 # its own short table of steps), "water" (800 x 600, the realm's -watermap:
 # Play leads into Glassreed Tarn, map 0x2005, a still water over the
-# ground; its own short table: the options key (F11) opens the options
-# window, reflections are set to 0 on its graphics page and the key closes
-# it, and the step reflections pictures the water reflecting the sky
-# only), "envfade" (800 x 600, the
+# ground, and the realm's -fireworks 1: a second after the entry a show
+# starts over the tarn and two seconds later it stops; its own short table:
+# the show's start and end are awaited, the options key (F11) opens the
+# options window, reflections are set to 0 on its graphics page and the key
+# closes it, and the step reflections pictures the water reflecting the day
+# sky only, as before the show), "envfade" (800 x 600, the
 # realm's -envfade 0:1: a second after the entry the realm fades the
 # outpost's global environment into its dusk zone's, tag 1; its own short
 # table: the step env-fade pictures the dusk sky and fog).
@@ -115,15 +117,19 @@ env-fade |                    | Map: loaded map 0x2000; Map: agents entered the 
 STEPS
     return
   fi
-  # The options key opens the options window; on its graphics page the
-  # reflections list is set to its first row, reflections 0, and the key
-  # closes the window again: the tarn's water then mirrors the sky alone.
+  # The realm's fireworks light the tarn's sky and end again, giving the
+  # day sky back. The options key opens the options window; on its graphics
+  # page the reflections list is set to its first row, reflections 0, and
+  # the key closes the window again: the tarn's water then mirrors the sky
+  # alone.
   if [ "${walk_variant:-}" = water ]; then
     cat <<'STEPS'
 login  |                      | Login: the login screen is placed                 | nopicture
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
 tarn   |                      | Map: loaded map 0x2005; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100 | nopicture
+fireworks |                   | Environment: fireworks started | nopicture
+fireworks-stopped |           | Environment: fireworks stopped | nopicture
 sky-only | key F11; await Options: place OptionsGraphics; click OptionsGraphics; await Options: place CboReflectQlty; click CboReflectQlty; await Options: place ReflectRow0; click ReflectRow0 | Options: reflections 0 | nopicture
 reflections | key F11           | Options: closed |
 STEPS
@@ -203,7 +209,7 @@ if [ "${1:-}" != --inner ]; then
   esac
   [ "$variant" != observer ] || HM_REALM_OPTIONS+=" -observe"
   [ "$variant" != cinematic ] || HM_REALM_OPTIONS+=" -entrycinematic"
-  [ "$variant" != water ] || HM_REALM_OPTIONS+=" -watermap"
+  [ "$variant" != water ] || HM_REALM_OPTIONS+=" -watermap -fireworks 1"
   [ "$variant" != envfade ] || HM_REALM_OPTIONS+=" -envfade 0:1"
   if [ "$variant" = mobile ]; then
     HM_REALM_OPTIONS+=" -feature=MobileHUD"
