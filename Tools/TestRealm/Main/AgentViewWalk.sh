@@ -29,7 +29,7 @@ login   |                      | Login: the login screen is placed  | nopicture
 select  | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play    | key Return           | Ui: the loading screen shows for map 0 | nopicture
 world   |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened; AgentView: flag 0 stands at | fleeting
-hover   | hover 834 360        | AgentView: pointer over 101; AgentView: ring of 101 shown [(]pointer[)] | nopicture
+hover   | hover 834 360        | AgentView: pointer over 101; AgentView: ring of 101 shown [(]pointer[)]; AgentView: label of 101 [a-z]+ [(][0-9]+ words, under the pointer[)]; AtName: the tag of 101 made | fleeting
 target  | key Tab              | AgentView: target 200 shown; AgentView: next target of 0x2008: 200 | nopicture
 untarget | key Escape          | AgentView: target 0 shown | nopicture
 STEPS

@@ -60,7 +60,7 @@ void SetText(FrameId text, TextCodedString coded, uint32_t color, uint32_t style
         return;
     CtlTextMlSetOptions(text, options | kNameOptions);
     if (color >> 24)
-        CtlTextMlSetFirstColor(text, color);
+        CtlTextMlSetThirdColor(text, color);
     FrameSetTextStyle(text, style);
     if (HasText(coded))
         CtlTextMlSetCodedText(text, coded);
