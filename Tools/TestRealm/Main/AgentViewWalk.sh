@@ -8,9 +8,9 @@
 # played; once the compass has stood the flag on the ground the world is
 # pictured against TestData/AgentViewWalk/world.png, then the pointer held
 # over the second player makes him the hovered agent, whose view shows his
-# ring on the ground (the step engine and the table's form: WalkEngine.sh;
-# a character view names no label text yet, so no label is awaited). That
-# step is not pictured: under the pointer the view never comes to rest.
+# ring on the ground and his label, a name tag at his feet (the step engine
+# and the table's form: WalkEngine.sh), pictured against hover.png as a
+# fleeting step: under the pointer the view never comes to rest.
 # Then Tab makes the nearest foe, the wolf, the target (the player and Bram
 # are of one team, no foes), and Escape clears it; the realm must have
 # heard both (0xC1 {200, 0}, then {0, 0}).
