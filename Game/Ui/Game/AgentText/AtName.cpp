@@ -11,6 +11,7 @@
 #include "Engine/Gr/GrTransform.h"
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvAgent.h"
+#include "Game/AgentView/AvCamera.h"
 #include "Game/Ui/Game/AgentText/AtAvoid.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ constexpr float kTextLimit = 400;
 constexpr float kFeetDrop = 2;
 // The text's rectangle is its measured size and this margin.
 constexpr float kMargin = 3;
+// The distance fade: whole to 1000 units, 0.55 from 3000 on, by the
+// squared distance between.
+constexpr float kFadeNear2 = 1000.0f * 1000.0f, kFadeSpan2 = 3000.0f * 3000.0f - kFadeNear2, kFadeFloor = 0.55f;
 
 struct Tag {
     FrameId frame = 0;
@@ -139,10 +143,11 @@ void Measure(FrameId frame, FrameMeasureRec& rec) {
 
 }  // namespace
 
-bool AtNameDefaultAnchor(uint32_t agent, MathVec2* device) {
+bool AtNameDefaultAnchor(uint32_t agent, MathVec2* device, float* distance) {
     MathVec3 p;
     if (!AvValidate(agent) || !AvGetPos(agent, &p))
         return false;
+    *distance = AvCameraDistance(p);
     p.z += kFeetDrop;
     GrTransformPoints(GR_TRANSFORM_VIEW, false, 1, &p);
     GrTransformPoints(GR_TRANSFORM_PROJECTION, false, 1, &p);
@@ -153,6 +158,11 @@ bool AtNameDefaultAnchor(uint32_t agent, MathVec2* device) {
         return false;
     *device = n;
     return true;
+}
+
+float AtNameOpacity(float distance) {
+    const float t = std::clamp((distance * distance - kFadeNear2) / kFadeSpan2, 0.0f, 1.0f);
+    return std::isfinite(t) ? (1 - t) * (1 - kFadeFloor) + kFadeFloor : kFadeFloor;
 }
 
 void AtNameSetAnchor(AtNameAnchorFn anchor) {
@@ -168,7 +178,8 @@ void AtNameUpdate(FrameId view) {
     for (size_t i = 0; i < s_tags.size(); ++i) {
         Tag& t = *s_tags[i];
         MathVec2 device;
-        const bool placed = FrameGetParent(t.frame) == view && s_anchor(t.agent, &device);
+        float distance = 0;
+        const bool placed = FrameGetParent(t.frame) == view && s_anchor(t.agent, &device, &distance);
         if (!placed) {
             if (!t.hidden)
                 FrameShow(t.frame, false);
@@ -181,6 +192,7 @@ void AtNameUpdate(FrameId view) {
         const MathVec2 anchor = FrameNormToClient(view, device);
         t.rect = AtPlaceRect(anchor, {0, 0}, {text.x + kMargin, text.y + kMargin}, size, false);
         s_texts[i] = {t.rect, false};
+        FrameSetOpacity(t.frame, AtNameOpacity(distance));
     }
     AtAvoidSweep(&s_texts, &s_scratch);
     for (size_t i = 0; i < s_tags.size(); ++i) {

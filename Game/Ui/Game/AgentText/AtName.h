@@ -4,7 +4,8 @@
 // AvLabelRecord, Game/AgentView/AvAgent.h) and sends it each update; once a
 // frame AtNameUpdate places every tag: centred on the projection of its
 // agent's feet, inside the view, then swept up off the tags below it
-// (AtAvoid.h). A tag whose agent has no view or is off screen is hidden.
+// (AtAvoid.h), fading with its agent's distance. A tag whose agent has no
+// view or is off screen is hidden.
 // Game thread only.
 #pragma once
 
@@ -22,12 +23,17 @@ enum : uint32_t {
 int32_t AtNameProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 // Where an agent's tag hangs: its feet's point as a normalised device point
-// of the view (x and y in [-1, 1]); false when the agent has no view or the
-// point is off screen. The default projects through the renderer's current
-// view and projection transforms; tests put their own in (null restores it).
-using AtNameAnchorFn = bool (*)(uint32_t agent, MathVec2* device);
+// of the view (x and y in [-1, 1]), and the agent's distance from the
+// camera; false when the agent has no view or the point is off screen. The
+// default projects through the renderer's current view and projection
+// transforms; tests put their own in (null restores it).
+using AtNameAnchorFn = bool (*)(uint32_t agent, MathVec2* device, float* distance);
 void AtNameSetAnchor(AtNameAnchorFn anchor);
-bool AtNameDefaultAnchor(uint32_t agent, MathVec2* device);
+bool AtNameDefaultAnchor(uint32_t agent, MathVec2* device, float* distance);
+
+// A tag's opacity at a distance from the camera: whole up to 1000, fading
+// to 0.55 at 3000 and beyond.
+float AtNameOpacity(float distance);
 
 // Places every tag of the view (the game view's per-frame hook).
 void AtNameUpdate(FrameId view);

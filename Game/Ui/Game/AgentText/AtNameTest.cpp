@@ -1,8 +1,8 @@
 // Name tags on the recording back-end: a tag shows its record's name centred
 // on its agent's anchor and draws it; where tags go (a case table: inside
 // the view, hidden off screen, stacked when they meet); a new record
-// replaces the texts and the description; a record without a name or no
-// record at all is logged, not a crash.
+// replaces the texts and the description; tags fade with distance; a
+// record without a name or no record at all is logged, not a crash.
 #include "Game/Ui/Game/AgentText/AtName.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,11 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/AgentView/AvAgent.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,12 +29,14 @@ constexpr float kWidth = 800, kHeight = 600;
 constexpr uint32_t kTagBase = 0x3000000;
 
 std::map<uint32_t, MathVec2>* s_anchors = nullptr;
+float s_distance = 500;
 
-bool Anchor(uint32_t agent, MathVec2* device) {
+bool Anchor(uint32_t agent, MathVec2* device, float* distance) {
     auto it = s_anchors->find(agent);
     if (it == s_anchors->end())
         return false;
     *device = it->second;
+    *distance = s_distance;
     return true;
 }
 
@@ -56,6 +60,7 @@ protected:
         FrameDestroy(view);
         AtNameSetAnchor(nullptr);
         s_anchors = nullptr;
+        s_distance = 500;
         CtlTest::TearDown();
     }
 
@@ -206,6 +211,25 @@ TEST_F(AtNameTest, TagsStayInsideTheViewHideOffScreenAndStackWhenTheyMeet) {
     Place();
     EXPECT_TRUE(FrameIsShown(back));
     FrameDestroy(back);
+}
+
+// The fade by distance: whole to 1000, 0.55 from 3000 on, by the squared
+// distance between; a distance that is no number gives the floor.
+TEST_F(AtNameTest, TagsFadeWithTheirAgentsDistance) {
+    const struct {
+        float distance, opacity;
+    } cases[] = {{0, 1}, {1000, 1}, {2000, 0.83125f}, {3000, 0.55f}, {9000, 0.55f}, {NAN, 0.55f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(AtNameOpacity(c.distance), c.opacity, 1e-5f) << c.distance;
+    anchors[5] = {0, 0};
+    const FrameId tag = Tag(Record(5, u"Far"));
+    s_distance = 2000;
+    Place();
+    EXPECT_NEAR(FrameGetOpacity(tag), 0.83125f, 1e-5f);
+    s_distance = 100;
+    Place();
+    EXPECT_NEAR(FrameGetOpacity(tag), 1.0f, 1e-5f);
+    FrameDestroy(tag);
 }
 
 TEST_F(AtNameTest, ANewRecordReplacesTheTextsAndTheDescriptionShowsOnlyWithWords) {
