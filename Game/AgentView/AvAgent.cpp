@@ -9,8 +9,10 @@
 #include "Game/AgentView/AvSelect.h"
 #include "Game/AgentView/AvUtil.h"
 
+#include <cstring>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -45,6 +47,13 @@ MathVec3 Cross(const MathVec3& a, const MathVec3& b) {
 }
 
 }  // namespace
+
+AvLabelRecord AvLabelRecordFromWords(const uint32_t* words) {
+    AvLabelRecord record;
+    if (words)
+        std::memcpy(static_cast<void*>(&record), words, sizeof record);
+    return record;
+}
 
 int32_t AvLabelLevel(uint32_t flags) {
     if (flags & AV_FLAG_MOUSE_OVER)
@@ -433,25 +442,35 @@ void AvAgent::NotifyFlags(uint32_t oldFlags, uint32_t newFlags, bool force) {
     GetLabel(&main, &detail);
     if (!(newFlags & AV_FLAG_MOUSE_OVER))
         detail = AvLabel{};
-    if (!main.text)
+    if (!main.text || !main.text[0])
         return;
     const bool nearShown = LabelNear(newFlags);
     const bool target = (newFlags & AV_FLAG_TARGET) != 0;
     const uint32_t dim = (main.flag || !nearShown || target) ? 1u : 0u;
-    const uint32_t record[11] = {m_agent,
-                                 dim,
-                                 dim,
-                                 main.text,
-                                 uint32_t(AvLabelLevel(newFlags)),
-                                 (nearShown && !target) ? main.nearColor : main.color,
-                                 main.value,
-                                 (newFlags & AV_FLAG_MOUSE_OVER) ? 0x100u : 0u,
-                                 detail.text,
-                                 detail.color,
-                                 detail.value};
-    Broadcast(oldShown == newShown ? AV_MSG_LABEL_UPDATE : AV_MSG_LABEL_ADD, record, 11);
-    LogWrite(LOG_DEBUG, "AgentView: label of %u %s (text %u%s)", m_agent, oldShown == newShown ? "changed" : "shown",
-             main.text, (newFlags & AV_FLAG_MOUSE_OVER) ? ", under the pointer" : "");
+    // The texts may live in the thread's text buffer, which the broadcast's
+    // readers may fill again before the tag reads them: the record carries
+    // copies.
+    const std::u16string name(main.text, TextCodedLength(main.text));
+    const std::u16string description = detail.text ? std::u16string(detail.text, TextCodedLength(detail.text))
+                                                    : std::u16string();
+    AvLabelRecord record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    record.agent = m_agent;
+    record.background = dim;
+    record.interactive = dim;
+    record.name = name.c_str();
+    record.layer = AvLabelLevel(newFlags);
+    record.nameColor = (nearShown && !target) ? main.nearColor : main.color;
+    record.nameStyle = main.value;
+    record.nameOptions = (newFlags & AV_FLAG_MOUSE_OVER) ? 0x100u : 0u;
+    record.description = detail.text ? description.c_str() : nullptr;
+    record.descriptionColor = detail.color;
+    record.descriptionStyle = detail.value;
+    uint32_t words[AV_LABEL_RECORD_WORDS];
+    std::memcpy(words, &record, sizeof record);
+    Broadcast(oldShown == newShown ? AV_MSG_LABEL_UPDATE : AV_MSG_LABEL_ADD, words, AV_LABEL_RECORD_WORDS);
+    LogWrite(LOG_DEBUG, "AgentView: label of %u %s (%u words%s)", m_agent, oldShown == newShown ? "changed" : "shown",
+             TextCodedLength(main.text), (newFlags & AV_FLAG_MOUSE_OVER) ? ", under the pointer" : "");
 }
 
 void AvAgent::ShowFloatText(uint32_t style, uint32_t text, const uint32_t* color, uint32_t size, uint32_t value) {

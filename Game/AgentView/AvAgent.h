@@ -11,6 +11,7 @@
 #include "Engine/Gr/GrTypes.h"
 #include "Engine/Model/MdlInst.h"
 #include "Engine/Services/Partition.h"
+#include "Engine/Text/Text.h"
 #include "Game/AgentView/AvWorld.h"
 
 #include <cstdint>
@@ -63,12 +64,33 @@ constexpr float AV_NEAR_DISTANCE = 1500.0f;
 
 // A label line: {coded text, flag, colour, colour when near-shown, value}.
 struct AvLabel {
-    uint32_t text = 0;
+    TextCodedString text = nullptr;
     uint32_t flag = 0;
     uint32_t color = 0;
     uint32_t nearColor = 0;
     uint32_t value = 0;
 };
+
+// What a label's add and update broadcasts carry (a pointer to it, read
+// while the broadcast runs): the name tag over the agent. The texts are the
+// label's coded strings, valid for the broadcast only.
+struct AvLabelRecord {
+    uint32_t agent = 0;
+    uint32_t background = 0;   // non-zero: drawn on a panel
+    uint32_t interactive = 0;  // non-zero: clicks and hover act on the agent
+    TextCodedString name = nullptr;
+    int32_t layer = 0;       // the tag's frame layer (the label level)
+    uint32_t nameColor = 0;  // ARGB; used when its alpha is not 0
+    uint32_t nameStyle = 0;
+    uint32_t nameOptions = 0;
+    TextCodedString description = nullptr;  // null or empty: none
+    uint32_t descriptionColor = 0;
+    uint32_t descriptionStyle = 0;
+};
+// The words a label broadcast carries, read back as the record.
+constexpr uint32_t AV_LABEL_RECORD_WORDS = sizeof(AvLabelRecord) / sizeof(uint32_t);
+static_assert(sizeof(AvLabelRecord) % sizeof(uint32_t) == 0);
+AvLabelRecord AvLabelRecordFromWords(const uint32_t* words);
 
 struct AvTrigger;
 

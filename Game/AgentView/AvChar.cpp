@@ -6,6 +6,7 @@
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharAnimTable.h"
+#include "Game/AgentView/AvCharName.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvTrigger.h"
@@ -204,6 +205,31 @@ uint32_t AvChar::GetNameColor(bool) const {
     if (m_player && AvMapGetKind() == AV_MAP_OUTPOST && (m_stateFlags & AV_CHAR_OWN))
         return 0xff40ff40u;
     return 0xff00ff00u;
+}
+
+TextCodedString AvChar::GetDisplayName() const {
+    const TextCodedString name = s_world.agentName ? s_world.agentName(m_agent) : nullptr;
+    const uint32_t guild = m_data ? m_data->m_guild : 0;
+    const char16_t* tag = guild && s_world.guildTag ? s_world.guildTag(guild) : nullptr;
+    AvCharNameFacts f;
+    f.player = m_player != 0;
+    f.own = (m_stateFlags & AV_CHAR_OWN) != 0;
+    f.ownOverride = f.own && s_world.ownNameOverride && s_world.ownNameOverride();
+    f.dead = (m_stateFlags & AV_CHAR_DEAD) != 0;
+    f.tagKnown = tag && tag[0];
+    f.outpost = AvMapGetKind() == AV_MAP_OUTPOST;
+    f.ownGuild = guild && s_world.ownGuild && s_world.ownGuild() == guild;
+    f.allyGuild = guild && s_world.allyGuild && s_world.allyGuild(guild);
+    return AvCharDisplayName(name, tag, f);
+}
+
+void AvChar::GetLabel(AvLabel* main, AvLabel* detail) {
+    if (main) {
+        const uint32_t color = GetNameColor(true);
+        *main = AvLabel{GetDisplayName(), 0, color, (color & 0x00ffffffu) | 0xC0000000u, 0};
+    }
+    if (detail)
+        *detail = AvLabel{};
 }
 
 float AvChar::GetShownHealth() const {

@@ -64,6 +64,15 @@ struct AvCharWorld {
     float (*stopEmitters)(HModel model) = nullptr;
     // The model file of an aura (null: none).
     const char16_t* (*auraFile)(uint32_t aura) = nullptr;
+    // The label's name: the character client's coded name of the agent,
+    // a guild's tag (null: unknown), the player's own guild, whether a
+    // guild is allied and of more than one member, and whether the own
+    // character shows a substitute name.
+    TextCodedString (*agentName)(uint32_t agent) = nullptr;
+    const char16_t* (*guildTag)(uint32_t guild) = nullptr;
+    uint32_t (*ownGuild)() = nullptr;
+    bool (*allyGuild)(uint32_t guild) = nullptr;
+    bool (*ownNameOverride)() = nullptr;
 };
 
 constexpr uint32_t AV_CHAR_ITEM_NONE = 46;  // no weapon, or one the item client does not know
@@ -159,6 +168,7 @@ public:
     ~AvChar() override;
 
     uint32_t GetRingStyle(bool target, uint32_t out[2]) override;
+    void GetLabel(AvLabel* main, AvLabel* detail) override;
     void Update(float dt) override;
     bool HitTest(const MathVec3& origin, const MathVec3& dir, float* dist) override;
     bool Render(bool culled, float dt, std::vector<HGrModel>* drawList) override;
@@ -168,6 +178,8 @@ public:
     void FlushSequences() override;
 
     uint32_t GetNameColor(bool light) const;
+    // The label's coded name (null: none), in the thread's text buffer.
+    TextCodedString GetDisplayName() const;
     float GetShownHealth() const;
     uint8_t GetProfession(uint32_t index) const;
     void SetFade(float alpha, uint32_t ms);

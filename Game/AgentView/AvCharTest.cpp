@@ -1,5 +1,7 @@
 #include "Game/AgentView/AvChar.h"
 
+#include "Engine/Text/TextTestUtil.h"
+#include "Game/AgentView/AvCharName.h"
 #include "Game/AgentView/AvCharTestUtil.h"
 #include "Game/AgentView/AvSelect.h"
 
@@ -7,6 +9,8 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -331,3 +335,58 @@ TEST(AvCharStatTest, Arithmetic) {
 }
 
 }  // namespace
+
+namespace {
+
+std::u16string* s_wolfName = nullptr;
+std::vector<std::u16string>* s_labelNames = nullptr;
+
+// The names the label broadcasts carry, read while the broadcast runs (the
+// record's texts are valid for it only).
+void KeepLabelNames(uint32_t code, const uint32_t words[], uint32_t count) {
+    if ((code == AV_MSG_LABEL_ADD || code == AV_MSG_LABEL_UPDATE) && count == AV_LABEL_RECORD_WORDS) {
+        const AvLabelRecord r = AvLabelRecordFromWords(words);
+        s_labelNames->push_back(r.name ? TextWords(r.name) : u"(none)");
+    }
+}
+
+}  // namespace
+
+// The hovered character's label: the character client's coded name in the
+// record, the colour of its allegiance; shown dead, a non-player's name
+// goes through text 2027; a view whose agent has no name shows no label.
+TEST_F(AvCharTest, TheLabelCarriesTheCodedNameAndADeadCreaturesText) {
+    TextTestContext context;
+    std::u16string wolf = TextWords(TextEncode(1, {TextParam::Str(TEXT_PARAM_LITERAL1, u"Grey Wolf")}));
+    std::vector<std::u16string> names;
+    s_wolfName = &wolf;
+    s_labelNames = &names;
+    AvCharWorld figures = AvCharGetWorld();
+    figures.agentName = [](uint32_t agent) -> TextCodedString { return agent == 41 ? s_wolfName->c_str() : nullptr; };
+    AvCharSetWorld(figures);
+    fw.classFlags[kWolfClass] = 0;
+    fw.allegiance[41] = 3;
+    AvChar* view = Add(41, kWolfClass, 0);
+    AvChar* nameless = Add(42, kWolfClass, 0);
+    Frame();
+    AvWorld w = AvGetWorld();
+    w.broadcast = KeepLabelNames;
+    AvSetWorld(w);
+    AvLabel main, detail;
+    view->GetLabel(&main, &detail);
+    EXPECT_EQ(main.text, wolf.c_str());
+    EXPECT_EQ(main.color, 0xffff0000u);
+    EXPECT_EQ(main.nearColor, 0xc0ff0000u);
+    EXPECT_EQ(detail.text, nullptr);
+    view->SetFlags(AV_FLAG_MOUSE_OVER, true);
+    nameless->SetFlags(AV_FLAG_MOUSE_OVER, true);
+    ASSERT_EQ(names.size(), 1u);  // the nameless view broadcasts nothing
+    EXPECT_EQ(names[0], wolf);
+    view->SetFlags(AV_FLAG_MOUSE_OVER, false);
+    AvCharSetStatus(41, AV_CHAR_STATUS_DEAD);
+    view->SetFlags(AV_FLAG_MOUSE_OVER, true);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1], TextWords(TextEncode(AV_CHAR_TEXT_DEAD_NAME, {TextParam::Coded(TEXT_PARAM_CODED1, wolf.c_str())})));
+    s_wolfName = nullptr;
+    s_labelNames = nullptr;
+}

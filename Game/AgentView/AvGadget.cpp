@@ -81,7 +81,7 @@ uint32_t AvGadget::GetRingStyle(bool target, uint32_t out[2]) {
 
 void AvGadget::GetLabel(AvLabel* main, AvLabel* detail) {
     if (main)
-        *main = AvLabel{s_world.name ? s_world.name(m_agent) : 0, 0, 0xFFFFFF00u, 0xC0FFFF00u, 0};
+        *main = AvLabel{s_world.name ? s_world.name(m_agent) : nullptr, 0, 0xFFFFFF00u, 0xC0FFFF00u, 0};
     if (detail)
         *detail = AvLabel{};
 }

@@ -41,7 +41,7 @@ struct AvGadgetData {
 struct AvGadgetWorld {
     // False: the gadget client does not know the agent as a gadget.
     bool (*gadgetData)(uint32_t agent, AvGadgetData* out) = nullptr;
-    uint32_t (*name)(uint32_t agent) = nullptr;  // label text
+    TextCodedString (*name)(uint32_t agent) = nullptr;  // label text (coded)
     // Colours the model's team texture by a colour adjustment (null:
     // the untinted image again).
     void (*tint)(HModel model, const float adjust[5]) = nullptr;

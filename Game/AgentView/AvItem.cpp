@@ -221,12 +221,12 @@ void AvItem::GetLabel(AvLabel* main, AvLabel* detail) {
     }
     if (main) {
         const uint32_t color = mine ? 0xFFFFFFFFu : 0xFF808080u;
-        *main = AvLabel{s_world.shortName ? s_world.shortName(m_itemId, mine) : 0, 1, color, color, 0};
+        *main = AvLabel{s_world.shortName ? s_world.shortName(m_itemId, mine) : nullptr, 1, color, color, 0};
     }
     if (detail) {
         if (ownerGone)
             m_owner = 0;
-        *detail = AvLabel{s_world.description ? s_world.description(m_itemId, m_owner) : 0, 0, 0, 0, 0};
+        *detail = AvLabel{s_world.description ? s_world.description(m_itemId, m_owner) : nullptr, 0, 0, 0, 0};
     }
 }
 

@@ -53,8 +53,8 @@ struct AvItemWorld {
     void (*applyDye)(HModel model, uint32_t item) = nullptr;
     // Label texts: the short name (mine: the viewer's own item), the
     // description with the owner's line (owner 0: none).
-    uint32_t (*shortName)(uint32_t item, bool mine) = nullptr;
-    uint32_t (*description)(uint32_t item, uint32_t owner) = nullptr;
+    TextCodedString (*shortName)(uint32_t item, bool mine) = nullptr;
+    TextCodedString (*description)(uint32_t item, uint32_t owner) = nullptr;
 };
 void AvItemSetWorld(const AvItemWorld& world);
 

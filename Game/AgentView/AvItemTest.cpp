@@ -17,6 +17,13 @@ struct FakeItems {
 };
 FakeItems* s_items = nullptr;
 
+// A distinct stored coded text per number (its value as the one word).
+TextCodedString Text(uint32_t n) {
+    static std::map<uint32_t, std::u16string> texts;
+    auto [it, added] = texts.try_emplace(n, std::u16string(1, char16_t(0x100 + n % 0xE000)));
+    return it->second.c_str();
+}
+
 class AvItemTest : public MdlInstTest {
 protected:
     void SetUp() override {
@@ -37,8 +44,10 @@ protected:
             *out = it->second;
             return true;
         };
-        w.shortName = [](uint32_t item, bool mine) { return item * 10 + (mine ? 1u : 0u); };
-        w.description = [](uint32_t item, uint32_t owner) { return item * 100 + owner; };
+        // The texts name what they were asked for: the labels must carry
+        // these very strings.
+        w.shortName = [](uint32_t item, bool mine) { return Text(item * 10 + (mine ? 1u : 0u)); };
+        w.description = [](uint32_t item, uint32_t owner) { return Text(item * 100 + owner); };
         AvItemSetWorld(w);
         AvInit(AV_MAP_GAME);
         AvSetCamera({-300, 0, -100}, {0, 0, -40});
@@ -186,9 +195,9 @@ TEST_F(AvItemTest, ReservedItemIsGreyUnlabelledNearAndFilteredUntilItsOwnerGoes)
     AvItemSetOwner(5, 10);
     AvLabel main, detail;
     item->GetLabel(&main, &detail);
-    EXPECT_EQ(main.text, 770u);
+    EXPECT_EQ(main.text, Text(770));
     EXPECT_EQ(main.color, 0xFF808080u);
-    EXPECT_EQ(detail.text, 7710u);
+    EXPECT_EQ(detail.text, Text(7710));
     EXPECT_TRUE(item->Flags() & AV_FLAG_NO_NEAR_LABEL);
     EXPECT_FALSE(item->Matches(uint32_t(AV_KIND_ITEM) | AV_FILTER_NOT_RESERVED, nullptr));
     EXPECT_TRUE(item->Matches(AV_KIND_ITEM, nullptr));
@@ -198,7 +207,7 @@ TEST_F(AvItemTest, ReservedItemIsGreyUnlabelledNearAndFilteredUntilItsOwnerGoes)
     AvSetFocusAgent(9);
     world.agents.erase(10);
     item->GetLabel(&main, &detail);
-    EXPECT_EQ(main.text, 771u);
+    EXPECT_EQ(main.text, Text(771));
     EXPECT_EQ(main.color, 0xFFFFFFFFu);
     EXPECT_EQ(item->Owner(), 0u);
     EXPECT_TRUE(item->Matches(uint32_t(AV_KIND_ITEM) | AV_FILTER_NOT_RESERVED, nullptr));
@@ -209,10 +218,10 @@ TEST_F(AvItemTest, UnknownItemHasNoLabelAndDefaultSounds) {
     world.agents[5] = a;
     ASSERT_TRUE(AvCreateItem(5, 999));
     EXPECT_TRUE(Logged("item 999 of agent 5 is unknown"));
-    AvLabel main{1}, detail{1};
+    AvLabel main{Text(1)}, detail{Text(1)};
     AvFindItem(5)->GetLabel(&main, &detail);
-    EXPECT_EQ(main.text, 0u);
-    EXPECT_EQ(detail.text, 0u);
+    EXPECT_EQ(main.text, nullptr);
+    EXPECT_EQ(detail.text, nullptr);
     EXPECT_EQ(Sounds(), std::vector<uint32_t>{91607});
 }
 

@@ -22,8 +22,11 @@
 #include "Game/Cinematic/CiWorld.h"
 #include "Game/Composite/CpsApi.h"
 #include "Game/Composite/CpsModelOps.h"
+#include "Game/Guild/GuildCli.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Ui/Game/AgentText/AtName.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 
 #include <cmath>
@@ -289,6 +292,17 @@ bool CanBuildFigures() {
     return CompositeModel().canBuild();
 }
 
+// A guild of the own guild's alliance whose tag shows as an ally's: the
+// roster must hold more than the player.
+bool AllyGuild(uint32_t guild) {
+    return GuildCliIsAllied(guild) && GuildCliGetMemberCount() > 1;
+}
+
+// Once the camera is set for the frame, the name tags follow their agents.
+void PlaceNameTags(float) {
+    AtNameUpdate(GmViewGet());
+}
+
 uint32_t ClassFlags(uint32_t classId) {
     return CharCliClassGetData(classId)[kFlagsWord];
 }
@@ -343,7 +357,13 @@ void MainAgentViewInstall() {
     figures.ownPlayer = MissionCliGetPlayerId;
     figures.classFlags = ClassFlags;
     figures.classAppearance = ClassAppearance;
+    figures.agentName = CharCliAgentGetName;
+    figures.guildTag = GuildCliGetTag;
+    figures.ownGuild = GuildCliGetPlayerGuild;
+    figures.allyGuild = AllyGuild;
     AvCharSetWorld(figures);
+    // The labels the views show become name tags over the agents.
+    GmViewSetRouteProc(GM_ROUTE_PROC_NAME_LABEL, AtNameProc);
 
     // The game view's per-frame calls and its selection input (again when
     // the world frame installs its services); the world frame gathers the
@@ -367,6 +387,7 @@ void MainAgentViewInstall() {
 
 void MainAgentViewFillServices(GmViewServices* view, GmViewInputServices* input) {
     view->agentViewsTick = Tick;
+    view->overheadTick = PlaceNameTags;
     view->agentViewsSetCamera = AvSetCamera;
     view->pick = PickForView;
     view->hoverChanged = AvSelectSetHighlight;

@@ -8,9 +8,9 @@
 # played; once the compass has stood the flag on the ground the world is
 # pictured against TestData/AgentViewWalk/world.png, then the pointer held
 # over the second player makes him the hovered agent, whose view shows his
-# ring on the ground (the step engine and the table's form: WalkEngine.sh;
-# a character view names no label text yet, so no label is awaited). That
-# step is not pictured: under the pointer the view never comes to rest.
+# ring on the ground and his label, a name tag at his feet (the step engine
+# and the table's form: WalkEngine.sh), pictured against hover.png as a
+# fleeting step: under the pointer the view never comes to rest.
 # Then Tab makes the nearest foe, the wolf, the target (the player and Bram
 # are of one team, no foes), and Escape clears it; the realm must have
 # heard both (0xC1 {200, 0}, then {0, 0}).
@@ -29,7 +29,7 @@ login   |                      | Login: the login screen is placed  | nopicture
 select  | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play    | key Return           | Ui: the loading screen shows for map 0 | nopicture
 world   |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened; AgentView: flag 0 stands at | fleeting
-hover   | hover 834 360        | AgentView: pointer over 101; AgentView: ring of 101 shown [(]pointer[)] | nopicture
+hover   | hover 834 360        | AgentView: pointer over 101; AgentView: ring of 101 shown [(]pointer[)]; AgentView: label of 101 [a-z]+ [(][0-9]+ words, under the pointer[)]; AtName: the tag of 101 made | fleeting
 target  | key Tab              | AgentView: target 200 shown; AgentView: next target of 0x2008: 200 | nopicture
 untarget | key Escape          | AgentView: target 0 shown | nopicture
 STEPS

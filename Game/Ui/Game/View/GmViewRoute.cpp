@@ -1137,7 +1137,10 @@ void GmViewAddAgentFrame(FrameId view, uint32_t base, uint32_t agent, uintptr_t 
         return;
     }
     const uint32_t styles = base == GM_ROUTE_AGENT_TEXT || base == GM_ROUTE_BUBBLE ? 0 : kAgentFrameStyles;
-    if (const FrameId frame = FrameCreate(view, styles, base + agent, s_procs[proc], record, nullptr))
+    // A name tag takes the layer its record names (the hovered above the
+    // targeted above the rest).
+    if (const FrameId frame = FrameCreate(view, styles, base + agent, s_procs[proc], record, nullptr);
+        frame && base != GM_ROUTE_NAME_LABEL)
         FrameSetLayer(frame, int32_t(kAgentLayer));
 }
 
