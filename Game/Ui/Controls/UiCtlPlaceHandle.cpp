@@ -222,9 +222,15 @@ int32_t UiCtlPlaceProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case UI_MSG_CUSTOMIZE_END:
         FrameDestroy(frameId);
         return 0;
-    case UI_MSG_OPTIONS_CUSTOMIZE_SHOWN:
-        FrameShow(frameId, data != nullptr);
+    case UI_MSG_OPTIONS_CUSTOMIZE_SHOWN: {
+        // The options window sends a u32: 1 while its customization page
+        // is the shown page, 0 otherwise.
+        uint32_t shown = 0;
+        if (data)
+            memcpy(&shown, data, sizeof(shown));
+        FrameShow(frameId, shown != 0);
         break;
+    }
     default:
         break;
     }

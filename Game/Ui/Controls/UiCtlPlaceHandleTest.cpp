@@ -138,9 +138,16 @@ TEST_F(UiCtlPlaceHandleFrameTest, TheCornerHandlesAreFoundOutsideTheRect) {
 }
 
 TEST_F(UiCtlPlaceHandleFrameTest, TheEndOfCustomizationRemovesTheHandleAndThePageHidesIt) {
-    FrameBroadcast(UI_MSG_OPTIONS_CUSTOMIZE_SHOWN, nullptr, nullptr);
+    // As the options window sends it: a u32, 1 while its customization page
+    // is shown and 0 on any other page.
+    uint32_t shown = 1;
+    FrameBroadcast(UI_MSG_OPTIONS_CUSTOMIZE_SHOWN, &shown, nullptr);
+    EXPECT_TRUE(FrameIsShown(m_handle));
+    shown = 0;
+    FrameBroadcast(UI_MSG_OPTIONS_CUSTOMIZE_SHOWN, &shown, nullptr);
     EXPECT_FALSE(FrameIsShown(m_handle));
-    FrameBroadcast(UI_MSG_OPTIONS_CUSTOMIZE_SHOWN, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    shown = 1;
+    FrameBroadcast(UI_MSG_OPTIONS_CUSTOMIZE_SHOWN, &shown, nullptr);
     EXPECT_TRUE(FrameIsShown(m_handle));
     FrameBroadcast(UI_MSG_CUSTOMIZE_END, nullptr, nullptr);
     EXPECT_FALSE(FrameIsValid(m_handle));
