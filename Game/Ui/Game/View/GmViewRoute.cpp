@@ -1012,7 +1012,6 @@ constexpr GmRouteRow kRows[] = {
     {0x10000156, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000157, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
-    {0x1000016c, GM_ROUTE_VIEW, nullptr},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
     {0x10000190, GM_ROUTE_ALWAYS, OnToggleWindow},

@@ -247,11 +247,10 @@ TEST_F(GmViewTest, TheCornersMatchGlmUnproject) {
     }
 }
 
-// The page asks by broadcast, as the customisation page does.
 TEST_F(GmViewTest, TheCustomisationPageGetsTheTables) {
     MakeView();
     UiCustomizeWindowList list = {};
-    FrameBroadcast(UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
+    FrameSend(m_view, UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
     EXPECT_EQ(list.parent, m_view);
     ASSERT_EQ(list.count, 29u);
     EXPECT_EQ(list.childCodes[0], 11u);
@@ -259,7 +258,7 @@ TEST_F(GmViewTest, TheCustomisationPageGetsTheTables) {
     EXPECT_EQ(list.prefs[28], 14u);
     EXPECT_EQ(list.firstHandleCode, 147u);
     s_world.observing = true;
-    FrameBroadcast(UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
+    FrameSend(m_view, UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
     EXPECT_EQ(list.count, 9u);
     EXPECT_EQ(list.childCodes[3], 96u);
 }
