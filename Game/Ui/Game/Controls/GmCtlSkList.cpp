@@ -106,13 +106,15 @@ public:
     }
 
     // The group of a skill; false (logged) for an id without a table row.
-    bool GroupOf(uint32_t skill, GmCtlSkListGroupInfo* info) const {
+    // Without a title unless asked: only a group being made needs it.
+    bool GroupOf(uint32_t skill, GmCtlSkListGroupInfo* info, bool titled = false) const {
         const ConstSkillData* data = skill < GM_CTL_SKILL_LIST_COPY_LIMIT ? GmSkWorldGet().skillData(skill) : nullptr;
         if (!data) {
             LogWrite(LOG_ERROR, "Skill list: skill %u has no table row; left out", skill);
             return false;
         }
-        *info = GmCtlSkListGroupOf(m_sortMethod, *data, AgentInfo());
+        *info = titled ? GmCtlSkListGroupOf(m_sortMethod, *data, AgentInfo())
+                       : GmCtlSkListGroupKeyOf(m_sortMethod, *data, AgentInfo());
         return true;
     }
 
@@ -126,13 +128,16 @@ public:
         GmCtlSkListGroupInfo info;
         if (!GroupOf(entry.skillId, &info))
             return;
-        FrameSend(GroupFor(info), GM_CTL_SKILL_GROUP_MSG_ADD, const_cast<GmCtlSkListEntryRec*>(&entry), nullptr);
+        FrameSend(GroupFor(entry.skillId, info), GM_CTL_SKILL_GROUP_MSG_ADD, const_cast<GmCtlSkListEntryRec*>(&entry), nullptr);
     }
 
-    // The group of a key, made when the list has none yet.
-    FrameId GroupFor(const GmCtlSkListGroupInfo& info) {
-        if (const FrameId group = Group(info.key))
+    // The group of a skill's key, made with its title when the list has
+    // none yet.
+    FrameId GroupFor(uint32_t skill, const GmCtlSkListGroupInfo& keyInfo) {
+        if (const FrameId group = Group(keyInfo.key))
             return group;
+        GmCtlSkListGroupInfo info;
+        GroupOf(skill, &info, true);
         const bool wasEmpty = CtlFrameListIsEmpty(Groups());
         const GmCtlSkListGroupCreate create = {info.sortCode, info.title.c_str()};
         const uint32_t styles = FrameTestStyles(m_frameId, GM_CTL_SKILL_LIST_STYLE_NO_CARD);
@@ -226,7 +231,7 @@ public:
             GmCtlSkListGroupInfo info;
             if (!GroupOf(rec.skillId, &info))
                 continue;  // goes with the holder
-            const FrameId group = GroupFor(info);
+            const FrameId group = GroupFor(rec.skillId, info);
             auto it = std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.first == group; });
             if (it == moves.end())
                 it = moves.insert(moves.end(), {group, {}});

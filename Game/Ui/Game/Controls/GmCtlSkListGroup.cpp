@@ -31,9 +31,58 @@ T Ask(FrameId frame, uint32_t msg) {
     return value;
 }
 
+const char16_t* NameOf(FrameId entry) {
+    const char16_t* name = nullptr;
+    FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_GET_NAME_VIEW, nullptr, &name);
+    return name;
+}
+
+// While a group adopts entries, the names it read once, by frame id from
+// the lowest, for the entries list's sort; otherwise empty and the entries
+// are asked.
+FrameId s_knownFirst = 0;
+std::vector<const char16_t*> s_knownNames;
+
+const char16_t* SortNameOf(FrameId entry) {
+    if (entry >= s_knownFirst && entry - s_knownFirst < s_knownNames.size()) {
+        if (const char16_t* name = s_knownNames[entry - s_knownFirst])
+            return name;
+    }
+    return NameOf(entry);
+}
+
 uint32_t EntryAfter(FrameId a, FrameId b) {
-    return GmCtlSkListEntryAfter(Ask<std::u16string>(a, GM_CTL_SKILL_ENTRY_MSG_GET_NAME).c_str(),
-                                 Ask<std::u16string>(b, GM_CTL_SKILL_ENTRY_MSG_GET_NAME).c_str());
+    return GmCtlSkListEntryAfter(SortNameOf(a), SortNameOf(b));
+}
+
+// The order the entries list gives items added one by one in this order
+// (a new item goes to the front unless it belongs after the first, else
+// after every item it does not belong before), over names read once.
+std::vector<size_t> InsertionOrder(const std::vector<const char16_t*>& names) {
+    std::vector<size_t> order;
+    order.reserve(names.size());
+    const auto after = [&](size_t a, size_t b) { return GmCtlSkListEntryAfter(names[a], names[b]) != 0; };
+    for (size_t item = 0; item < names.size(); ++item) {
+        if (!order.empty() && !after(item, order.front())) {
+            order.insert(order.begin(), item);
+            continue;
+        }
+        const size_t k = order.size();
+        order.push_back(item);
+        if (k > 0 && after(order[k - 1], item)) {
+            size_t lo = 0, hi = k - 1;
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (after(order[mid], item))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            order.pop_back();
+            order.insert(order.begin() + ptrdiff_t(lo), item);
+        }
+    }
+    return order;
 }
 
 // Views 0 and 1: rows of as many items as fit, each row centred, from the top.
@@ -79,8 +128,10 @@ public:
         if (param->title)
             m_title = param->title;
         if (!m_title.empty()) {
+            // Made without a name: RenewHeader below gives it the title
+            // with the count, decoded once.
             const FrameId header = FrameCreate(hdr.frameId, HEADER_STYLES, GM_CTL_SKILL_GROUP_CODE_HEADER,
-                                               UiCtlGroupHeaderProc, uintptr_t(m_title.c_str()), nullptr);
+                                               UiCtlGroupHeaderProc, 0, nullptr);
             UiCtlGroupHeaderSetOpen(header, m_expanded != 0);
         }
         const FrameId entries = FrameCreate(hdr.frameId, ENTRIES_STYLES, GM_CTL_SKILL_GROUP_CODE_ENTRIES,
@@ -153,15 +204,43 @@ public:
         m_entryCount = 0;
     }
 
+    // Into an empty group the entries go in the order adopting them one by
+    // one gives, found over their names read once: appended unsorted, then
+    // the entries list's sort, which finds them in order and moves none.
     void AdoptEntries(const std::vector<FrameId>& entries) {
-        for (FrameId entry : entries) {
-            CtlFrameListAdoptItem(Entries(), entry, FrameGetChildCode(entry));
-            FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_AGENT, Value(m_agentId), nullptr);
-            FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
-            ++m_entryCount;
+        const FrameId list = Entries();
+        if (!CtlFrameListIsEmpty(list)) {
+            for (FrameId entry : entries)
+                AdoptOne(entry);
+        } else {
+            std::vector<const char16_t*> names;
+            names.reserve(entries.size());
+            for (FrameId entry : entries)
+                names.push_back(NameOf(entry));
+            // Frame ids of one list lie close together; a table by id when
+            // they do, else the entries are asked while sorting.
+            const auto [low, high] = std::minmax_element(entries.begin(), entries.end());
+            if (!entries.empty() && *high - *low < 16 * entries.size() + 4096) {
+                s_knownFirst = *low;
+                s_knownNames.assign(*high - *low + 1, nullptr);
+                for (size_t i = 0; i < entries.size(); ++i)
+                    s_knownNames[entries[i] - *low] = names[i];
+            }
+            CtlFrameListSetSortFunc(list, nullptr);
+            for (size_t at : InsertionOrder(names))
+                AdoptOne(entries[at]);
+            CtlFrameListSetSortFunc(list, EntryAfter);
+            s_knownNames.clear();
+            s_knownFirst = 0;
         }
         RenewHeader();
         Relayout();
+    }
+    void AdoptOne(FrameId entry) {
+        CtlFrameListAdoptItem(Entries(), entry, FrameGetChildCode(entry));
+        FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_AGENT, Value(m_agentId), nullptr);
+        FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
+        ++m_entryCount;
     }
 
     GmCtlSkListEntryRec EntryOf(uint32_t item) const {
