@@ -30,7 +30,7 @@ namespace {
 constexpr uint32_t VIEW_STYLES = 0x20000, GROUPS_STYLES = 0x8000, BUTTON_STYLES = 0x100, TITLE_STYLES = 0x80100;
 constexpr int32_t SCROLL_STEP = 64;
 // The holder of the entries while the list regroups them.
-constexpr uint32_t REGROUPING_CODE = 6;
+constexpr uint32_t REGROUPING_CODE = 6, REGROUPING_GROUPS_CODE = 7;
 constexpr uint32_t PREF_SORT = PREF_VALUE_SKILL_LIST_SORT_METHOD, PREF_VIEW = PREF_VALUE_SKILL_LIST_VIEW_MODE;
 constexpr uint32_t PREF_DECK_VALUE_A = 34, PREF_DECK_VALUE_B = 35, PREF_DECK_FLAG_FIRST = 73;
 
@@ -218,24 +218,44 @@ public:
         // destroyed holding their entries.
         CtlFrameListClearSelection(Groups());
         const FrameId holder = FrameCreate(m_frameId, 0, REGROUPING_CODE, nullptr, 0, nullptr);
+        // The old groups leave the groups list before their entries leave
+        // them: an entry taken out then tells only its group and the plain
+        // frame holding it of the change of size, not every frame up to the
+        // root. The groups list then reads its (empty) order afresh.
+        const FrameId oldGroups = FrameCreate(m_frameId, 0, REGROUPING_GROUPS_CODE, nullptr, 0, nullptr);
+        std::vector<std::pair<FrameId, uint32_t>> groups;
+        ForEachGroup([&](FrameId group, uint32_t key) { groups.emplace_back(group, key); });
+        for (const auto& [group, key] : groups)
+            FrameSetParent(group, oldGroups, key);
+        CtlFrameListSort(Groups());
         std::vector<FrameId> entries;
-        ForEachGroup([&](FrameId group, uint32_t) {
+        for (const auto& [group, key] : groups)
             FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES, Value(holder), &entries);
-        });
+        FrameDestroy(oldGroups);
         CtlFrameListClear(Groups());
         // Groups in the order their first entries come, each entry after
         // those before it: the order adding the entries one by one gives.
         std::vector<std::pair<FrameId, std::vector<FrameId>>> moves;
+        std::vector<uint32_t> keys;  // of moves' groups, in the same order
         for (FrameId entry : entries) {
             const GmCtlSkListEntryRec rec = Ask<GmCtlSkListEntryRec>(entry, GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY);
             GmCtlSkListGroupInfo info;
             if (!GroupOf(rec.skillId, &info))
                 continue;  // goes with the holder
-            const FrameId group = GroupFor(rec.skillId, info);
-            auto it = std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.first == group; });
-            if (it == moves.end())
-                it = moves.insert(moves.end(), {group, {}});
-            it->second.push_back(entry);
+            // The groups made so far, by key, before asking the groups list.
+            auto made = std::find(keys.begin(), keys.end(), info.key);
+            if (made == keys.end()) {
+                const FrameId group = GroupFor(rec.skillId, info);
+                auto it = std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.first == group; });
+                if (it == moves.end()) {
+                    moves.push_back({group, {}});
+                    keys.push_back(info.key);
+                    made = keys.end() - 1;
+                } else {
+                    made = keys.begin() + (it - moves.begin());
+                }
+            }
+            moves[size_t(made - keys.begin())].second.push_back(entry);
         }
         for (const auto& [group, moved] : moves)
             FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES, const_cast<std::vector<FrameId>*>(&moved), nullptr);

@@ -193,10 +193,12 @@ public:
             CtlFrameListClearSelection(Entries());
         if (!FrameIsValid(m_frameId))
             return;
+        // The items are the list's children in order.
+        const FrameId list = Entries();
         std::vector<FrameId> items;
-        ForEachItem([](Group&, FrameId item, uint32_t, void* param) {
-            static_cast<std::vector<FrameId>*>(param)->push_back(item);
-        }, &items);
+        for (FrameId item = FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0); item;
+             item = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item))
+            items.push_back(item);
         // The entries list goes with the group next and is not asked again.
         for (FrameId item : items)
             FrameSetParent(item, holder, FrameGetChildCode(item));
