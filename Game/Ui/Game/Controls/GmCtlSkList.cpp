@@ -63,6 +63,7 @@ public:
     uint32_t m_viewMode = SKILL_LIST_VIEW_NONE;
     uint32_t m_secondary = 0;  // the agent's secondary profession, as last broadcast
     bool m_adding = false;     // a group being added is placed by the groups list itself
+    std::vector<FrameId> m_spareGroups;  // while regrouping: the old groups, emptied, to serve again
 
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
     FrameId Groups() const { return GmCtlSkListGetGroups(m_frameId); }
@@ -142,7 +143,17 @@ public:
         const GmCtlSkListGroupCreate create = {info.sortCode, info.title.c_str()};
         const uint32_t styles = FrameTestStyles(m_frameId, GM_CTL_SKILL_LIST_STYLE_NO_CARD);
         m_adding = true;
-        const FrameId group = CtlFrameListAddItem(Groups(), styles, info.key, GmCtlSkListGroupProc, uintptr_t(&create));
+        FrameId group = 0;
+        if (!m_spareGroups.empty()) {
+            // A group of the last grouping, emptied: its header and entries
+            // list serve again.
+            group = m_spareGroups.back();
+            m_spareGroups.pop_back();
+            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_RESET, const_cast<GmCtlSkListGroupCreate*>(&create), nullptr);
+            CtlFrameListAdoptItem(Groups(), group, info.key);
+        } else {
+            group = CtlFrameListAddItem(Groups(), styles, info.key, GmCtlSkListGroupProc, uintptr_t(&create));
+        }
         m_adding = false;
         FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_AGENT, Value(m_agentId), nullptr);
         FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
@@ -231,8 +242,17 @@ public:
         std::vector<FrameId> entries;
         for (const auto& [group, key] : groups)
             FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES, Value(holder), &entries);
-        FrameDestroy(oldGroups);
         CtlFrameListClear(Groups());
+        // Groups holding the focus or the pointer go; the others serve the
+        // new grouping's keys.
+        const FrameId focus = FrameGetFocus(), hover = FrameGetHoverFrame();
+        for (const auto& [group, key] : groups) {
+            const bool busy = (focus && (focus == group || FrameIsDescendant(group, focus))) ||
+                              (hover && (hover == group || FrameIsDescendant(group, hover)));
+            if (!busy)
+                m_spareGroups.push_back(group);
+        }
+        std::reverse(m_spareGroups.begin(), m_spareGroups.end());
         // Groups in the order their first entries come, each entry after
         // those before it: the order adding the entries one by one gives.
         std::vector<std::pair<FrameId, std::vector<FrameId>>> moves;
@@ -257,6 +277,8 @@ public:
             }
             moves[size_t(made - keys.begin())].second.push_back(entry);
         }
+        m_spareGroups.clear();
+        FrameDestroy(oldGroups);  // with the groups not needed
         for (const auto& [group, moved] : moves)
             FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES, const_cast<std::vector<FrameId>*>(&moved), nullptr);
         FrameDestroy(holder);

@@ -127,18 +127,41 @@ public:
         m_sortCode = param->sortCode;
         if (param->title)
             m_title = param->title;
-        if (!m_title.empty()) {
-            // Made without a name: RenewHeader below gives it the title
-            // with the count, decoded once.
-            const FrameId header = FrameCreate(hdr.frameId, HEADER_STYLES, GM_CTL_SKILL_GROUP_CODE_HEADER,
-                                               UiCtlGroupHeaderProc, 0, nullptr);
-            UiCtlGroupHeaderSetOpen(header, m_expanded != 0);
-        }
+        if (!m_title.empty())
+            MakeHeader();
         const FrameId entries = FrameCreate(hdr.frameId, ENTRIES_STYLES, GM_CTL_SKILL_GROUP_CODE_ENTRIES,
                                             CtlFrameListProc, 0, nullptr);
         FrameSubclass(entries, CtlFrameListSelProc, 0);
         CtlFrameListSetSortFunc(entries, EntryAfter);
         FrameShow(entries, m_expanded != 0);
+        RenewHeader();
+    }
+
+    // Made without a name: RenewHeader gives it the title with the count,
+    // decoded once.
+    void MakeHeader() {
+        const FrameId header = FrameCreate(m_frameId, HEADER_STYLES, GM_CTL_SKILL_GROUP_CODE_HEADER,
+                                           UiCtlGroupHeaderProc, 0, nullptr);
+        UiCtlGroupHeaderSetOpen(header, m_expanded != 0);
+        if (const FrameId entries = Entries())
+            FrameSetSibling(header, FRAME_SIBLING_BEFORE, entries);
+    }
+
+    // An empty group taken for another key: the new sort code and title,
+    // the header made or removed as the title needs, no entries.
+    void Reset(const GmCtlSkListGroupCreate& param) {
+        if (!CtlFrameListIsEmpty(Entries()))
+            CtlFrameListClear(Entries());
+        // The entries left by moving: the list reads its order afresh.
+        CtlFrameListSort(Entries());
+        m_entryCount = 0;
+        m_sortCode = param.sortCode;
+        m_title = param.title ? param.title : u"";
+        const FrameId header = Header();
+        if (m_title.empty() && header)
+            FrameDestroy(header);
+        else if (!m_title.empty() && !header)
+            MakeHeader();
         RenewHeader();
     }
 
@@ -448,6 +471,10 @@ public:
         case GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES:
             ASSERTMSG(out, "entries");
             TakeOutEntries(Word(data), static_cast<std::vector<FrameId>*>(out));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_RESET:
+            ASSERTMSG(data, "group");
+            Reset(*static_cast<const GmCtlSkListGroupCreate*>(data));
             return 1;
         case GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES:
             ASSERTMSG(data, "entries");
