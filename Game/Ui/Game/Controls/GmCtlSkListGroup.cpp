@@ -162,6 +162,8 @@ public:
             FrameDestroy(header);
         else if (!m_title.empty() && !header)
             MakeHeader();
+        else if (header)
+            UiCtlGroupHeaderSetOpen(header, m_expanded != 0);  // as a new header starts
         RenewHeader();
     }
 
