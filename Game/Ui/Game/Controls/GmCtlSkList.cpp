@@ -30,7 +30,7 @@ namespace {
 constexpr uint32_t VIEW_STYLES = 0x20000, GROUPS_STYLES = 0x8000, BUTTON_STYLES = 0x100, TITLE_STYLES = 0x80100;
 constexpr int32_t SCROLL_STEP = 64;
 // The holder of the entries while the list regroups them.
-constexpr uint32_t REGROUPING_CODE = 6;
+constexpr uint32_t REGROUPING_CODE = 6, REGROUPING_GROUPS_CODE = 7;
 constexpr uint32_t PREF_SORT = PREF_VALUE_SKILL_LIST_SORT_METHOD, PREF_VIEW = PREF_VALUE_SKILL_LIST_VIEW_MODE;
 constexpr uint32_t PREF_DECK_VALUE_A = 34, PREF_DECK_VALUE_B = 35, PREF_DECK_FLAG_FIRST = 73;
 
@@ -63,6 +63,7 @@ public:
     uint32_t m_viewMode = SKILL_LIST_VIEW_NONE;
     uint32_t m_secondary = 0;  // the agent's secondary profession, as last broadcast
     bool m_adding = false;     // a group being added is placed by the groups list itself
+    std::vector<FrameId> m_spareGroups;  // while regrouping: the old groups, emptied, to serve again
 
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
     FrameId Groups() const { return GmCtlSkListGetGroups(m_frameId); }
@@ -106,13 +107,15 @@ public:
     }
 
     // The group of a skill; false (logged) for an id without a table row.
-    bool GroupOf(uint32_t skill, GmCtlSkListGroupInfo* info) const {
+    // Without a title unless asked: only a group being made needs it.
+    bool GroupOf(uint32_t skill, GmCtlSkListGroupInfo* info, bool titled = false) const {
         const ConstSkillData* data = skill < GM_CTL_SKILL_LIST_COPY_LIMIT ? GmSkWorldGet().skillData(skill) : nullptr;
         if (!data) {
             LogWrite(LOG_ERROR, "Skill list: skill %u has no table row; left out", skill);
             return false;
         }
-        *info = GmCtlSkListGroupOf(m_sortMethod, *data, AgentInfo());
+        *info = titled ? GmCtlSkListGroupOf(m_sortMethod, *data, AgentInfo())
+                       : GmCtlSkListGroupKeyOf(m_sortMethod, *data, AgentInfo());
         return true;
     }
 
@@ -126,18 +129,31 @@ public:
         GmCtlSkListGroupInfo info;
         if (!GroupOf(entry.skillId, &info))
             return;
-        FrameSend(GroupFor(info), GM_CTL_SKILL_GROUP_MSG_ADD, const_cast<GmCtlSkListEntryRec*>(&entry), nullptr);
+        FrameSend(GroupFor(entry.skillId, info), GM_CTL_SKILL_GROUP_MSG_ADD, const_cast<GmCtlSkListEntryRec*>(&entry), nullptr);
     }
 
-    // The group of a key, made when the list has none yet.
-    FrameId GroupFor(const GmCtlSkListGroupInfo& info) {
-        if (const FrameId group = Group(info.key))
+    // The group of a skill's key, made with its title when the list has
+    // none yet.
+    FrameId GroupFor(uint32_t skill, const GmCtlSkListGroupInfo& keyInfo) {
+        if (const FrameId group = Group(keyInfo.key))
             return group;
+        GmCtlSkListGroupInfo info;
+        GroupOf(skill, &info, true);
         const bool wasEmpty = CtlFrameListIsEmpty(Groups());
         const GmCtlSkListGroupCreate create = {info.sortCode, info.title.c_str()};
         const uint32_t styles = FrameTestStyles(m_frameId, GM_CTL_SKILL_LIST_STYLE_NO_CARD);
         m_adding = true;
-        const FrameId group = CtlFrameListAddItem(Groups(), styles, info.key, GmCtlSkListGroupProc, uintptr_t(&create));
+        FrameId group = 0;
+        if (!m_spareGroups.empty()) {
+            // A group of the last grouping, emptied: its header and entries
+            // list serve again.
+            group = m_spareGroups.back();
+            m_spareGroups.pop_back();
+            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_RESET, const_cast<GmCtlSkListGroupCreate*>(&create), nullptr);
+            CtlFrameListAdoptItem(Groups(), group, info.key);
+        } else {
+            group = CtlFrameListAddItem(Groups(), styles, info.key, GmCtlSkListGroupProc, uintptr_t(&create));
+        }
         m_adding = false;
         FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_AGENT, Value(m_agentId), nullptr);
         FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
@@ -213,25 +229,56 @@ public:
         // destroyed holding their entries.
         CtlFrameListClearSelection(Groups());
         const FrameId holder = FrameCreate(m_frameId, 0, REGROUPING_CODE, nullptr, 0, nullptr);
+        // The old groups leave the groups list before their entries leave
+        // them: an entry taken out then tells only its group and the plain
+        // frame holding it of the change of size, not every frame up to the
+        // root. The groups list then reads its (empty) order afresh.
+        const FrameId oldGroups = FrameCreate(m_frameId, 0, REGROUPING_GROUPS_CODE, nullptr, 0, nullptr);
+        std::vector<std::pair<FrameId, uint32_t>> groups;
+        ForEachGroup([&](FrameId group, uint32_t key) { groups.emplace_back(group, key); });
+        for (const auto& [group, key] : groups)
+            FrameSetParent(group, oldGroups, key);
+        CtlFrameListSort(Groups());
         std::vector<FrameId> entries;
-        ForEachGroup([&](FrameId group, uint32_t) {
+        for (const auto& [group, key] : groups)
             FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES, Value(holder), &entries);
-        });
         CtlFrameListClear(Groups());
+        // Groups holding the focus or the pointer go; the others serve the
+        // new grouping's keys.
+        const FrameId focus = FrameGetFocus(), hover = FrameGetHoverFrame();
+        for (const auto& [group, key] : groups) {
+            const bool busy = (focus && (focus == group || FrameIsDescendant(group, focus))) ||
+                              (hover && (hover == group || FrameIsDescendant(group, hover)));
+            if (!busy)
+                m_spareGroups.push_back(group);
+        }
+        std::reverse(m_spareGroups.begin(), m_spareGroups.end());
         // Groups in the order their first entries come, each entry after
         // those before it: the order adding the entries one by one gives.
         std::vector<std::pair<FrameId, std::vector<FrameId>>> moves;
+        std::vector<uint32_t> keys;  // of moves' groups, in the same order
         for (FrameId entry : entries) {
             const GmCtlSkListEntryRec rec = Ask<GmCtlSkListEntryRec>(entry, GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY);
             GmCtlSkListGroupInfo info;
             if (!GroupOf(rec.skillId, &info))
                 continue;  // goes with the holder
-            const FrameId group = GroupFor(info);
-            auto it = std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.first == group; });
-            if (it == moves.end())
-                it = moves.insert(moves.end(), {group, {}});
-            it->second.push_back(entry);
+            // The groups made so far, by key, before asking the groups list.
+            auto made = std::find(keys.begin(), keys.end(), info.key);
+            if (made == keys.end()) {
+                const FrameId group = GroupFor(rec.skillId, info);
+                auto it = std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.first == group; });
+                if (it == moves.end()) {
+                    moves.push_back({group, {}});
+                    keys.push_back(info.key);
+                    made = keys.end() - 1;
+                } else {
+                    made = keys.begin() + (it - moves.begin());
+                }
+            }
+            moves[size_t(made - keys.begin())].second.push_back(entry);
         }
+        m_spareGroups.clear();
+        FrameDestroy(oldGroups);  // with the groups not needed
         for (const auto& [group, moved] : moves)
             FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES, const_cast<std::vector<FrameId>*>(&moved), nullptr);
         FrameDestroy(holder);

@@ -268,6 +268,10 @@ public:
             ASSERTMSG(out, "decodedText");
             *static_cast<std::u16string*>(out) = m_name;
             return 1;
+        case GM_CTL_SKILL_ENTRY_MSG_GET_NAME_VIEW:
+            ASSERTMSG(out, "decodedText");
+            *static_cast<const char16_t**>(out) = m_name.c_str();
+            return 1;
         case GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY:
             ASSERTMSG(out, "entry");
             *static_cast<GmCtlSkListEntryRec*>(out) = m_entry;

@@ -18,6 +18,9 @@ enum : uint32_t {
     GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY = 87,      // out: GmCtlSkListEntryRec
     GM_CTL_SKILL_ENTRY_MSG_SET_AGENT = 88,      // data: agent id as a value
     GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE = 89,  // data: 0..2 as a value
+    // out: const char16_t*, the decoded name without a copy; valid until
+    // the name is decoded again or the entry goes (the sorts' comparisons).
+    GM_CTL_SKILL_ENTRY_MSG_GET_NAME_VIEW = 90,
 };
 // Notifications to the entries list.
 enum : uint32_t {

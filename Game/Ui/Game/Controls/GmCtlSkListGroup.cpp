@@ -31,9 +31,58 @@ T Ask(FrameId frame, uint32_t msg) {
     return value;
 }
 
+const char16_t* NameOf(FrameId entry) {
+    const char16_t* name = nullptr;
+    FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_GET_NAME_VIEW, nullptr, &name);
+    return name;
+}
+
+// While a group adopts entries, the names it read once, by frame id from
+// the lowest, for the entries list's sort; otherwise empty and the entries
+// are asked.
+FrameId s_knownFirst = 0;
+std::vector<const char16_t*> s_knownNames;
+
+const char16_t* SortNameOf(FrameId entry) {
+    if (entry >= s_knownFirst && entry - s_knownFirst < s_knownNames.size()) {
+        if (const char16_t* name = s_knownNames[entry - s_knownFirst])
+            return name;
+    }
+    return NameOf(entry);
+}
+
 uint32_t EntryAfter(FrameId a, FrameId b) {
-    return GmCtlSkListEntryAfter(Ask<std::u16string>(a, GM_CTL_SKILL_ENTRY_MSG_GET_NAME).c_str(),
-                                 Ask<std::u16string>(b, GM_CTL_SKILL_ENTRY_MSG_GET_NAME).c_str());
+    return GmCtlSkListEntryAfter(SortNameOf(a), SortNameOf(b));
+}
+
+// The order the entries list gives items added one by one in this order
+// (a new item goes to the front unless it belongs after the first, else
+// after every item it does not belong before), over names read once.
+std::vector<size_t> InsertionOrder(const std::vector<const char16_t*>& names) {
+    std::vector<size_t> order;
+    order.reserve(names.size());
+    const auto after = [&](size_t a, size_t b) { return GmCtlSkListEntryAfter(names[a], names[b]) != 0; };
+    for (size_t item = 0; item < names.size(); ++item) {
+        if (!order.empty() && !after(item, order.front())) {
+            order.insert(order.begin(), item);
+            continue;
+        }
+        const size_t k = order.size();
+        order.push_back(item);
+        if (k > 0 && after(order[k - 1], item)) {
+            size_t lo = 0, hi = k - 1;
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (after(order[mid], item))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            order.pop_back();
+            order.insert(order.begin() + ptrdiff_t(lo), item);
+        }
+    }
+    return order;
 }
 
 // Views 0 and 1: rows of as many items as fit, each row centred, from the top.
@@ -78,16 +127,43 @@ public:
         m_sortCode = param->sortCode;
         if (param->title)
             m_title = param->title;
-        if (!m_title.empty()) {
-            const FrameId header = FrameCreate(hdr.frameId, HEADER_STYLES, GM_CTL_SKILL_GROUP_CODE_HEADER,
-                                               UiCtlGroupHeaderProc, uintptr_t(m_title.c_str()), nullptr);
-            UiCtlGroupHeaderSetOpen(header, m_expanded != 0);
-        }
+        if (!m_title.empty())
+            MakeHeader();
         const FrameId entries = FrameCreate(hdr.frameId, ENTRIES_STYLES, GM_CTL_SKILL_GROUP_CODE_ENTRIES,
                                             CtlFrameListProc, 0, nullptr);
         FrameSubclass(entries, CtlFrameListSelProc, 0);
         CtlFrameListSetSortFunc(entries, EntryAfter);
         FrameShow(entries, m_expanded != 0);
+        RenewHeader();
+    }
+
+    // Made without a name: RenewHeader gives it the title with the count,
+    // decoded once.
+    void MakeHeader() {
+        const FrameId header = FrameCreate(m_frameId, HEADER_STYLES, GM_CTL_SKILL_GROUP_CODE_HEADER,
+                                           UiCtlGroupHeaderProc, 0, nullptr);
+        UiCtlGroupHeaderSetOpen(header, m_expanded != 0);
+        if (const FrameId entries = Entries())
+            FrameSetSibling(header, FRAME_SIBLING_BEFORE, entries);
+    }
+
+    // An empty group taken for another key: the new sort code and title,
+    // the header made or removed as the title needs, no entries.
+    void Reset(const GmCtlSkListGroupCreate& param) {
+        if (!CtlFrameListIsEmpty(Entries()))
+            CtlFrameListClear(Entries());
+        // The entries left by moving: the list reads its order afresh.
+        CtlFrameListSort(Entries());
+        m_entryCount = 0;
+        m_sortCode = param.sortCode;
+        m_title = param.title ? param.title : u"";
+        const FrameId header = Header();
+        if (m_title.empty() && header)
+            FrameDestroy(header);
+        else if (!m_title.empty() && !header)
+            MakeHeader();
+        else if (header)
+            UiCtlGroupHeaderSetOpen(header, m_expanded != 0);  // as a new header starts
         RenewHeader();
     }
 
@@ -142,10 +218,12 @@ public:
             CtlFrameListClearSelection(Entries());
         if (!FrameIsValid(m_frameId))
             return;
+        // The items are the list's children in order.
+        const FrameId list = Entries();
         std::vector<FrameId> items;
-        ForEachItem([](Group&, FrameId item, uint32_t, void* param) {
-            static_cast<std::vector<FrameId>*>(param)->push_back(item);
-        }, &items);
+        for (FrameId item = FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0); item;
+             item = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item))
+            items.push_back(item);
         // The entries list goes with the group next and is not asked again.
         for (FrameId item : items)
             FrameSetParent(item, holder, FrameGetChildCode(item));
@@ -153,15 +231,43 @@ public:
         m_entryCount = 0;
     }
 
+    // Into an empty group the entries go in the order adopting them one by
+    // one gives, found over their names read once: appended unsorted, then
+    // the entries list's sort, which finds them in order and moves none.
     void AdoptEntries(const std::vector<FrameId>& entries) {
-        for (FrameId entry : entries) {
-            CtlFrameListAdoptItem(Entries(), entry, FrameGetChildCode(entry));
-            FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_AGENT, Value(m_agentId), nullptr);
-            FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
-            ++m_entryCount;
+        const FrameId list = Entries();
+        if (!CtlFrameListIsEmpty(list)) {
+            for (FrameId entry : entries)
+                AdoptOne(entry);
+        } else {
+            std::vector<const char16_t*> names;
+            names.reserve(entries.size());
+            for (FrameId entry : entries)
+                names.push_back(NameOf(entry));
+            // Frame ids of one list lie close together; a table by id when
+            // they do, else the entries are asked while sorting.
+            const auto [low, high] = std::minmax_element(entries.begin(), entries.end());
+            if (!entries.empty() && *high - *low < 16 * entries.size() + 4096) {
+                s_knownFirst = *low;
+                s_knownNames.assign(*high - *low + 1, nullptr);
+                for (size_t i = 0; i < entries.size(); ++i)
+                    s_knownNames[entries[i] - *low] = names[i];
+            }
+            CtlFrameListSetSortFunc(list, nullptr);
+            for (size_t at : InsertionOrder(names))
+                AdoptOne(entries[at]);
+            CtlFrameListSetSortFunc(list, EntryAfter);
+            s_knownNames.clear();
+            s_knownFirst = 0;
         }
         RenewHeader();
         Relayout();
+    }
+    void AdoptOne(FrameId entry) {
+        CtlFrameListAdoptItem(Entries(), entry, FrameGetChildCode(entry));
+        FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_AGENT, Value(m_agentId), nullptr);
+        FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
+        ++m_entryCount;
     }
 
     GmCtlSkListEntryRec EntryOf(uint32_t item) const {
@@ -367,6 +473,10 @@ public:
         case GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES:
             ASSERTMSG(out, "entries");
             TakeOutEntries(Word(data), static_cast<std::vector<FrameId>*>(out));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_RESET:
+            ASSERTMSG(data, "group");
+            Reset(*static_cast<const GmCtlSkListGroupCreate*>(data));
             return 1;
         case GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES:
             ASSERTMSG(data, "entries");

@@ -39,6 +39,10 @@ enum : uint32_t {
     // a group takes entries from the holder (data: const std::vector<FrameId>*).
     GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES = 98,
     GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES = 99,
+    // A group out of every frame list, its entries taken out, serves
+    // another key: data const GmCtlSkListGroupCreate* (keeps the header
+    // frame when both titles are set, so regrouping makes no headers anew).
+    GM_CTL_SKILL_GROUP_MSG_RESET = 100,
 };
 // Notifications to the groups list (and so, wrapped, to the skill list).
 enum : uint32_t {

@@ -147,6 +147,41 @@ TEST_F(GmCtlSkListGroupTest, HeaderCountsAndAGroupWithoutTitleHasNone) {
     EXPECT_FLOAT_EQ(entries.y1, group.y1) << "the entries start at the group's top";
 }
 
+// An emptied group that serves another key takes the new title, loses its
+// header for none and makes one, above its entries, for a title again.
+TEST_F(GmCtlSkListGroupTest, AGroupServingAnotherKeyTakesItsTitleAndHeader) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready());
+    const FrameId group = MakeGroup(u"Fire", 2);
+    Add(group, 10);
+    Add(group, 11);
+    Settle(texts);
+    const GmCtlSkListGroupCreate none = {7, nullptr};
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_RESET, const_cast<GmCtlSkListGroupCreate*>(&none), nullptr);
+    EXPECT_EQ(FrameGetChild(group, GM_CTL_SKILL_GROUP_CODE_HEADER), 0u);
+    uint32_t value = 0;
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_GET_SORT_CODE, nullptr, &value);
+    EXPECT_EQ(value, 7u);
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_IS_EMPTY, nullptr, &value);
+    EXPECT_EQ(value, 1u);
+    EXPECT_EQ(Copies(group, 10), 0u);
+
+    const std::u16string ice(TextEncode(GM_SK_TEXT_LITERAL, {TextParam::Str(TEXT_PARAM_LITERAL1, u"Ice")}));
+    const GmCtlSkListGroupCreate titled = {2, ice.c_str()};
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_RESET, const_cast<GmCtlSkListGroupCreate*>(&titled), nullptr);
+    const FrameId header = FrameGetChild(group, GM_CTL_SKILL_GROUP_CODE_HEADER);
+    ASSERT_NE(header, 0u);
+    EXPECT_EQ(FrameGetRelative(group, FRAME_REL_FIRST_CHILD, 0), header) << "the header before the entries";
+    Add(group, 12);
+    Settle(texts);
+    std::u16string title;
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_GET_TITLE, nullptr, &title);
+    EXPECT_EQ(title, u"Ice (1)");
+    const MathRect whole = FrameGetOuterRect(group);
+    EXPECT_FLOAT_EQ(FrameGetOuterRect(header).y1, whole.y1) << "the header at the group's top";
+    EXPECT_LT(FrameGetOuterRect(Entries(group)).y1, whole.y1);
+}
+
 TEST_F(GmCtlSkListGroupTest, EntriesAreSortedByNameOnceDecoded) {
     UiTestTexts texts;
     ASSERT_TRUE(texts.Ready());

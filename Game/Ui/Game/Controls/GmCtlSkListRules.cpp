@@ -24,17 +24,22 @@ constexpr uint32_t TYPE_ATTACK = 14;
 constexpr uint32_t TYPE_BY_PROFESSION = 22;
 constexpr uint32_t TYPE_SPLIT_FLAG_BIT = 23;
 
+// Whether the strategies build titles: finding the group of a skill that
+// a list already holds needs only the key (building every title costs a
+// tenth of a regrouping).
+bool s_titled = true;
+
 std::u16string Copy(TextCodedString coded) {
-    return coded ? std::u16string(coded) : std::u16string();
+    return s_titled && coded ? std::u16string(coded) : std::u16string();
 }
 std::u16string Id(uint32_t textId) {
-    return Copy(TextEncodeId(textId));
+    return s_titled ? Copy(TextEncodeId(textId)) : std::u16string();
 }
 std::u16string WithNumber(uint32_t textId, uint32_t number) {
-    return Copy(TextEncode(textId, {P::Num(TEXT_PARAM_NUM1, number)}));
+    return s_titled ? Copy(TextEncode(textId, {P::Num(TEXT_PARAM_NUM1, number)})) : std::u16string();
 }
 std::u16string WithCoded(uint32_t textId, TextCodedString coded) {
-    return Copy(TextEncode(textId, {P::Coded(TEXT_PARAM_CODED1, coded)}));
+    return s_titled ? Copy(TextEncode(textId, {P::Coded(TEXT_PARAM_CODED1, coded)})) : std::u16string();
 }
 
 uint32_t EnergyOf(const ConstSkillData& skill) {
@@ -47,7 +52,7 @@ GmCtlSkListGroupInfo ByAttribute(const ConstSkillData& s) {
     const bool hasAttribute = s.attribute != ATTRIB_NONE;
     // A skill with both is grouped under its title.
     if (hasTitle)
-        return {GM_CTL_SKILL_LIST_TITLE_KEY_BASE + s.title, 1, Copy(GmSkWorldGet().titleName(s.title))};
+        return {GM_CTL_SKILL_LIST_TITLE_KEY_BASE + s.title, 1, s_titled ? Copy(GmSkWorldGet().titleName(s.title)) : std::u16string()};
     if (hasAttribute)
         return {s.attribute, 0, Id(ConstAttribGetTextId(s.attribute))};
     return {GM_CTL_SKILL_LIST_KEY_NO_ATTRIBUTE, 2, Id(GM_CTL_SKILL_LIST_TEXT_NO_ATTRIBUTE)};
@@ -80,7 +85,8 @@ GmCtlSkListGroupInfo ByElite(const ConstSkillData& s) {
 GmCtlSkListGroupInfo ByProfession(const ConstSkillData& s, const GmCtlSkListAgentInfo& agent) {
     const uint32_t p = s.profession;
     if (!agent.hasAgent)
-        return {p, 4, WithCoded(GM_CTL_SKILL_LIST_TEXT_PROFESSION_NAMED, TextEncodeId(ConstCharGetProfessionTextId(p)))};
+        return {p, 4, s_titled ? WithCoded(GM_CTL_SKILL_LIST_TEXT_PROFESSION_NAMED, TextEncodeId(ConstCharGetProfessionTextId(p)))
+                              : std::u16string()};
     if (p == 0)
         return {p, 0, Id(GM_CTL_SKILL_LIST_TEXT_PROFESSION_NONE)};
     // A server may report the same profession twice: the primary wins.
@@ -115,7 +121,7 @@ GmCtlSkListGroupInfo ByType(const ConstSkillData& s) {
     }
     // Carries and overflow wrap in 32 bits, as the keys always have.
     const uint32_t key = (c << 28) + (d << 16) + (t << 8) + b;
-    return {key, 0, Copy(GmSkGetTypeText(s.id))};
+    return {key, 0, s_titled ? Copy(GmSkGetTypeText(s.id)) : std::u16string()};
 }
 
 GmCtlSkListGroupInfo ByActivation(const ConstSkillData& s) {
@@ -123,7 +129,7 @@ GmCtlSkListGroupInfo ByActivation(const ConstSkillData& s) {
     const float ms = std::min(seconds * 1000.0f, 4.0e9f);
     const uint32_t key = MathRoundToUnsigned(ms);
     if (seconds > 0)
-        return {key, key, WithCoded(GM_CTL_SKILL_LIST_TEXT_ACTIVATION, GmSkFormatQuarters(seconds))};
+        return {key, key, s_titled ? WithCoded(GM_CTL_SKILL_LIST_TEXT_ACTIVATION, GmSkFormatQuarters(seconds)) : std::u16string()};
     return {key, key, Id(GM_CTL_SKILL_LIST_TEXT_INSTANT)};
 }
 
@@ -152,6 +158,15 @@ GmCtlSkListGroupInfo GmCtlSkListGroupOf(uint32_t sortMethod, const ConstSkillDat
         ASSERTMSG(false, "sortMethod < SKILL_LIST_SORT_METHODS");
         return {};
     }
+}
+
+GmCtlSkListGroupInfo GmCtlSkListGroupKeyOf(uint32_t sortMethod, const ConstSkillData& skill,
+                                           const GmCtlSkListAgentInfo& agent) {
+    s_titled = false;
+    GmCtlSkListGroupInfo info = GmCtlSkListGroupOf(sortMethod, skill, agent);
+    s_titled = true;
+    info.title.clear();
+    return info;
 }
 
 uint32_t GmCtlSkListGroupAfter(uint32_t sortCodeA, const char16_t* titleA, uint32_t sortCodeB,

@@ -91,6 +91,10 @@ struct GmCtlSkListGroupInfo {
 GmCtlSkListGroupInfo GmCtlSkListGroupOf(uint32_t sortMethod, const ConstSkillData& skill,
                                         const GmCtlSkListAgentInfo& agent);
 
+// The same key and sort code without the title (empty), for finding the
+// group of a skill among those a list holds.
+GmCtlSkListGroupInfo GmCtlSkListGroupKeyOf(uint32_t sortMethod, const ConstSkillData& skill,
+                                           const GmCtlSkListAgentInfo& agent);
 // Non-zero when group a belongs after group b: the smaller sort code first,
 // then the decoded title that sorts first.
 uint32_t GmCtlSkListGroupAfter(uint32_t sortCodeA, const char16_t* titleA, uint32_t sortCodeB,

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <utility>
 #include <string>
 #include <vector>
@@ -204,6 +205,73 @@ TEST_F(GmCtlSkListTest, RegroupingMovesTheEntryFramesIntoTheNewGroups) {
     EXPECT_EQ(copies, 2u);
     EXPECT_EQ(FrameGetRelative(list, FRAME_REL_LAST_CHILD, 0), FrameGetChild(list, GM_CTL_SKILL_LIST_CODE_TITLE))
         << "no holder left behind";
+}
+
+// A list regrouped from one grouping to the next (its groups serving new
+// keys, its entries moved) shows what a list filled under that grouping
+// shows: the same groups in the same order under the same titles, each
+// with the same entries in the same order.
+TEST_F(GmCtlSkListTest, ARegroupedListShowsWhatAListFilledUnderItsGroupingShows) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready());
+    s_skills.clear();
+    for (uint32_t id = 1; id <= 12; ++id) {
+        ConstSkillData s = Skill(id);
+        s.nameTextId = 57811 + (id * 5) % 12;  // names in another order than the ids
+        s.campaign = id % 3;
+        s.type = id % 4;
+        s.flags = id % 5 == 0 ? uint32_t(SKILLFLAG_ELITE) : 0u;
+        s.profession = uint8_t(id % 4);
+        s.attribute = id % 3 == 0 ? uint8_t(ATTRIB_NONE) : uint8_t(id % 5);
+        s.energyCode = uint8_t(id % 2 ? 0 : id % 6);
+        s.adrenaline = uint16_t(id % 4 == 1 ? (id % 3) * 25 : 0);
+        s.activation = float(id % 3) * 0.75f;
+        s.recharge = id % 4 * 5;
+        s_skills[id] = s;
+    }
+    const std::vector<uint32_t> order = {7, 3, 12, 1, 9, 5, 11, 2, 8, 4, 10, 6};
+    auto settle = [&] {
+        texts.Decode(TextEncodeId(1));
+        for (int i = 0; i < 5; ++i)
+            Pass();
+    };
+    // Group key, title and entries, in order.
+    using Shown = std::vector<std::tuple<uint32_t, std::u16string, std::vector<uint32_t>>>;
+    auto shown = [&](FrameId list) {
+        Shown groups;
+        for (uint32_t key : GroupKeys(list)) {
+            const FrameId group = GmCtlSkListGetGroup(list, key);
+            std::u16string title;
+            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_GET_TITLE, nullptr, &title);
+            std::vector<GmCtlSkListEntryRec> entries;
+            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_GET_ENTRIES, nullptr, &entries);
+            std::vector<uint32_t> skills;
+            for (const GmCtlSkListEntryRec& e : entries)
+                skills.push_back(e.skillId);
+            groups.emplace_back(key, title, skills);
+        }
+        return groups;
+    };
+    s_sort = SKILL_LIST_SORT_ATTRIBUTE;
+    const FrameId regrouped = MakeList();
+    for (uint32_t id : order)
+        Add(regrouped, id);
+    settle();
+    for (uint32_t sort : {SKILL_LIST_SORT_CAMPAIGN, SKILL_LIST_SORT_COST, SKILL_LIST_SORT_ELITE,
+                          SKILL_LIST_SORT_PROFESSION, SKILL_LIST_SORT_RECHARGE, SKILL_LIST_SORT_TYPE,
+                          SKILL_LIST_SORT_ACTIVATION, SKILL_LIST_SORT_ATTRIBUTE, SKILL_LIST_SORT_RECHARGE}) {
+        s_sort = sort;
+        PrefChangeMsg change = {PREF_VALUE_SKILL_LIST_SORT_METHOD, sort};
+        FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &change, nullptr);
+        const FrameId filled = MakeList();
+        for (uint32_t id : order)
+            Add(filled, id);
+        settle();
+        const Shown want = shown(filled);
+        EXPECT_GT(want.size(), 1u) << sort;
+        EXPECT_EQ(shown(regrouped), want) << sort;
+        FrameDestroy(filled);
+    }
 }
 
 TEST_F(GmCtlSkListTest, RemovingTheLastCopyRemovesItsGroupAndUnknownIdsAreLeftOut) {
