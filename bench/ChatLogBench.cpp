@@ -44,9 +44,9 @@ constexpr uint32_t kChannels[] = {0, 3, 11, 12, 9, 0, 6, 11};
 // Player lines as the UI root formats them: the sender's name as link 1,
 // then the quoted text with build links, paragraphs and plain words.
 std::vector<std::u16string> Texts() {
-    const char16_t* const senders[] = {u"Mira Fenwick", u"Tobin Ashgrove", u"Elsa Marrowby", u"Quill Dunmere"};
+    const char16_t* const senders[] = {u"Mira Fenwick", u"Tobin Ashgrove", u"Elsa Marrowby", u"Quill Brackwater"};
     const char16_t* const bodies[] = {
-        u"anyone for the ferry run? try [Tidecaller;S7Fx2] or [Wardens;E4Qa]",
+        u"anyone for the ferry run? try [Fenlight;S7Fx2] or [Wardens;E4Qa]",
         u"selling a reed bow<p>and three hides<p>pst me",
         u"the bridge gate is shut again, go round by the mill",
         u"[Stormglass;S1] [Hearth;S2] [Lantern;E3] are my three builds",

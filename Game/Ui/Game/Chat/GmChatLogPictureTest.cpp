@@ -89,10 +89,10 @@ TEST_P(GmChatLogPictureTest, ActiveAndFadedMatchTheirReferences) {
     FrameSetRect(log, {16, 16}, {460, 250});
 
     Say(10, u"Welcome to Ashlow Crossing.");
-    Say(0, u"<a=1>Mira Fenwick</a>: <quote>try my build [Tidecaller;S7Fx2] at the ford");
+    Say(0, u"<a=1>Mira Fenwick</a>: <quote>try my build [Fenlight;S7Fx2] at the ford");
     Say(3, u"<a=1>Tobin Ashgrove</a>: <quote>guild hall at dusk, bring the hides");
     Say(11, u"<a=1>Elsa Marrowby</a>: <quote>first the mill<p>then the bridge gate");
-    Say(9, u"<a=1>Quill Dunmere</a>: <quote>anyone for the ferry run?");
+    Say(9, u"<a=1>Quill Brackwater</a>: <quote>anyone for the ferry run?");
     for (int i = 0; i < 3; ++i)
         UiGlTestStepWhileTextDecodes(m_device, 16, 4, kClear);
     FrameSend(log, CHAT_LOG_MSG_SET_ACTIVE, reinterpret_cast<void*>(uintptr_t(1)), nullptr);

@@ -87,7 +87,7 @@ TEST_P(GmFriendsPictureTest, TheListWithItsGroupsMatchesItsReference) {
     Friend(FRIEND_CATEGORY_FRIEND, 1, u"Mira Fenwick", u"Mira Fenwick", FRIEND_STATUS_ONLINE);
     Friend(FRIEND_CATEGORY_FRIEND, 2, u"Tobin Reedwright", u"Tobin Ashgrove", FRIEND_STATUS_ONLINE);
     Friend(FRIEND_CATEGORY_FRIEND, 3, u"Elsa Marrowby", u"Elsa Marrowby", 2);
-    Friend(FRIEND_CATEGORY_FRIEND, 4, u"Quill Dunmere", u"Quill Dunmere", FRIEND_STATUS_OFFLINE);
+    Friend(FRIEND_CATEGORY_FRIEND, 4, u"Quill Brackwater", u"Quill Brackwater", FRIEND_STATUS_OFFLINE);
     Friend(FRIEND_CATEGORY_IGNORED, 5, u"Grim Hollowell", u"Grim Hollowell", FRIEND_STATUS_OFFLINE);
     FriendSetStatus(FRIEND_STATUS_ONLINE);
     const FrameId window = FrameCreate(root, 0, 30, GmFriendsProc, 0, nullptr);
