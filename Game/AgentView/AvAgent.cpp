@@ -431,6 +431,7 @@ void AvAgent::NotifyFlags(uint32_t oldFlags, uint32_t newFlags, bool force) {
     if (oldShown && !newShown) {
         const uint32_t id = m_agent;
         Broadcast(AV_MSG_LABEL_REMOVE, &id, 1);
+        m_labelSent = false;
         return;
     }
     if (!force && AvLabelLevel(oldFlags) == AvLabelLevel(newFlags) && oldShown == newShown &&
@@ -468,8 +469,12 @@ void AvAgent::NotifyFlags(uint32_t oldFlags, uint32_t newFlags, bool force) {
     record.descriptionStyle = detail.value;
     uint32_t words[AV_LABEL_RECORD_WORDS];
     std::memcpy(words, &record, sizeof record);
-    Broadcast(oldShown == newShown ? AV_MSG_LABEL_UPDATE : AV_MSG_LABEL_ADD, words, AV_LABEL_RECORD_WORDS);
-    LogWrite(LOG_DEBUG, "AgentView: label of %u %s (%u words%s)", m_agent, oldShown == newShown ? "changed" : "shown",
+    // A label first told now is an add, even when it was shown before its
+    // name arrived.
+    const bool update = m_labelSent;
+    Broadcast(update ? AV_MSG_LABEL_UPDATE : AV_MSG_LABEL_ADD, words, AV_LABEL_RECORD_WORDS);
+    m_labelSent = true;
+    LogWrite(LOG_DEBUG, "AgentView: label of %u %s (%u words%s)", m_agent, update ? "changed" : "shown",
              TextCodedLength(main.text), (newFlags & AV_FLAG_MOUSE_OVER) ? ", under the pointer" : "");
 }
 

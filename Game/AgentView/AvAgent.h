@@ -182,6 +182,9 @@ protected:
     MathVec3 m_normal = {0, 0, -1};
     uint8_t m_opacity = 255;
     uint8_t m_maxOpacity = 255;
+    // Whether an add of this view's label went out since it was last
+    // hidden: a label shown before its name arrived has had none.
+    bool m_labelSent = false;
     AvAgentPoint m_groundKey;
     bool m_groundKeySet = false;
     MathVec3 m_pos = {0, 0, 0};

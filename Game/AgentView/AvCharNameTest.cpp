@@ -68,6 +68,10 @@ TEST(AvCharNameTest, TheCodedTextCarriesTheNameAndTheTag) {
     EXPECT_EQ(own, TextWords(TextEncode(2068, {TextParam::Coded(TEXT_PARAM_CODED1, name.c_str()),
                                                TextParam::Str(TEXT_PARAM_LITERAL1 + 1, u"FEN")})));
     EXPECT_TRUE(TextValidateCoded(own.c_str()));
+    // A tag as a hostile server may send it, with control characters and the
+    // text system's own markers in it, still gives a valid coded text.
+    const std::u16string hostile = TextWords(AvCharDisplayName(name.c_str(), u"F\x05[N]\x01", player));
+    EXPECT_TRUE(TextValidateCoded(hostile.c_str()));
     // No name, no label, whatever the facts.
     EXPECT_EQ(AvCharDisplayName(nullptr, u"FEN", player), nullptr);
     EXPECT_EQ(AvCharDisplayName(u"", u"FEN", player), nullptr);

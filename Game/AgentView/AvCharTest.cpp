@@ -390,3 +390,45 @@ TEST_F(AvCharTest, TheLabelCarriesTheCodedNameAndADeadCreaturesText) {
     s_wolfName = nullptr;
     s_labelNames = nullptr;
 }
+
+namespace {
+
+std::vector<uint32_t>* s_labelCodes = nullptr;
+bool s_named = false;
+
+void KeepLabelCodes(uint32_t code, const uint32_t*, uint32_t) {
+    if (code == AV_MSG_LABEL_ADD || code == AV_MSG_LABEL_UPDATE || code == AV_MSG_LABEL_REMOVE)
+        s_labelCodes->push_back(code);
+}
+
+}  // namespace
+
+// A label shown before its agent's name arrived reaches the game view as an
+// add at the first change after the name came: an update would find no tag.
+TEST_F(AvCharTest, ALabelShownBeforeItsNameIsAddedOnceTheNameCame) {
+    TextTestContext context;
+    static const std::u16string s_name = TextWords(TextEncode(1, {TextParam::Str(TEXT_PARAM_LITERAL1, u"Grey Wolf")}));
+    std::vector<uint32_t> codes;
+    s_labelCodes = &codes;
+    s_named = false;
+    AvCharWorld figures = AvCharGetWorld();
+    figures.agentName = [](uint32_t agent) -> TextCodedString {
+        return agent == 43 && s_named ? s_name.c_str() : nullptr;
+    };
+    AvCharSetWorld(figures);
+    fw.classFlags[kWolfClass] = 0;
+    fw.allegiance[43] = 3;
+    AvChar* view = Add(43, kWolfClass, 0);
+    Frame();
+    AvWorld w = AvGetWorld();
+    w.broadcast = KeepLabelCodes;
+    AvSetWorld(w);
+    view->SetFlags(AV_FLAG_TARGET, true);
+    EXPECT_TRUE(codes.empty());  // no name yet: nothing to show
+    s_named = true;
+    view->SetFlags(AV_FLAG_MOUSE_OVER, true);   // the first the game view hears
+    view->SetFlags(AV_FLAG_MOUSE_OVER, false);  // still the target's label
+    view->SetFlags(AV_FLAG_TARGET, false);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{AV_MSG_LABEL_ADD, AV_MSG_LABEL_UPDATE, AV_MSG_LABEL_REMOVE}));
+    s_labelCodes = nullptr;
+}
