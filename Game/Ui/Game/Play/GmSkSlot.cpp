@@ -292,10 +292,19 @@ public:
                 GmCtlSkDragFeedback(m_frameId, static_cast<const FrameDragRec*>(data));
                 return FrameCallBase(hdr, data, out);
             case FRAME_MSG_DRAG_END: {
+                // A skill thrown away empties the hotkey the drag took it
+                // from, only while that hotkey still holds it: the slot may
+                // have been given another agent, or the server's bar a new
+                // skill, while the drag went on.
                 const auto* rec = static_cast<const FrameDragRec*>(data);
-                if (rec && rec->type == MOUSE_OP_DRAG_SKILL && rec->result == GM_SK_DROP_THROWN_AWAY && m_agent &&
-                    W().setHotkey)
-                    W().setHotkey(m_agent, m_hotkey, 0, 0);
+                const GmCtlSkDragData* drag =
+                    rec && rec->result == GM_SK_DROP_THROWN_AWAY ? SkillDrag(rec) : nullptr;
+                if (drag && drag->agentId && drag->hotkey < GM_SK_SLOT_FROM_LIST && W().getHotkey && W().setHotkey) {
+                    uint32_t held = 0, copy = 0;
+                    W().getHotkey(drag->agentId, drag->hotkey, &held, &copy);
+                    if (held == drag->skillId)
+                        W().setHotkey(drag->agentId, drag->hotkey, 0, 0);
+                }
                 FrameClearCursor(m_frameId);
                 FrameDragFrameEnd();
                 return FrameCallBase(hdr, data, out);
