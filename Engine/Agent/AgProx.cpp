@@ -95,6 +95,28 @@ void PrefetchPeer(const std::vector<AgAgent*>& agents, const AgentId* ids, size_
     }
 }
 
+// Keeps, in their order, the found ids whose neighbour passes keep (its id
+// and the neighbour), writing each id in place and counting the kept ones
+// without a branch on the test; returns how many were kept.
+template <class Keep>
+[[gnu::always_inline]] inline size_t NarrowPeers(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found,
+                                                 Keep keep) {
+    AgentId* ids = found->data();
+    const size_t count = found->size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchPeer(agents, ids, i, count);
+        const AgentId qid = ids[i];
+        ASSERTMSG(qid, "otherAgent");
+        const AgAgent* q = PeerIn(agents, qid);
+        if (!q)
+            continue;
+        ids[kept] = qid;
+        kept += keep(qid, *q);
+    }
+    return kept;
+}
+
 // The fast reciprocal square root, 0 for a zero length.
 float FastInvLength(float len2) {
     if (!(len2 > 0))
@@ -261,52 +283,31 @@ AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
 size_t AgAgent::KeepAhead(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
                           const AgentPoint& p, bool force) const {
     const float v2 = m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y;
-    AgentId* ids = found->data();
-    const size_t count = found->size();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        PrefetchPeer(agents, ids, i, count);
-        const AgentId qid = ids[i];
-        ASSERTMSG(qid, "otherAgent");
-        const AgAgent* q = PeerIn(agents, qid);
-        if (!q)
-            continue;
-        const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
+    return NarrowPeers(agents, found, [&](AgentId qid, const AgAgent& q) {
+        const AgRelMotion rel = RelativeMotion(q, t, p, m_velocity);
         const float d2 = rel.dx * rel.dx + rel.dy * rel.dy;
         // Outside the cone of 60 degrees around the course.
         const float along = m_velocity.x * rel.dx + m_velocity.y * rel.dy;
         const bool other = qid != m_id;
-        const bool visible = !q->IsInvisible();
-        const bool collides = HasCollide(*q);
+        const bool visible = !q.IsInvisible();
+        const bool collides = HasCollide(q);
         const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
         const bool ahead = (along > 0) & (along / std::sqrt(v2 * d2) > 0.5f);
-        ids[kept] = qid;
-        kept += other & visible & collides & closing & ahead;
-    }
-    return kept;
+        return other & visible & collides & closing & ahead;
+    });
 }
 
 size_t AgAgent::KeepClosing(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
                             const AgentPoint& p, bool force) const {
-    AgentId* ids = found->data();
-    const size_t count = found->size();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        PrefetchPeer(agents, ids, i, count);
-        const AgentId qid = ids[i];
-        const AgAgent* q = PeerIn(agents, qid);
-        if (!q)
-            continue;
-        const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
+    return NarrowPeers(agents, found, [&](AgentId qid, const AgAgent& q) {
+        const AgRelMotion rel = RelativeMotion(q, t, p, m_velocity);
         const bool other = qid != m_id;
-        const bool live = !q->IsDestroying();
-        const bool moving = q->IsMoving();
-        const bool collides = HasCollide(*q);
+        const bool live = !q.IsDestroying();
+        const bool moving = q.IsMoving();
+        const bool collides = HasCollide(q);
         const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
-        ids[kept] = qid;
-        kept += other & live & moving & collides & closing;
-    }
-    return kept;
+        return other & live & moving & collides & closing;
+    });
 }
 
 bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force) {

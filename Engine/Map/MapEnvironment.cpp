@@ -14,17 +14,9 @@
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 
-namespace {
-
-MathRect Rect(const MapData* map) {
-    return {map->params.x0, map->params.y0, map->params.x1, map->params.y1};
-}
-
-}  // namespace
-
 void MapEnvChunkCreate(MapDims, uint32_t, uint32_t, MsProgress*, MapData* map) {
     ASSERT(!map->environment);
-    map->environment = EnvCreateDefault(Rect(map));
+    map->environment = EnvCreateDefault(MapParamsRect(map->params));
 }
 
 void MapEnvChunkFree(uint32_t, MapData* map) {
@@ -36,7 +28,7 @@ void MapEnvChunkFree(uint32_t, MapData* map) {
 bool MapEnvChunkLoad(uint32_t, const char16_t[], uint32_t, uint32_t bytes, const uint8_t data[],
                      const char16_t deps[], MsProgress*, MapData* map) {
     ASSERT(!map->environment);
-    map->environment = data ? EnvLoad(Rect(map), bytes, data, deps) : nullptr;
+    map->environment = data ? EnvLoad(MapParamsRect(map->params), bytes, data, deps) : nullptr;
     return map->environment != nullptr;
 }
 

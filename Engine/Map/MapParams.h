@@ -8,6 +8,8 @@
 // from the name of the file they were read from.
 #pragma once
 
+#include "Base/Rtl/Math.h"
+
 #include <cstdint>
 
 struct MapDims;
@@ -29,6 +31,11 @@ struct MapParams {
 
 inline uint32_t MapParamsVersion(const MapParams& params) {
     return params.flags >> 24;
+}
+
+// The map's rectangle in world units, as the map's modules are made over it.
+inline MathRect MapParamsRect(const MapParams& params) {
+    return {params.x0, params.y0, params.x1, params.y1};
 }
 
 // The parameters of a map created without a file: dims are whole chunks,

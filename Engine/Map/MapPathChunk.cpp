@@ -20,14 +20,10 @@ struct MapPathData {
 
 namespace {
 
-MathRect RectOf(const MapParams& params) {
-    return {params.x0, params.y0, params.x1, params.y1};
-}
-
 void Install(MapData* map, PathState* state) {
     MapPathData* path = new MapPathData;
     path->state = state;
-    path->rect = RectOf(map->params);
+    path->rect = MapParamsRect(map->params);
     PathSetMapRect(state, path->rect);
     map->path = path;
 }
@@ -92,7 +88,7 @@ bool MapPathChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const u
     // A map without props builds as one whose props have no walkable layer.
     PathBloatSource source;
     source.mapClass = uint8_t(MapParamsVersion(state->params));
-    source.rect = RectOf(state->params);
+    source.rect = MapParamsRect(state->params);
     source.parameters = state->params.values[0];
     std::vector<float> heights;
     PathBloatSourceSetHeights(&source, state->terrain, &heights);

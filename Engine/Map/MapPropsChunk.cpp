@@ -14,10 +14,6 @@
 
 namespace {
 
-MathRect RectOf(const MapParams& params) {
-    return {params.x0, params.y0, params.x1, params.y1};
-}
-
 HGrTexture NearestCubeMap(const MathVec3& point) {
     HGrTexture texture = MapCubeMapFind(point);
     return texture ? GrTextureClone(texture) : nullptr;
@@ -27,7 +23,7 @@ MathRect RectAndSources(const MapParams& params) {
     PrTextureSources sources;
     sources.cubeMapFind = NearestCubeMap;
     PrSetTextureSources(sources);
-    return RectOf(params);
+    return MapParamsRect(params);
 }
 
 }  // namespace
@@ -66,7 +62,7 @@ bool MapPropsChunkBloat(uint32_t stage, uint32_t, uint32_t bytes, const uint8_t 
         MsProgressPop(progress);
         MsProgressPush(progress, 1.0f);
     }
-    MapProps* props = bloated ? PrDataImport(RectOf(state->params), out->Count(), out->Ptr(), deps, true) : nullptr;
+    MapProps* props = bloated ? PrDataImport(MapParamsRect(state->params), out->Count(), out->Ptr(), deps, true) : nullptr;
     if (progress)
         MsProgressPop(progress);
     if (!props)
@@ -79,7 +75,7 @@ bool MapPropsChunkBloat(uint32_t stage, uint32_t, uint32_t bytes, const uint8_t 
 
 void MapSightChunkCreate(MapDims, uint32_t, uint32_t, MsProgress*, MapData* map) {
     ASSERTMSG(!map->sight, "!map->sight");
-    map->sight = StCreate(RectOf(map->params));
+    map->sight = StCreate(MapParamsRect(map->params));
 }
 
 void MapSightChunkFree(uint32_t, MapData* map) {
@@ -92,7 +88,7 @@ bool MapSightChunkLoad(uint32_t stage, const char16_t[], uint32_t, uint32_t byte
                        const char16_t[], MsProgress*, MapData* map) {
     ASSERTMSG(!map->sight, "!map->sight");
     ASSERTMSG(stage == MAP_STAGE_BLOAT, "No valid case for switch variable 'stage'");
-    map->sight = StImport(RectOf(map->params), data ? bytes : 0, data);
+    map->sight = StImport(MapParamsRect(map->params), data ? bytes : 0, data);
     return map->sight != nullptr;
 }
 
@@ -104,5 +100,5 @@ bool MapSightChunkBloat(uint32_t stage, uint32_t, uint32_t bytes, const uint8_t 
         LogWrite(LOG_ERROR, "Sight: a map without props cannot build its line-of-sight data");
         return false;
     }
-    return StBloat(RectOf(state->params), data ? bytes : 0, data, state->props, out);
+    return StBloat(MapParamsRect(state->params), data ? bytes : 0, data, state->props, out);
 }

@@ -42,7 +42,7 @@ bool PlaneProp(const MapData* map, uint32_t plane, uint32_t* propIndex, uint32_t
 void MapGetRect(MathRect* rect) {
     ASSERTMSG(rect, "rect");
     const MapData* map = Current();
-    *rect = {map->params.x0, map->params.y0, map->params.x1, map->params.y1};
+    *rect = MapParamsRect(map->params);
 }
 
 void MapGetElementSize(MathVec2* size, uint32_t element) {

@@ -6,17 +6,9 @@
 
 #include "Base/Rtl/Assert.h"
 
-namespace {
-
-MathRect Rect(const MapData* map) {
-    return {map->params.x0, map->params.y0, map->params.x1, map->params.y1};
-}
-
-}  // namespace
-
 void MapShoreChunkCreate(MapDims, uint32_t, uint32_t, MsProgress*, MapData* map) {
     ASSERT(!map->shore);
-    map->shore = ShrCreate(Rect(map));
+    map->shore = ShrCreate(MapParamsRect(map->params));
 }
 
 void MapShoreChunkFree(uint32_t, MapData* map) {
@@ -28,6 +20,6 @@ bool MapShoreChunkLoad(uint32_t, const char16_t[], uint32_t, uint32_t bytes, con
                        const char16_t deps[], MsProgress*, MapData* map) {
     ASSERT(!map->shore);
     // Dependencies without data: a shore without chains.
-    map->shore = data ? ShrLoad(Rect(map), bytes, data, deps) : ShrCreate(Rect(map));
+    map->shore = data ? ShrLoad(MapParamsRect(map->params), bytes, data, deps) : ShrCreate(MapParamsRect(map->params));
     return map->shore != nullptr;
 }

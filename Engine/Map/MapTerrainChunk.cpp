@@ -23,10 +23,6 @@ TrnProgress Tracker(MsProgress* progress) {
     return p;
 }
 
-MathRect RectOf(const MapParams& params) {
-    return {params.x0, params.y0, params.x1, params.y1};
-}
-
 // A Terrain chunk without a dependency chunk names no texture.
 const char16_t kNoPaths[1] = {0};
 
@@ -35,7 +31,7 @@ const char16_t kNoPaths[1] = {0};
 void MapTerrainChunkCreate(MapDims, uint32_t mapType, uint32_t, MsProgress*, MapData* map) {
     ASSERTMSG(mapType == MAP_TYPE_CLIENT, "Client cannot create server maps");
     ASSERTMSG(!map->terrain, "!map->terrain");
-    map->terrain = TrnCreate(RectOf(map->params), map->params.flags);
+    map->terrain = TrnCreate(MapParamsRect(map->params), map->params.flags);
     ASSERTMSG(map->terrain, "map->terrain");
     if (map->zones)
         ZnSetTerrain(map->zones, map->terrain);
@@ -59,7 +55,7 @@ bool MapTerrainChunkLoad(uint32_t stage, const char16_t[], uint32_t mapType, uin
         return false;
     TrnProgress tracker = Tracker(progress);
     map->terrain =
-        TrnCreateFromData(RectOf(map->params), map->params.flags, bytes, data, deps ? deps : kNoPaths, &tracker);
+        TrnCreateFromData(MapParamsRect(map->params), map->params.flags, bytes, data, deps ? deps : kNoPaths, &tracker);
     // The zones come earlier in the chunk list; their population reads the
     // ground.
     if (map->terrain && map->zones)
@@ -78,7 +74,7 @@ bool MapTerrainChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, cons
     std::vector<uint8_t> bloated;
     if (progress)
         MsProgressPush(progress, 0.5f);
-    const bool expanded = TrnDataBloat(RectOf(state->params), bytes, data, &tracker, &bloated);
+    const bool expanded = TrnDataBloat(MapParamsRect(state->params), bytes, data, &tracker, &bloated);
     if (progress)
         MsProgressPop(progress);
     if (!expanded)
@@ -87,7 +83,7 @@ bool MapTerrainChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, cons
     if (progress)
         MsProgressPush(progress, 0.5f);
     ASSERTMSG(!state->terrain, "!state->terrain");
-    state->terrain = TrnCreateFromData(RectOf(state->params), state->params.flags, uint32_t(bloated.size()),
+    state->terrain = TrnCreateFromData(MapParamsRect(state->params), state->params.flags, uint32_t(bloated.size()),
                                        bloated.data(), deps ? deps : kNoPaths, &tracker);
     if (progress)
         MsProgressPop(progress);

@@ -7,17 +7,9 @@
 
 #include "Base/Rtl/Assert.h"
 
-namespace {
-
-MathRect RectOf(const MapParams& params) {
-    return {params.x0, params.y0, params.x1, params.y1};
-}
-
-}  // namespace
-
 void MapZonesChunkCreate(MapDims, uint32_t, uint32_t, MsProgress*, MapData* map) {
     ASSERTMSG(!map->zones, "!map->zones");
-    map->zones = ZnCreate(RectOf(map->params), map->params.flags);
+    map->zones = ZnCreate(MapParamsRect(map->params), map->params.flags);
 }
 
 void MapZonesChunkFree(uint32_t, MapData* map) {
@@ -30,7 +22,7 @@ bool MapZonesChunkLoad(uint32_t stage, const char16_t[], uint32_t, uint32_t byte
                        const char16_t deps[], MsProgress*, MapData* map) {
     ASSERTMSG(!map->zones, "!map->zones");
     ASSERTMSG(stage == MAP_STAGE_BLOAT, "No valid case for switch variable 'stage'");
-    map->zones = ZnImport(RectOf(map->params), map->params.flags, data ? bytes : 0, data, deps);
+    map->zones = ZnImport(MapParamsRect(map->params), map->params.flags, data ? bytes : 0, data, deps);
     return map->zones != nullptr;
 }
 
@@ -38,7 +30,7 @@ bool MapZonesChunkBloat(uint32_t stage, uint32_t, uint32_t bytes, const uint8_t 
                         MapBloatState* state, MsProgress*, TArray<uint8_t>* out) {
     if (stage != MAP_STAGE_BLOAT)
         return true;
-    const MathRect rect = RectOf(state->params);
+    const MathRect rect = MapParamsRect(state->params);
     if (!ZnBloat(rect, state->params.flags, data ? bytes : 0, data, out))
         return false;
     IZones* zones = ZnImport(rect, state->params.flags, out->Count(), out->Ptr(), deps);

@@ -33,6 +33,20 @@ GLuint MakeFramebuffer(GLuint texture) {
     return framebuffer;
 }
 
+// Makes the kept texture and turns the read framebuffer's picture upside
+// down into it: its first row is then the window's top row, as the window
+// surface stores it, so putting it back is a plain row copy. False when the
+// driver refuses the target.
+bool KeepFlipped(GlContext* context, GlWindowPicture& p, GLuint readFramebuffer, int32_t width, int32_t height) {
+    p.texture = MakeTexture(context, GL_BGRA_EXT, GL_BGRA_EXT, width, height);
+    p.framebuffer = MakeFramebuffer(p.texture);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return true;
+}
+
 // Draws the picture into a window-size texture, then turns it upside down
 // into the kept one: its first row is then the window's top row, as the
 // window surface stores it. False when the driver refuses either target.
@@ -43,13 +57,7 @@ bool MakeCopy(GlContext* context, GlWindowPicture& p, int32_t width, int32_t hei
     bool made = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (made) {
         draw();
-        p.texture = MakeTexture(context, GL_BGRA_EXT, GL_BGRA_EXT, width, height);
-        p.framebuffer = MakeFramebuffer(p.texture);
-        made = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (made) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawnFramebuffer);
-            glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
+        made = KeepFlipped(context, p, drawnFramebuffer, width, height);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &drawnFramebuffer);
@@ -127,13 +135,7 @@ bool GlWindowPictureKeepWindow(GlContext* context, uint64_t fingerprint, int32_t
     GlWindowPictureRelease(context);
     // A clear still put off is part of the picture.
     GlDevWindowColorNeeded(context);
-    p.texture = MakeTexture(context, GL_BGRA_EXT, GL_BGRA_EXT, width, height);
-    p.framebuffer = MakeFramebuffer(p.texture);
-    const bool made = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (made) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    const bool made = KeepFlipped(context, p, 0, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!made) {
         GlWindowPictureRelease(context);

@@ -27,6 +27,19 @@ uint32_t FogArgb(const EnvColor& c, uint32_t alpha) {
     return (alpha << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
 }
 
+// Ends a running show: its objects go and the global record saved when it
+// started comes back. False when no show runs.
+bool EndFireworks(Environment* env) {
+    if (!env->m_fireworks)
+        return false;
+    FwDestroy(env->m_fireworks);
+    env->m_fireworks = nullptr;
+    EnvRecordRelease(&env->m_global.record);
+    env->m_global.record = env->m_saved;
+    env->m_saved = {};
+    return true;
+}
+
 }  // namespace
 
 Environment* EnvConstruct() {
@@ -85,13 +98,7 @@ Environment* EnvLoad(const MathRect& rect, uint32_t bytes, const uint8_t data[],
 void EnvFree(Environment* env) {
     if (!env)
         return;
-    if (env->m_fireworks) {
-        FwDestroy(env->m_fireworks);
-        env->m_fireworks = nullptr;
-        EnvRecordRelease(&env->m_global.record);
-        env->m_global.record = env->m_saved;
-        env->m_saved = {};
-    }
+    EndFireworks(env);
     env->m_tags.clear();
     PartitionClear(&env->m_partition);
     EnvRecordRelease(&env->m_global.record);
@@ -155,14 +162,8 @@ void EnvStartFireworks(Environment* env, const char16_t* const textures[4], cons
 }
 
 void EnvStopFireworks(Environment* env) {
-    if (env->m_fireworks) {
-        FwDestroy(env->m_fireworks);
-        env->m_fireworks = nullptr;
-        EnvRecordRelease(&env->m_global.record);
-        env->m_global.record = env->m_saved;
-        env->m_saved = {};
+    if (EndFireworks(env))
         LogWrite(LOG_DEBUG, "Environment: fireworks stopped");
-    }
     env->m_skyInvalid = true;
 }
 
