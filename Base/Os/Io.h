@@ -41,6 +41,10 @@ using IoCallbackFunc = void (*)(void* argument);
 void IoRun();
 // Releases IoRun. The workers keep running until the process ends.
 void IoSignalExit();
+// Drops an exit signalled while no run waited for it, so the next IoRun
+// waits for its own. For tests that run the loop again after the last
+// event context of an earlier run (or of a fixture) has ended.
+void IoForgetExit();
 
 // Sleeps; a thread that must not block (a worker outside its poll callbacks)
 // may not call it.

@@ -375,6 +375,9 @@ void EvtResetQuitForTests() {
     CCritSectLock lock(&global.lock);
     ASSERTMSG(!global.contextCount, "s_contextCount");
     global.quit.store(false);
+    // The last context of a fixture that never ran the loop signals an exit
+    // nobody took; left pending, it would end the next run at once.
+    IoForgetExit();
 }
 
 uint32_t EvtGetContextCount() {

@@ -115,6 +115,23 @@ TEST(EventContext, OneRunDeliversInItsFixedOrder) {
         EXPECT_TRUE(live);
 }
 
+// A property context made and destroyed outside any run (as fixtures do) is
+// the last event context to end, and its end signals an exit no run takes.
+// The next run still waits for its own context to end.
+TEST(EventContext, AContextEndedOutsideARunDoesNotEndTheNextRun) {
+    PropContext* previous = PropContextGet();
+    PropContext* fixture = PropContextCreate(0);
+    ASSERT_NE(fixture, nullptr);
+    PropContextDestroy(fixture);
+    PropContextSet(previous);
+    Fresh();
+    ASSERT_NE(EventContextCreateLive(OrderStart, nullptr, 0), nullptr);
+    IoRun();
+    EXPECT_EQ(EvtGetContextCount(), 0u);
+    ASSERT_FALSE(s_trace.empty());
+    EXPECT_EQ(s_trace.back(), "6");
+}
+
 // The start event ------------------------------------------------------------------
 
 struct StartSeen {

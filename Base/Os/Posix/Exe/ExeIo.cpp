@@ -97,6 +97,10 @@ void IoSignalExit() {
     s_api.exit();
 }
 
+void IoForgetExit() {
+    NtForgetExit();
+}
+
 void IoPostCallback(IoCallbackFunc function, void* argument) {
     ASSERT(function);
     ExeIoInitialize();

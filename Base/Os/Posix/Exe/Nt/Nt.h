@@ -138,6 +138,8 @@ void NtSocketStopPoller();
 void NtInit();
 void NtRun();
 void NtSignalExit();
+// Clears an exit no run has taken yet.
+void NtForgetExit();
 void NtShutdown(uint32_t ms);
 bool NtIsRunning();
 void NtAddPollCallback(IoPollFunc function);

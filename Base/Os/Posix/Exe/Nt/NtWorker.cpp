@@ -326,6 +326,11 @@ void NtSignalExit() {
         s_exitEvent->Set();
 }
 
+void NtForgetExit() {
+    if (s_exitEvent)
+        s_exitEvent->Reset();
+}
+
 void NtShutdown(uint32_t ms) {
     if (!s_port)
         return;
