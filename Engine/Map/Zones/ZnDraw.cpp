@@ -141,6 +141,8 @@ void ZnMapRebuildVisibleLists(IZones* zones, const ZnVisLevels* vis) {
     const float ex = std::clamp(map->eye.x, r.x0, r.x1), ey = std::clamp(map->eye.y, r.y0, r.y1);
     const int64_t gx = int64_t(std::floor((ex - r.x0) / 96.0f)) >> 5;
     const int64_t gy = int64_t(std::floor((r.y1 - ey) / 96.0f)) >> 5;
+    ZnBuildGroundCoverAtlas(zones);
+    ZnClustersRebuildVisible(zones, vis, gx, gy);
     for (uint32_t level = 1; level < ZONE_LEVEL_COUNT; ++level) {
         const ZnLevel& l = map->levels[level];
         const uint32_t visLevel = level - 1;
@@ -172,7 +174,6 @@ void ZnGatherModels(IZones* zones, uint32_t view, float elapsed, float windSway,
     ASSERTMSG(zones, "zones");
     ASSERTMSG(view < 2, "view < 2");
     ASSERTMSG(out, "drawList");
-    (void)windSway;
     ZnMap* map = &zones->map;
     // A placement query or a fresh import since the last view update moved
     // the props: nothing is drawn until the view is updated again.
@@ -201,6 +202,8 @@ void ZnGatherModels(IZones* zones, uint32_t view, float elapsed, float windSway,
             UpdateOpacity(zones, prop, elapsed, out->data() + first, out->size() - first);
         prop->drawFrame = frame;
     }
+    ZnClustersGather(zones, view, out);
+    map->groundCover.swayPhase = ZnAdvanceSway(map->groundCover.swayPhase, elapsed, windSway);
 }
 
 void ZnSetOcclusionFade(IZones* zones, bool enable) {

@@ -194,6 +194,7 @@ void ZnMapDestroy(IZones* zones) {
     ZnMap* map = &zones->map;
     map->visible[0].clear();
     map->visible[1].clear();
+    ZnReleaseGroundCover(zones);
     for (uint32_t g = 0; g <= SLOTS_PER_CHUNK; ++g) {
         for (ZnProp& prop : map->storage[g])
             ZnPropReleaseModel(&prop);

@@ -5,6 +5,7 @@
 // through per-size free lists. Game thread only.
 #pragma once
 
+#include "Engine/Map/Zones/ZnCluster.h"
 #include "Engine/Map/Zones/ZnProp.h"
 
 #include "Base/Rtl/Math.h"
@@ -46,6 +47,7 @@ struct ZnMap {
     // The props seen in the main view (0) and the reflection (1), rebuilt
     // with the view; pointers into the storage runs.
     std::vector<ZnProp*> visible[2];
+    ZnGroundCover groundCover;
     // While ZnGetPlacements collects.
     std::vector<ZnPlacement>* collect = nullptr;
     bool obstaclesOnly = false;
