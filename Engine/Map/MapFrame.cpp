@@ -17,6 +17,7 @@
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
 #include "Engine/Map/Zones/ZnApi.h"
+#include "Engine/Map/Zones/ZnDraw.h"
 
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
@@ -202,8 +203,16 @@ void MapUpdate(float time, const MathVec3& eye, const MathVec3& target, const Ma
         PrSetView(map->props, eye, target, INFINITY, MapVisGetLevel(MAP_VIS_TYPE_TERRAIN, PR_VIS_LEVEL, nullptr),
                   MapVisGetLevel(MAP_VIS_TYPE_WATER, PR_VIS_LEVEL, nullptr));
     // The zones' grids of procedural props follow the eye.
-    if (map->zones)
-        ZnUpdateView(map->zones, eye, target);
+    if (map->zones) {
+        ZnVisLevels vis;
+        for (uint32_t level = 0; level < ZN_VIS_LEVELS && level < MAP_VIS_LEVELS; ++level) {
+            for (uint32_t kind = 0; kind < MAP_VIS_TYPES; ++kind)
+                vis.bits[kind][level] = MapVisGetLevel(kind, level, nullptr);
+            vis.wordsPerRow[level] = MapVisLevelWordsPerRow(level);
+            vis.side[level] = MAP_CX >> level;
+        }
+        ZnUpdateView(map->zones, eye, target, &vis);
+    }
 
     if (g_hooks.setListener)
         g_hooks.setListener(MapListenerPosition(eye, target, d, map->cinematic != 0), d);
@@ -235,6 +244,13 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
         models->Add(propModels.data(), unsigned(propModels.size()));
         if (second)
             second->Add(propSecond.data(), unsigned(propSecond.size()));
+    }
+    if (map->zones) {
+        static std::vector<HGrModel> zoneModels;
+        zoneModels.clear();
+        ZnGatherModels(map->zones, 0, time, map->environment ? EnvGetWindSway(map->environment) : 0,
+                       map->frameCounter, &zoneModels);
+        models->Add(zoneModels.data(), unsigned(zoneModels.size()));
     }
     if ((map->renderFlags & RENDER_OVERLAYS) && map->overlays)
         MapOverlaysGather(map->overlays, time, models);
@@ -316,6 +332,13 @@ void MapRenderReflection(float time, uint32_t count, const HGrModel models[]) {
         PrUpdate(map->props, true, time, map->frameCounter, &propModels, nullptr);
         map->renderModels.Add(propModels.data(), unsigned(propModels.size()));
     }
+    if (sources.propsAndZones && map->zones) {
+        static std::vector<HGrModel> zoneModels;
+        zoneModels.clear();
+        ZnGatherModels(map->zones, 1, time, map->environment ? EnvGetWindSway(map->environment) : 0,
+                       map->frameCounter, &zoneModels);
+        map->renderModels.Add(zoneModels.data(), unsigned(zoneModels.size()));
+    }
     if (sources.terrain && map->terrain)
         TrnGetModels(map->terrain, MapVisGetLevel(MAP_VIS_TYPE_WATER, MAP_VIS_LEVELS - 1, nullptr),
                      MapVisLevelWordsPerRow(MAP_VIS_LEVELS - 1), &map->renderModels);
@@ -388,6 +411,8 @@ void MapCinematicBegin() {
     MapData* map = Current();
     map->cinematic = 1;
     TrnSetBudget(1);
+    if (map->zones)
+        ZnSetOcclusionFade(map->zones, false);
     if (map->sound)
         MapSoundEnable(map->sound, false, true);
 }
@@ -398,6 +423,8 @@ void MapCinematicEnd() {
         return;
     map->cinematic = 0;
     TrnSetBudget(0);
+    if (map->zones)
+        ZnSetOcclusionFade(map->zones, true);
     TrnEnableUpdates(true);
     if (map->sound)
         MapSoundEnable(map->sound, true, true);

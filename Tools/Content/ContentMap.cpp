@@ -716,6 +716,23 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
         out.SetCount(0);
         RiffSave(riff, &out);
     }
+    // The zones after the path data too: the path build is handed no zone
+    // props, and their population needs the models' files.
+    if (!map.zones.zones.empty()) {
+        TArray<uint8_t> payload;
+        std::u16string list;
+        if (!ZnDataWriteStripped(map.zones, &payload, &list, error)) {
+            RiffClose(riff);
+            *error = "zones: " + *error;
+            return false;
+        }
+        PutChunk(riff, MAP_CHUNK_ZONES, MAP_CHUNK_TYPE_DATA, payload);
+        TArray<uint8_t> deps;
+        MapPathWrite(list.c_str(), &deps);
+        PutChunk(riff, MAP_CHUNK_ZONES, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
+        out.SetCount(0);
+        RiffSave(riff, &out);
+    }
     RiffClose(riff);
     bytes->assign(out.begin(), out.end());
     return true;

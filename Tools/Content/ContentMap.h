@@ -4,6 +4,8 @@
 // client's readers; the same description always gives the same bytes.
 #pragma once
 
+#include "Engine/Map/Zones/ZnDataStrip.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -162,6 +164,9 @@ struct ContentMap {
     // path-finder bridge's ground mesh, at this altitude.
     bool groundMesh = false;
     int32_t groundMeshAltitude = 0;
+    // The Zones chunk: definitions, ground-cover textures and zone polygons
+    // (no chunk when there are no zones).
+    ZnStripPayload zones;
 };
 
 // The stripped map file (container type 3): the header, the parameters with

@@ -47,6 +47,15 @@
 //   path [wrong]                     (the stripped Path chunk over the start points of list 0,
 //                                     with the checksum of the client's own build; "wrong"
 //                                     stores its complement; needs the terrain)
+//   zonedef ID NAME                  (a zone definition: what grows in the zones naming ID; the
+//                                     zoneentry statements after it add its model entries)
+//   zoneentry FADECLASS SIZE EXCLUSION DENSITY SCALEVAR PATTERN MODEL[:THRESHOLD[:FLAGS]]...
+//                                    (SIZE the props' radius, which gives their level: under 9.6
+//                                     ground cover, then 19.2, 38.4, 76.8; PATTERN 0 to 4; each
+//                                     variant's cumulative THRESHOLD, evenly spread by default)
+//   zonetexture MODEL SIZECODE       (a ground-cover piece's atlas cell, SIZECODE 0 to 15)
+//   zone DEF SEED HEIGHTCODE X Y X Y X Y... (a zone polygon of definition DEF; height =
+//                                     HEIGHTCODE x 0.762939453125 - 25000)
 //   groundmesh ALTITUDE              (the PathEngine chunk: the ground map of the map's own
 //                                     built path data as a ground mesh at that whole altitude;
 //                                     needs the path)
@@ -440,6 +449,64 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
                 return fail("path takes nothing or \"wrong\"");
             map->path = true;
             map->pathWrong = w.size() == 2;
+        } else if (cmd == "zonedef") {
+            double id;
+            if (w.size() != 3 || !Number(w[1], &id) || !InRange(id, 1, 4294967295.0) || w[2].size() > 64)
+                return fail("zonedef needs an ID above 0 and a NAME");
+            ZnStripDef def;
+            def.id = uint32_t(id);
+            def.name = std::u16string(w[2].begin(), w[2].end());
+            map->zones.defs.push_back(def);
+        } else if (cmd == "zoneentry") {
+            double v[6];
+            bool ok = !map->zones.defs.empty() && w.size() >= 8 && w.size() - 7 <= 256;
+            for (int i = 0; ok && i < 6; ++i)
+                ok = Number(w[size_t(i) + 1], &v[i]);
+            if (!ok || !u32(v[0]) || !(v[1] > 0) || v[2] < 0 || v[3] < 0 || v[3] > 1 || v[4] < 0 || v[4] > 0.5 ||
+                !InRange(v[5], 0, 4))
+                return fail("zoneentry needs a zonedef before it and FADECLASS SIZE EXCLUSION DENSITY (0 to 1) "
+                            "SCALEVAR (0 to 0.5) PATTERN (0 to 4) and up to 256 MODEL[:THRESHOLD[:FLAGS]]");
+            ZnStripEntry entry;
+            entry.fadeClass = uint32_t(v[0]);
+            entry.size = float(v[1]);
+            entry.exclusionRadius = float(v[2]);
+            entry.density = float(v[3]);
+            entry.scaleVariation = float(v[4]);
+            entry.pattern = uint8_t(v[5]);
+            const size_t count = w.size() - 7;
+            for (size_t i = 7; i < w.size(); ++i) {
+                std::istringstream parts(w[i]);
+                std::string model, threshold, flags;
+                std::getline(parts, model, ':');
+                std::getline(parts, threshold, ':');
+                std::getline(parts, flags, ':');
+                ZnStripVariant variant;
+                double t = double(i - 6) / double(count), f = 0;
+                if (model.empty() || model.size() > 259 || (!threshold.empty() && !Number(threshold, &t)) ||
+                    !(t >= 0 && t <= 1) || (!flags.empty() && (!Number(flags, &f) || !u32(f))))
+                    return fail("a zone variant is MODEL[:THRESHOLD[:FLAGS]] with THRESHOLD 0 to 1");
+                variant.model = Name(model);
+                variant.threshold = float(t);
+                variant.flags = uint32_t(f);
+                entry.variants.push_back(variant);
+            }
+            map->zones.defs.back().entries.push_back(entry);
+        } else if (cmd == "zonetexture") {
+            double code;
+            if (w.size() != 3 || w[1].size() > 259 || !Number(w[2], &code) || !InRange(code, 0, 15))
+                return fail("zonetexture needs a MODEL and a SIZECODE of 0 to 15");
+            map->zones.textures.push_back({Name(w[1]), uint8_t(code)});
+        } else if (cmd == "zone") {
+            if (!numeric || n.size() < 9 || (n.size() - 3) % 2 || (n.size() - 3) / 2 > 100 || !u32(n[0]) ||
+                !InRange(n[1], 0, 255) || !InRange(n[2], 0, 65535))
+                return fail("zone needs DEF SEED (0 to 255) HEIGHTCODE (0 to 65535) and 3 to 100 points X Y");
+            ZnStripZone zone;
+            zone.defId = uint32_t(n[0]);
+            zone.seed = uint8_t(n[1]);
+            zone.heightCode = uint16_t(n[2]);
+            for (size_t i = 3; i < n.size(); i += 2)
+                zone.vertices.push_back({float(n[i]), float(n[i + 1])});
+            map->zones.zones.push_back(zone);
         } else if (cmd == "groundmesh") {
             double altitude;
             if (w.size() != 2 || !Number(w[1], &altitude) || !InRange(altitude, -PE_MESH_MAX_HEIGHT, PE_MESH_MAX_HEIGHT))

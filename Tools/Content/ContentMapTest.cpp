@@ -13,6 +13,7 @@
 #include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Props/PrInt.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Zones/ZnApi.h"
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -230,7 +232,8 @@ TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
                                          id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP),
                                          id(MAP_CHUNK_ENVIRONMENT),
                                          id(MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_PROPS),
-                                         id(MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_SIGHT)}));
+                                         id(MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_SIGHT),
+                                         id(MAP_CHUNK_ZONES), id(MAP_CHUNK_ZONES, MAP_CHUNK_TYPE_DEPENDENCIES)}));
         return;
     }
     FAIL() << "no map 0x2000 in the kit";
@@ -298,7 +301,8 @@ TEST(ContentMapTest, PathChecksumIsTheClientsOwnBuild) {
 
 // The outpost with a prop: the kit bloats the map for its path data's
 // checksum without the prop's model, whose file it does not hold; the
-// checksum is the outpost's own, and the props' chunks come last.
+// checksum is the outpost's own, and the props' chunks come after it, only
+// the zones' after them.
 TEST(ContentMapTest, PathDataOfAMapWithPropsIsBuiltWithoutTheirModels) {
     ContentMap placed;
     std::string error;
@@ -315,11 +319,12 @@ TEST(ContentMapTest, PathDataOfAMapWithPropsIsBuiltWithoutTheirModels) {
         ASSERT_TRUE(StoredPathChecksum(bytes, &stored));
         EXPECT_EQ(stored, 0xdb6d3a94u);
         const std::vector<uint32_t> ids = ChunkIds(bytes);
-        ASSERT_GE(ids.size(), 3u);
+        ASSERT_GE(ids.size(), 5u);
         auto id = [](uint32_t kind, uint32_t type = MAP_CHUNK_TYPE_DATA) { return MapChunkId(kind, type, MAP_STAGE_STRIP); };
-        EXPECT_EQ(std::vector<uint32_t>(ids.end() - 3, ids.end()),
+        EXPECT_EQ(std::vector<uint32_t>(ids.end() - 5, ids.end()),
                   (std::vector<uint32_t>{id(MAP_CHUNK_PROPS), id(MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES),
-                                         id(MAP_CHUNK_SIGHT)}));
+                                         id(MAP_CHUNK_SIGHT), id(MAP_CHUNK_ZONES),
+                                         id(MAP_CHUNK_ZONES, MAP_CHUNK_TYPE_DEPENDENCIES)}));
         return;
     }
     FAIL() << "no map 0x2000 in the kit";
@@ -430,6 +435,23 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
          "line 2: prop takes key=, texture= and outline= after its flags"},
         {"map a 0x2000\nprop 0x100420 0 0 0 0 0 0 127 0 outline=1:2,3\n",
          "line 2: a prop's outline is up to 255 DX:DY offsets of whole units"},
+        {"map a 0x2000\nzonedef 0 grove\n", "line 2: zonedef needs an ID above 0 and a NAME"},
+        {"map a 0x2000\nzoneentry 0 4 0 1 0 0 0x100427\n",
+         "line 2: zoneentry needs a zonedef before it and FADECLASS SIZE EXCLUSION DENSITY (0 to 1) SCALEVAR (0 to "
+         "0.5) PATTERN (0 to 4) and up to 256 MODEL[:THRESHOLD[:FLAGS]]"},
+        {"map a 0x2000\nzonedef 1 grove\nzoneentry 0 4 0 1 0.6 0 0x100427\n",
+         "line 3: zoneentry needs a zonedef before it and FADECLASS SIZE EXCLUSION DENSITY (0 to 1) SCALEVAR (0 to "
+         "0.5) PATTERN (0 to 4) and up to 256 MODEL[:THRESHOLD[:FLAGS]]"},
+        {"map a 0x2000\nzonedef 1 grove\nzoneentry 0 4 0 1 0 5 0x100427\n",
+         "line 3: zoneentry needs a zonedef before it and FADECLASS SIZE EXCLUSION DENSITY (0 to 1) SCALEVAR (0 to "
+         "0.5) PATTERN (0 to 4) and up to 256 MODEL[:THRESHOLD[:FLAGS]]"},
+        {"map a 0x2000\nzonedef 1 grove\nzoneentry 0 4 0 1 0 0 0x100427:1.5\n",
+         "line 3: a zone variant is MODEL[:THRESHOLD[:FLAGS]] with THRESHOLD 0 to 1"},
+        {"map a 0x2000\nzonetexture 0x100427 16\n", "line 2: zonetexture needs a MODEL and a SIZECODE of 0 to 15"},
+        {"map a 0x2000\nzone 1 0 32768 0 0 10 0\n",
+         "line 2: zone needs DEF SEED (0 to 255) HEIGHTCODE (0 to 65535) and 3 to 100 points X Y"},
+        {"map a 0x2000\nzone 1 256 32768 0 0 10 0 10 10\n",
+         "line 2: zone needs DEF SEED (0 to 255) HEIGHTCODE (0 to 65535) and 3 to 100 points X Y"},
     };
     for (const Case& c : kCases) {
         ContentMap map;
@@ -455,6 +477,12 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
     ASSERT_TRUE(ContentMapParse("map a 0x2000\ngroundmesh 0\n", &map, &error));
     EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
     EXPECT_EQ(error, "the ground mesh needs the path");
+    // A ground-cover texture must name the model of a variant.
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nzonedef 1 grove\nzoneentry 0 4 0 1 0 0 0x100427\n"
+                                "zonetexture 0x100426 2\nzone 1 0 32768 0 0 0 100 100 100\n",
+                                &map, &error));
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_EQ(error, "zones: no variant uses the ground-cover model of a texture");
 }
 
 // Props: the Props chunk names each model and texture once in its
@@ -511,6 +539,78 @@ TEST(ContentMapTest, PropsAndTheirSightChunk) {
     EXPECT_EQ(std::u16string(array[2]->textureName), std::u16string(skin));
     EXPECT_FLOAT_EQ(array[2]->scale, 200 * 255.0f / 32768 + 1.0f / 128);
     ASSERT_TRUE(loaded->sight);
+    MapDataFree(loaded);
+}
+
+// The outpost's zones as the client loads them: the forest and the meadow
+// with their variants, the grass's atlas cell, and props where each grows
+// (pines over the hill's northern slope, shrubs and grass ahead of the
+// spawn point), none between them.
+TEST(ContentMapTest, TheOutpostGrowsAForestAndAMeadow) {
+    TestDefaultArchive archive("hm-contentzones");
+    ASSERT_TRUE(archive.Made());
+    StoreKitPropModels();
+    const ContentMap* outpost = nullptr;
+    const std::vector<ContentMap> maps = KitMaps();
+    for (const ContentMap& map : maps)
+        if (map.fileId == 0x2000)
+            outpost = &map;
+    ASSERT_TRUE(outpost);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ContentMapWrite(*outpost, &bytes, &error)) << error;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(outpost->fileId, path);
+    MsProgress progress;
+    MsProgressInit(&progress, nullptr, 0);
+    TArray<uint8_t> bloated;
+    ASSERT_TRUE(MapDataBloat(path, uint32_t(bytes.size()), bytes.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress,
+                             &bloated, nullptr, 0));
+    MsProgressInit(&progress, nullptr, 0);
+    MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, path, bloated.Count(), bloated.Ptr(), &progress);
+    ASSERT_TRUE(loaded);
+    IZones* zones = loaded->zones;
+    ASSERT_TRUE(zones);
+    ASSERT_TRUE(ZnDefFind(&zones->defs, 1));
+    ASSERT_TRUE(ZnDefFind(&zones->defs, 2));
+    EXPECT_EQ(zones->zoneSet.zones.size(), 2u);
+    ASSERT_EQ(zones->textures.size(), 1u);
+    EXPECT_EQ(zones->textures[0].width, 16u);
+    EXPECT_EQ(zones->textures[0].height, 16u);
+
+    struct Case {
+        MathVec3 eye;
+        uint32_t level;
+        uint32_t model;  // the variant's file id
+        bool grows;
+    } const kCases[] = {
+        {{2400, 2100, 0}, 2, 0x100425, true},  // pines in the forest
+        {{800, -100, 0}, 1, 0x100426, true},   // shrubs in the meadow
+        {{800, -100, 0}, 0, 0x100427, true},   // and its grass
+        {{4500, -1500, 0}, 1, 0x100426, false},
+    };
+    for (const Case& c : kCases) {
+        ZnUpdateView(zones, c.eye, {c.eye.x + 100, c.eye.y, 0});
+        char16_t want[FILE_ID_MAX_PATH];
+        FileIdToPath(c.model, want);
+        const int32_t side = 96 << c.level;
+        const int32_t cx = int32_t(std::floor(c.eye.x / side)), cy = int32_t(std::floor(c.eye.y / side));
+        uint32_t found = 0;
+        for (int32_t y = cy - 1; y <= cy + 1; ++y)
+            for (int32_t x = cx - 1; x <= cx + 1; ++x) {
+                ZnChunkView view;
+                if (!ZnMapGetChunkProps(zones, c.level, x, y, &view))
+                    continue;
+                for (uint32_t i = 0; i < view.count; ++i) {
+                    const ZnProp& p = view.props[i];
+                    const std::u16string& name = p.def->variantNames[p.entry->firstVariant + p.variant];
+                    EXPECT_EQ(name, std::u16string(want)) << c.level;
+                    EXPECT_EQ(p.textureId, c.level == 0 ? 1u : 0u);
+                    ++found;
+                }
+            }
+        EXPECT_EQ(found > 0, c.grows) << c.eye.x << " " << c.eye.y << " level " << c.level;
+    }
     MapDataFree(loaded);
 }
 

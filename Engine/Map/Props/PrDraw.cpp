@@ -3,6 +3,7 @@
 // step between neighbours, the fade of props between the camera and its
 // target, and the debug view modes.
 #include "Engine/Map/Props/PrInt.h"
+#include "Engine/Map/Services/MapSeeThrough.h"
 
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrModelScene.h"
@@ -22,12 +23,6 @@ constexpr float CELL_SIZE = 1536.0f;  // 16 tiles
 // Neighbouring props of one model advance at slightly different rates so
 // that their animations drift apart.
 constexpr float RATE[7] = {1.0f, 1.04f, 1.01f, 1.05f, 1.02f, 1.06f, 1.03f};
-constexpr float FADE_MIN = 0.2f;
-constexpr float FADE_DELAY = 1.5f;
-constexpr float CLEAR_DELAY = 0.5f;
-constexpr float FADE_OUT_RATE = 2.0f;
-constexpr float FADE_IN_RATE = 4.0f;
-constexpr float FADE_MIN_HEIGHT = 36.0f;
 constexpr uint32_t VIS_MODE_OFF = 6;
 constexpr uint32_t PROP_MODEL_LAYER = 3;
 constexpr uint32_t PREFETCH_AHEAD = 8;
@@ -195,27 +190,12 @@ void PrSetView(MapProps* props, const MathVec3& eye, const MathVec3& target, flo
 }
 
 bool PrFadeStep(PrProp* prop, float dt, bool occluding) {
-    const float before = prop->opacity;
-    if (occluding) {
-        if (prop->fadeTimer == 0)
-            prop->opacity = std::max(prop->opacity - FADE_OUT_RATE * dt, FADE_MIN);
-        else
-            prop->fadeTimer = std::max(prop->fadeTimer - dt, 0.0f);
-    } else if (prop->fadeTimer < CLEAR_DELAY) {
-        prop->fadeTimer = std::min(prop->fadeTimer + dt, CLEAR_DELAY);
-    } else {
-        prop->opacity += FADE_IN_RATE * dt;
-        if (prop->opacity >= 1.0f) {
-            prop->opacity = 1.0f;
-            prop->fadeTimer = FADE_DELAY;
-        }
-    }
-    return prop->opacity != before;
+    return MapSeeThroughStep(&prop->opacity, &prop->fadeTimer, dt, occluding);
 }
 
 bool PrMayFade(const MapProps* props, const PrProp* prop) {
     const PrModelData* data = prop->modelData;
-    return !props->fadeDisabled && !(data->flags & PR_MODEL_NO_FADE) && data->bound1 > FADE_MIN_HEIGHT &&
+    return !props->fadeDisabled && !(data->flags & PR_MODEL_NO_FADE) && data->bound1 > MAP_SEE_THROUGH_MIN_HEIGHT &&
            props->viewLength > 0;
 }
 

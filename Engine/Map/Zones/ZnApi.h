@@ -33,6 +33,8 @@ struct ZnTextureName {
     uint32_t height = 0;
 };
 
+struct ZnVisLevels;
+
 struct IZones {
     MathRect mapRect = {};
     uint32_t paramFlags = 0;
@@ -65,8 +67,11 @@ bool ZnBloat(const MathRect& mapRect, uint32_t paramFlags, uint32_t bytes, const
 void ZnDestroy(IZones* zones);
 void ZnSetTerrain(IZones* zones, struct TrnTerrain* terrain);
 void ZnSetEnvironment(IZones* zones, struct Environment* environment);
-// Moves the streamed grids after the eye.
-void ZnUpdateView(IZones* zones, const MathVec3& eye, const MathVec3& target);
+// Moves the streamed grids after the eye and, when the view changed,
+// rebuilds the visible lists from the map's visibility (null: every chunk
+// seen).
+void ZnUpdateView(IZones* zones, const MathVec3& eye, const MathVec3& target,
+                  const ZnVisLevels* vis = nullptr);
 // Every prop of the whole map at minLevel and above (obstaclesOnly: those
 // with a radius); levels below minLevel keep their props, the others are
 // restored as they were.

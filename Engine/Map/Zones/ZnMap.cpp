@@ -2,6 +2,7 @@
 // a level by strips or by a jump, following the eye, and the whole-map walk
 // of ZnGetPlacements.
 #include "Engine/Map/Zones/ZnMap.h"
+#include "Engine/Map/Zones/ZnDraw.h"
 #include "Engine/Map/Zones/ZnZonePop.h"
 
 #include "Base/Rtl/Assert.h"
@@ -86,6 +87,8 @@ void Release(ZnMap* map, ZnLevel* l, const MathRectI& r) {
             if (!g)
                 continue;
             const uint32_t run = slot & 0xFFFFFF;
+            for (uint32_t i = 0; i < g; ++i)
+                ZnPropReleaseModel(&map->storage[g][run + i]);
             map->storage[g][run].textureId = map->freeHead[g];
             map->freeHead[g] = run;
             slot = 0;
@@ -189,7 +192,12 @@ void ZnMapFinishImport(IZones* zones) {
 
 void ZnMapDestroy(IZones* zones) {
     ZnMap* map = &zones->map;
+    map->visible[0].clear();
+    map->visible[1].clear();
+    ZnReleaseGroundCover(zones);
     for (uint32_t g = 0; g <= SLOTS_PER_CHUNK; ++g) {
+        for (ZnProp& prop : map->storage[g])
+            ZnPropReleaseModel(&prop);
         map->storage[g].clear();
         map->freeHead[g] = ~0u;
     }
@@ -213,6 +221,14 @@ bool ZnMapGetChunkProps(const IZones* zones, uint32_t level, int32_t x, int32_t 
     ASSERTMSG(g <= SLOTS_PER_CHUNK, "*propCount <= SLOTS_PER_CHUNK");
     *view = {&map->storage[g][slot & 0xFFFFFF], g, (slot >> 24) & 0x1F};
     return true;
+}
+
+ZnProp* ZnMapChunkPropsForDraw(IZones* zones, uint32_t level, int32_t x, int32_t y, uint32_t* count) {
+    ZnChunkView view;
+    if (!ZnMapGetChunkProps(zones, level, x, y, &view))
+        return nullptr;
+    *count = view.count;
+    return const_cast<ZnProp*>(view.props);
 }
 
 void ZnMapMoveLevel(IZones* zones, uint32_t level, int32_t cx, int32_t cy) {
@@ -244,7 +260,7 @@ void ZnMapMoveLevel(IZones* zones, uint32_t level, int32_t cx, int32_t cy) {
         Populate(zones, level, n);
 }
 
-void ZnUpdateView(IZones* zones, const MathVec3& eye, const MathVec3& target) {
+void ZnUpdateView(IZones* zones, const MathVec3& eye, const MathVec3& target, const ZnVisLevels* vis) {
     ASSERTMSG(zones, "zones");
     ZnMap* map = &zones->map;
     if (!map->hasLevels)
@@ -277,6 +293,7 @@ void ZnUpdateView(IZones* zones, const MathVec3& eye, const MathVec3& target) {
             d = {d.x / map->distance, d.y / map->distance, d.z / map->distance};
         map->direction = d;
         map->propsInvalid = false;
+        ZnMapRebuildVisibleLists(zones, vis);
     }
 }
 

@@ -5,6 +5,7 @@
 // through per-size free lists. Game thread only.
 #pragma once
 
+#include "Engine/Map/Zones/ZnCluster.h"
 #include "Engine/Map/Zones/ZnProp.h"
 
 #include "Base/Rtl/Math.h"
@@ -43,6 +44,10 @@ struct ZnMap {
     float distance = 0;
     bool propsInvalid = true;
     bool occlusionFade = true;
+    // The props seen in the main view (0) and the reflection (1), rebuilt
+    // with the view; pointers into the storage runs.
+    std::vector<ZnProp*> visible[2];
+    ZnGroundCover groundCover;
     // While ZnGetPlacements collects.
     std::vector<ZnPlacement>* collect = nullptr;
     bool obstaclesOnly = false;
@@ -61,5 +66,7 @@ void ZnMapDestroy(IZones* zones);
 bool ZnMapGetChunkProps(const IZones* zones, uint32_t level, int32_t x, int32_t y, ZnChunkView* view);
 // Moves level L's grid to centre (cx, cy).
 void ZnMapMoveLevel(IZones* zones, uint32_t level, int32_t cx, int32_t cy);
+// The chunk's props for drawing; null when it holds none.
+ZnProp* ZnMapChunkPropsForDraw(IZones* zones, uint32_t level, int32_t x, int32_t y, uint32_t* count);
 // Props in use in all storage runs, for tests and the fuzz target's bound.
 size_t ZnMapStoredRecords(const IZones* zones);

@@ -2,10 +2,17 @@
 // sway.
 #include "Engine/Map/Zones/ZnModel.h"
 
+#include "Engine/Model/MdlCollide.h"
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -91,7 +98,31 @@ ZnAtlasLayout ZnAtlasPack(const std::vector<std::pair<uint32_t, uint32_t>>& size
 
 namespace {
 
-ZnBoundReader s_boundReader = nullptr;
+float F32(const uint8_t* p) {
+    const uint32_t u = ByteGetLe32(p);
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+
+// The model file's collision data: the geometry's class flags and the
+// bound records.
+bool ReadModelBounds(const char16_t fileName[], uint32_t* flagWord, std::vector<ZnBoundRecord>* records) {
+    if (const uint32_t fileId = FileIdFromPath(fileName); fileId && !FileExists(nullptr, fileName))
+        return false;
+    uint32_t error = 0;
+    HFile file = ModelOpenCollisionData(fileName, &error);
+    if (!file)
+        return false;
+    std::vector<std::array<uint8_t, 16>> bounds;
+    ModelReadCollisionData(file, nullptr, flagWord, nullptr, &bounds);
+    HandleClose(HandleRecOf(file));
+    for (const auto& b : bounds)
+        records->push_back({ByteGetLe32(&b[0]), F32(&b[4]), F32(&b[8]), ByteGetLe32(&b[12])});
+    return true;
+}
+
+ZnBoundReader s_boundReader = ReadModelBounds;
 
 std::u16string Folded(const std::u16string& name) {
     std::u16string key = name;
@@ -104,7 +135,7 @@ std::u16string Folded(const std::u16string& name) {
 }  // namespace
 
 void ZnSetBoundReader(ZnBoundReader reader) {
-    s_boundReader = reader;
+    s_boundReader = reader ? reader : ReadModelBounds;
 }
 
 const ZnModelInfo& ZnRegistryGetModelInfo(ZnModelRegistry* registry, const std::u16string& fileName) {

@@ -48,8 +48,8 @@ uint8_t ZnClusterAlpha(int32_t levelZeroK, float distance);
 float ZnAdvanceSway(float phase, float elapsed, float windSway);
 
 // Reads a model file's collision flag word and bound records; false when
-// the file cannot be read. The model subsystem installs it; without one
-// every model keeps the default information.
+// the file cannot be read (the model keeps the default information). Null
+// puts back the one that reads the model files' collision data.
 using ZnBoundReader = bool (*)(const char16_t fileName[], uint32_t* flagWord, std::vector<ZnBoundRecord>* records);
 void ZnSetBoundReader(ZnBoundReader reader);
 

@@ -4,12 +4,15 @@
 
 #include "Engine/Map/Zones/ZnDef.h"
 
+#include "Base/Rtl/Handle.h"
 #include "Base/Rtl/Math.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+HANDLE_DECLARE(HModel);  // the model subsystem's instance
 
 constexpr float ZONE_CHUNK_SIZE = 96.0f;  // level-0 chunk side
 constexpr uint32_t ZONE_CANDIDATES = 5;
@@ -27,6 +30,7 @@ struct ZnProp {
     const ZnDef* def = nullptr;
     const ZnDefModel* entry = nullptr;
     uint32_t drawFrame = 0xFFFFFFFF;
+    HModel model = nullptr;  // levels 1 .. 4: made when first drawn, closed with its chunk
     bool dark = false;  // created in complete darkness
 };
 
