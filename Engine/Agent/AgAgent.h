@@ -141,8 +141,12 @@ public:
     // then take them (reuse) instead of gathering them again.
     bool RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool* gathered = nullptr);
     void VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool reuse = false);
-    AgentPoint Deflect(const AgentPoint& p, AgentVec2 centre, float combinedRadiusSq);
-    bool ClearanceTest(const AgentPoint& p, const AgentPoint& d);
+    // With near, this agent's neighbours as a radius check gathered them a
+    // moment ago from layer 1 under its rectangle, at the present time and
+    // at p, the clearance test reads them instead of querying the grid.
+    AgentPoint Deflect(const AgentPoint& p, AgentVec2 centre, float combinedRadiusSq,
+                       const AgNeighbourSet* near = nullptr);
+    bool ClearanceTest(const AgentPoint& p, const AgentPoint& d, const AgNeighbourSet* near = nullptr);
     // Lets the agent be deleted by its context's teardown without a
     // destruction (its grid cells and timer go with the context).
     void ForgetForTeardown() { m_flags = (m_flags | INTERNAL_FLAG_DESTROYING) & ~INTERNAL_FLAG_IN_WORLD; }

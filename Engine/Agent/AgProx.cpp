@@ -243,7 +243,7 @@ bool AgAgent::ObstacleCheck(uint32_t t, const AgentPoint& p) {
     }
 }
 
-AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
+AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2, const AgNeighbourSet* near) {
     if (!AgentPointIsValid(m_targetPoint) || AgentPointSamePos(m_targetPoint, p))
         return AgentPoint{};
     const float tcx = m_targetPoint.x - c.x;
@@ -268,7 +268,7 @@ AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
     sx /= slen;
     sy /= slen;
     AgentPoint d = AgentPointMake(p.x + side * sx, p.y + side * sy, p.plane);
-    if (!AgInsideWorld(d.x, d.y) || !AgPathPointOn(d) || !ClearanceTest(p, d))
+    if (!AgInsideWorld(d.x, d.y) || !AgPathPointOn(d) || !ClearanceTest(p, d, near))
         return AgentPoint{};
     AgentPoint trace[4];
     const unsigned n = AgPathTraceLine(p, AgentVec2{d.x - p.x, d.y - p.y}, true, 4, trace);
@@ -357,8 +357,9 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
         // and the invisible ones, which this check passes over. Where this
         // agent's two rectangles agree, layer 1 gives this check the same
         // agents in the same order and the visibility check all it needs.
-        fresh = m_rect[0] == m_rect[1];
-        Gather(&set, t, p, fresh ? 1 : 0, m_rect[1]);
+        const bool gatheredLayer1 = m_rect[0] == m_rect[1];
+        Gather(&set, t, p, gatheredLayer1 ? 1 : 0, m_rect[1]);
+        fresh = gatheredLayer1;
         const size_t kept = KeepAhead(&set, force);
         for (size_t k = 0; k < kept; ++k) {
             const AgNeighbour& rel = set.near[set.kept[k]];
@@ -376,9 +377,13 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
                     NotifyClient(AGENT_NOTIFY_MOVE_DONE, q, &m_moveNotifyValue);
                     StopAt(p);
                 } else {
+                    // The clearance test of the slide reads the gathering
+                    // when it holds what it would query: this agent's
+                    // contact rectangle in layer 0, at the present time.
+                    const AgNeighbourSet* near = gatheredLayer1 && t == Now() ? &set : nullptr;
                     AgentPoint d;
                     const bool giveUp = AgentPointSamePos(m_targetPoint, m_point) || m_obstacleRetries++ > 5 ||
-                                        !AgentPointIsValid(d = Deflect(p, AgentVec2{qp.x, qp.y}, r2));
+                                        !AgentPointIsValid(d = Deflect(p, AgentVec2{qp.x, qp.y}, r2, near));
                     if (giveUp) {
                         NotifyClient(AGENT_NOTIFY_MOVE_STOPPED, nullptr, &m_moveNotifyValue);
                         StopAt(p);
@@ -441,31 +446,50 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
     }
 }
 
-bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d) {
-    AgentContext& c = (*m_ctx);
-    AgentWorld& w = c.world[m_world];
-    std::vector<AgentId>& found = c.scratchA;
-    w.map.Query(&found, 0, m_rect[0]);
+bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d, const AgNeighbourSet* near) {
     const float ux0 = d.x - p.x;
     const float uy0 = d.y - p.y;
     const float uinv = FastInvLength(ux0 * ux0 + uy0 * uy0);
     const float ux = ux0 * uinv;
     const float uy = uy0 * uinv;
-    const uint32_t now = Now();
-    for (AgentId qid : found) {
-        ASSERTMSG(qid, "otherAgent");
-        if (qid == m_id)
-            continue;
-        AgAgent* q = Peer(qid);
-        if (!q || q->IsInvisible())
-            continue;
-        const AgentPoint qp = q->PointAt(now);
-        const float qx = qp.x - p.x;
-        const float qy = qp.y - p.y;
+    // Whether another agent, at (qx, qy) from p, stands in the step's way:
+    // touching and ahead of it. The touch is the rarer of the two, so it is
+    // asked first.
+    auto blocks = [&](const AgAgent& q, float qx, float qy) {
         const float q2 = qx * qx + qy * qy;
-        const float qinv = FastInvLength(q2);
-        if (ux * qx * qinv + uy * qy * qinv > 0.5f && AgentCombinedRadiusSq(*this, *q) >= q2)
+        if (!(AgentCombinedRadiusSq(*this, q) >= q2))
             return false;
+        const float qinv = FastInvLength(q2);
+        return ux * qx * qinv + uy * qy * qinv > 0.5f;
+    };
+    if (near) {
+        // A radius check's gathering at the present time, from p: layer 1
+        // under this agent's rectangle, which is layer 0's agents under its
+        // contact rectangle and the invisible ones passed over here.
+        ASSERTMSG(m_rect[0] == m_rect[1], "m_rect[0] == m_rect[1]");
+        for (const AgNeighbour& rel : near->near) {
+            if (rel.id == m_id || rel.agent->IsInvisible())
+                continue;
+            if (blocks(*rel.agent, rel.dx, rel.dy))
+                return false;
+        }
+    } else {
+        AgentContext& c = (*m_ctx);
+        AgentWorld& w = c.world[m_world];
+        std::vector<AgentId>& found = c.scratchA;
+        w.map.Query(&found, 0, m_rect[0]);
+        const uint32_t now = Now();
+        for (AgentId qid : found) {
+            ASSERTMSG(qid, "otherAgent");
+            if (qid == m_id)
+                continue;
+            AgAgent* q = Peer(qid);
+            if (!q || q->IsInvisible())
+                continue;
+            const AgentPoint qp = q->PointAt(now);
+            if (blocks(*q, qp.x - p.x, qp.y - p.y))
+                return false;
+        }
     }
     const float speed = m_moveSpeed * m_maxSpeed;
     AgentVec2 centre;
