@@ -48,11 +48,11 @@ AgentPoint InvalidPoint() {
 }  // namespace
 
 AgAgent::AgAgent(const AgAgentInit& init)
-    : m_id(init.id),
-      m_flags(init.flags & ~INTERNAL_FLAG_MASK),
+    : m_flags(init.flags & ~INTERNAL_FLAG_MASK),
       m_agentDef(init.agentDef),
       m_teamToken(init.teamToken),
       m_boundingRadius(init.boundingRadius),
+      m_id(init.id),
       m_teamRadius(init.teamRadius),
       m_ctx(&AgCtx()),  // the agent lives and dies with this context
       m_createValue(init.createValue),

@@ -172,23 +172,22 @@ private:
     void NotifyClient(uint32_t code, const AgAgent* other, uint32_t* value);
     void SetPointChecked(const AgentPoint& point);
 
-    // What the proximity checks read of every neighbour comes first, so
-    // that a neighbour costs the object's first two cache lines (the timer
-    // link and these); what they read of a neighbour they go on to test
-    // follows.
-    AgentId m_id;
+    // What the proximity checks read of every neighbour (its motion, flags
+    // and contact distance) comes first, so that a neighbour costs the
+    // object's first two cache lines: the timer link and these.
     uint32_t m_flags;
     uint32_t m_timeStopMovement = 0;
     uint32_t m_pointTime = 0;
+    uint32_t m_agentDef;
     AgentPoint m_point;
     AgentPoint m_segmentPoint;
     AgentVec2 m_velocity;
-    uint32_t m_agentDef;
     uint32_t m_teamToken;
-    AgentId m_moveTargetAgent = 0;
-    uint32_t m_timeRadiusEvent = 0;
     float m_boundingRadius;
+    AgentId m_id;
+    AgentId m_moveTargetAgent = 0;
     float m_teamRadius;
+    uint32_t m_timeRadiusEvent = 0;
     AgentContext* m_ctx;
     uint32_t m_createValue;
     uint32_t m_classValue;

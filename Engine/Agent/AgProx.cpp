@@ -106,6 +106,23 @@ template <class Keep>
     return n;
 }
 
+// AgentCombinedRadiusSq, inlined into the checks, with the radius that the
+// agents' definition adds when both share it (defRadius, the checking
+// agent's) passed in rather than read through the neighbour.
+[[gnu::always_inline]] inline float CombinedRadiusSq(const AgAgent& a, const AgAgent& b, float defRadius) {
+    float r;
+    if (a.GetAgentDef() == b.GetAgentDef()) {
+        if (a.GetTeamToken() && a.GetTeamToken() == b.GetTeamToken() && a.GetMoveTargetAgent() != b.GetId() &&
+            b.GetMoveTargetAgent() != a.GetId())
+            r = 2 * std::min(a.GetTeamRadius(), b.GetTeamRadius());
+        else
+            r = a.GetBoundingRadius() + b.GetBoundingRadius() + defRadius;
+    } else {
+        r = a.GetBoundingRadius() + b.GetBoundingRadius();
+    }
+    return r * r;
+}
+
 // Whether along / sqrt(prod) > 0.5 (a neighbour within 60 degrees of the
 // course, with along = v . d and prod = |v|^2 |d|^2). Where 4 along^2 and
 // prod lie clearly apart they decide it as the quotient does, without the
@@ -133,17 +150,7 @@ float FastInvLength(float len2) {
 }  // namespace
 
 float AgentCombinedRadiusSq(const AgAgent& a, const AgAgent& b) {
-    float r;
-    if (a.GetAgentDef() == b.GetAgentDef()) {
-        if (a.GetTeamToken() && a.GetTeamToken() == b.GetTeamToken() && a.GetMoveTargetAgent() != b.GetId() &&
-            b.GetMoveTargetAgent() != a.GetId())
-            r = 2 * std::min(a.GetTeamRadius(), b.GetTeamRadius());
-        else
-            r = a.GetBoundingRadius() + b.GetBoundingRadius() + a.DefRadius();
-    } else {
-        r = a.GetBoundingRadius() + b.GetBoundingRadius();
-    }
-    return r * r;
+    return CombinedRadiusSq(a, b, a.DefRadius());
 }
 
 float AgentTimeToContact(float d2, float w2, float dw, float r2) {
@@ -344,6 +351,7 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
     bool changed = false;
     bool fresh = false;
     AgNeighbourSet& set = c.radiusNear;
+    const float defRadius = DefRadius();
     bool restart = true;
     while (restart) {
         restart = false;
@@ -368,7 +376,7 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
             const AgentVec2 qp = rel.qp;
             const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
             const float d2 = dx * dx + dy * dy;
-            const float r2 = AgentCombinedRadiusSq(*q, *this);
+            const float r2 = CombinedRadiusSq(*q, *this, defRadius);
             if (r2 >= d2) {
                 // What follows moves this agent (and may run other checks
                 // over the set): the scan starts again from a new gathering.
@@ -430,12 +438,13 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
         Gather(set, t, p, 1, m_rect[0]);
     }
     const size_t kept = KeepClosing(set, force);
+    const float defRadius = DefRadius();
     for (size_t k = 0; k < kept; ++k) {
         const AgNeighbour& rel = set->near[set->kept[k]];
         AgAgent* q = rel.agent;
         const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
         const float d2 = dx * dx + dy * dy;
-        const float r2 = AgentCombinedRadiusSq(*this, *q);
+        const float r2 = CombinedRadiusSq(*this, *q, defRadius);
         const float tc = r2 >= d2 ? 0.0f : AgentTimeToContact(d2, wx * wx + wy * wy, dw, r2);
         const uint32_t qEvent = q->m_timeRadiusEvent;
         const bool sooner = qEvent ? tc < float(int32_t(qEvent - t)) * 0.001f : std::isfinite(tc);
@@ -452,12 +461,13 @@ bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d, const AgNe
     const float uinv = FastInvLength(ux0 * ux0 + uy0 * uy0);
     const float ux = ux0 * uinv;
     const float uy = uy0 * uinv;
+    const float defRadius = DefRadius();
     // Whether another agent, at (qx, qy) from p, stands in the step's way:
     // touching and ahead of it. The touch is the rarer of the two, so it is
     // asked first.
     auto blocks = [&](const AgAgent& q, float qx, float qy) {
         const float q2 = qx * qx + qy * qy;
-        if (!(AgentCombinedRadiusSq(*this, q) >= q2))
+        if (!(CombinedRadiusSq(*this, q, defRadius) >= q2))
             return false;
         const float qinv = FastInvLength(q2);
         return ux * qx * qinv + uy * qy * qinv > 0.5f;
