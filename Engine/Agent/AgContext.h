@@ -57,7 +57,10 @@ struct AgNeighbour {
 
 struct AgNeighbourSet {
     std::vector<AgentId> ids;
+    // The first count entries are this gathering's; the storage only grows,
+    // so that a gathering writes only what it finds.
     std::vector<AgNeighbour> near;
+    size_t count = 0;
     std::vector<uint32_t> kept;
 };
 

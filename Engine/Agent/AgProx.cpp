@@ -93,7 +93,7 @@ void PrefetchPeer(const std::vector<AgAgent*>& agents, const AgentId* ids, size_
 // returns how many were kept.
 template <class Keep>
 [[gnu::always_inline]] inline size_t NarrowPeers(AgNeighbourSet* set, Keep keep) {
-    const size_t count = set->near.size();
+    const size_t count = set->count;
     if (set->kept.size() < count)
         set->kept.resize(count);
     uint32_t* kept = set->kept.data();
@@ -299,7 +299,8 @@ void AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsig
     w.map.Query(&set->ids, layer, rect);
     const AgentId* ids = set->ids.data();
     const size_t count = set->ids.size();
-    set->near.resize(count);
+    if (set->near.size() < count)
+        set->near.resize(count);
     AgNeighbour* near = set->near.data();
     size_t n = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -309,7 +310,7 @@ void AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsig
         if (AgAgent* q = PeerIn(w.agents, qid))
             near[n++] = RelativeMotion(*q, qid, t, dims, p, m_velocity);
     }
-    set->near.resize(n);
+    set->count = n;
 }
 
 size_t AgAgent::KeepAhead(AgNeighbourSet* set, bool force) const {
@@ -477,7 +478,8 @@ bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d, const AgNe
         // under this agent's rectangle, which is layer 0's agents under its
         // contact rectangle and the invisible ones passed over here.
         ASSERTMSG(m_rect[0] == m_rect[1], "m_rect[0] == m_rect[1]");
-        for (const AgNeighbour& rel : near->near) {
+        for (size_t i = 0; i < near->count; ++i) {
+            const AgNeighbour& rel = near->near[i];
             if (rel.id == m_id || rel.agent->IsInvisible())
                 continue;
             if (blocks(*rel.agent, rel.dx, rel.dy))
