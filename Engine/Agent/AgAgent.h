@@ -157,14 +157,13 @@ public:
 private:
     AgentPoint Extrapolate(uint32_t t) const;
     // Fills *set with the agents under rect in one layer of the grid and
-    // their motion at t relative to this agent at p.
-    void Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsigned layer, const AgCellRect& rect) const;
-    // The places in set->near, in order, of the neighbours that the radius
-    // check must test (visible colliders closing in, or all with force,
-    // within the cone ahead) and that the visibility check must (colliding
-    // movers closing in); written to set->kept and counted.
-    size_t KeepAhead(AgNeighbourSet* set, bool force) const;
-    size_t KeepClosing(AgNeighbourSet* set, bool force) const;
+    // their motion at t relative to this agent at p, and writes to
+    // set->kept, in order, the places of those that keep passes (the radius
+    // or the visibility check's test); returns how many passed. Defined
+    // beside the checks (AgProx.cpp), its only callers.
+    template <class Keep>
+    size_t Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsigned layer, const AgCellRect& rect,
+                  const Keep& keep) const;
     // Another agent of this agent's world, or null.
     AgAgent* Peer(AgentId id) const;
     // Queues a notification from the predicted copy (the synchronised copy's

@@ -73,26 +73,27 @@ bool HasCollide(const AgAgent& a) {
 // objects some ids ahead are fetched while the current one is read.
 constexpr size_t PREFETCH_AHEAD = 8;
 
-AgAgent* PeerIn(const std::vector<AgAgent*>& agents, AgentId id) {
-    return id < agents.size() ? agents[id] : nullptr;
-}
-
-void PrefetchPeer(const std::vector<AgAgent*>& agents, const AgentId* ids, size_t i, size_t count) {
-    if (i + PREFETCH_AHEAD >= count)
-        return;
-    if (const AgAgent* q = PeerIn(agents, ids[i + PREFETCH_AHEAD])) {
-        // The two cache lines that hold what the gathering reads.
-        const char* at = reinterpret_cast<const char*>(q);
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
+// A world's agents by id, read once per gathering.
+struct AgPeers {
+    AgAgent* const* agents;
+    size_t count;
+    explicit AgPeers(const std::vector<AgAgent*>& v) : agents(v.data()), count(v.size()) {}
+    AgAgent* operator[](AgentId id) const { return id < count ? agents[id] : nullptr; }
+    void Prefetch(AgentId id) const {
+        if (const AgAgent* q = (*this)[id]) {
+            // The two cache lines that hold what the gathering reads.
+            const char* at = reinterpret_cast<const char*>(q);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+        }
     }
-}
+};
 
 // Writes, in order, the places of the gathered neighbours that keep (the
 // neighbour's entry) passes to set->kept, without a branch on the test;
 // returns how many were kept.
 template <class Keep>
-[[gnu::always_inline]] inline size_t NarrowPeers(AgNeighbourSet* set, Keep keep) {
+[[gnu::always_inline]] inline size_t NarrowPeers(AgNeighbourSet* set, const Keep& keep) {
     const size_t count = set->count;
     if (set->kept.size() < count)
         set->kept.resize(count);
@@ -137,6 +138,45 @@ template <class Keep>
         return along / std::sqrt(prod) > 0.5f;
     return inside;
 }
+
+// The neighbours the radius check of an agent (id self, velocity v) tests:
+// other visible colliders that close in (or all with force), within the
+// cone of 60 degrees around the course.
+struct AheadTest {
+    AgentId self;
+    AgentVec2 v;
+    float v2;
+    bool force;
+    AheadTest(AgentId id, AgentVec2 velocity, bool f)
+        : self(id), v(velocity), v2(velocity.x * velocity.x + velocity.y * velocity.y), force(f) {}
+    [[gnu::always_inline]] bool operator()(const AgNeighbour& rel) const {
+        const AgAgent& q = *rel.agent;
+        const float d2 = rel.dx * rel.dx + rel.dy * rel.dy;
+        const float along = v.x * rel.dx + v.y * rel.dy;
+        const bool other = rel.id != self;
+        const bool visible = !q.IsInvisible();
+        const bool collides = HasCollide(q);
+        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
+        const bool ahead = (along > 0) & WithinCone(along, v2 * d2);
+        return other & visible & collides & closing & ahead;
+    }
+};
+
+// The neighbours the visibility check of an agent (id self) tests: other
+// colliding movers that close in (or all with force).
+struct ClosingTest {
+    AgentId self;
+    bool force;
+    [[gnu::always_inline]] bool operator()(const AgNeighbour& rel) const {
+        const AgAgent& q = *rel.agent;
+        const bool other = rel.id != self;
+        const bool live = !q.IsDestroying();
+        const bool moving = q.IsMoving();
+        const bool collides = HasCollide(q);
+        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
+        return other & live & moving & collides & closing;
+    }
+};
 
 // The fast reciprocal square root, 0 for a zero length.
 float FastInvLength(float len2) {
@@ -285,15 +325,16 @@ AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2, const Ag
     return d;
 }
 
-// The checks below first gather their neighbours with their relative
-// motion, once each, then narrow them, in order, to those that close in (or
-// all with force) and that they may meet: without a branch on each
-// neighbour's motion, whose direction is as likely one way as the other, so
-// that a branch on it would be mispredicted half the time. What they keep
-// they then test one by one. Gathering and narrowing read only the
-// neighbours' state and leave it as it is.
-void AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsigned layer,
-                     const AgCellRect& rect) const {
+// The checks below gather their neighbours with their relative motion, once
+// each, narrowing them as they go, in order, to those that close in (or all
+// with force) and that they may meet: without a branch on each neighbour's
+// motion, whose direction is as likely one way as the other, so that a
+// branch on it would be mispredicted half the time. What they keep they then
+// test one by one. Gathering and narrowing read only the neighbours' state
+// and leave it as it is.
+template <class Keep>
+size_t AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsigned layer, const AgCellRect& rect,
+                       const Keep& keep) const {
     const AgentWorld& w = m_ctx->world[m_world];
     const AgentRect dims = m_ctx->worldDims;
     w.map.Query(&set->ids, layer, rect);
@@ -301,44 +342,28 @@ void AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsig
     const size_t count = set->ids.size();
     if (set->near.size() < count)
         set->near.resize(count);
+    if (set->kept.size() < count)
+        set->kept.resize(count);
     AgNeighbour* near = set->near.data();
+    uint32_t* kept = set->kept.data();
     size_t n = 0;
+    size_t k = 0;
+    const AgPeers peers(w.agents);
     for (size_t i = 0; i < count; ++i) {
-        PrefetchPeer(w.agents, ids, i, count);
+        if (i + PREFETCH_AHEAD < count)
+            peers.Prefetch(ids[i + PREFETCH_AHEAD]);
         const AgentId qid = ids[i];
         ASSERTMSG(qid, "otherAgent");
-        if (AgAgent* q = PeerIn(w.agents, qid))
-            near[n++] = RelativeMotion(*q, qid, t, dims, p, m_velocity);
+        AgAgent* q = peers[qid];
+        if (!q)
+            continue;
+        near[n] = RelativeMotion(*q, qid, t, dims, p, m_velocity);
+        kept[k] = uint32_t(n);
+        k += keep(near[n]);
+        ++n;
     }
     set->count = n;
-}
-
-size_t AgAgent::KeepAhead(AgNeighbourSet* set, bool force) const {
-    const float v2 = m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y;
-    return NarrowPeers(set, [&](const AgNeighbour& rel) {
-        const AgAgent& q = *rel.agent;
-        const float d2 = rel.dx * rel.dx + rel.dy * rel.dy;
-        // Outside the cone of 60 degrees around the course.
-        const float along = m_velocity.x * rel.dx + m_velocity.y * rel.dy;
-        const bool other = rel.id != m_id;
-        const bool visible = !q.IsInvisible();
-        const bool collides = HasCollide(q);
-        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
-        const bool ahead = (along > 0) & WithinCone(along, v2 * d2);
-        return other & visible & collides & closing & ahead;
-    });
-}
-
-size_t AgAgent::KeepClosing(AgNeighbourSet* set, bool force) const {
-    return NarrowPeers(set, [&](const AgNeighbour& rel) {
-        const AgAgent& q = *rel.agent;
-        const bool other = rel.id != m_id;
-        const bool live = !q.IsDestroying();
-        const bool moving = q.IsMoving();
-        const bool collides = HasCollide(q);
-        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
-        return other & live & moving & collides & closing;
-    });
+    return k;
 }
 
 bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool* gathered) {
@@ -367,9 +392,8 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
         // agent's two rectangles agree, layer 1 gives this check the same
         // agents in the same order and the visibility check all it needs.
         const bool gatheredLayer1 = m_rect[0] == m_rect[1];
-        Gather(&set, t, p, gatheredLayer1 ? 1 : 0, m_rect[1]);
+        const size_t kept = Gather(&set, t, p, gatheredLayer1 ? 1 : 0, m_rect[1], AheadTest(m_id, m_velocity, force));
         fresh = gatheredLayer1;
-        const size_t kept = KeepAhead(&set, force);
         for (size_t k = 0; k < kept; ++k) {
             const AgNeighbour& rel = set.near[set.kept[k]];
             AgAgent* q = rel.agent;
@@ -430,15 +454,18 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
         return;
     // Agents found here are only rescheduled, which gathers nothing, so the
     // check's set stays as it is while it walks it.
-    AgNeighbourSet* set = &c.visibilityNear;
+    const ClosingTest closing{m_id, force};
+    AgNeighbourSet* set;
+    size_t kept;
     if (reuse) {
         // The radius check just gathered layer 1 under the same rectangle,
         // at this time and place, with this velocity.
         set = &c.radiusNear;
+        kept = NarrowPeers(set, closing);
     } else {
-        Gather(set, t, p, 1, m_rect[0]);
+        set = &c.visibilityNear;
+        kept = Gather(set, t, p, 1, m_rect[0], closing);
     }
-    const size_t kept = KeepClosing(set, force);
     const float defRadius = DefRadius();
     for (size_t k = 0; k < kept; ++k) {
         const AgNeighbour& rel = set->near[set->kept[k]];
