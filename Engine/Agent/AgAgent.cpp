@@ -48,21 +48,21 @@ AgentPoint InvalidPoint() {
 }  // namespace
 
 AgAgent::AgAgent(const AgAgentInit& init)
-    : m_ctx(&AgCtx()),  // the agent lives and dies with this context
+    : m_flags(init.flags & ~INTERNAL_FLAG_MASK),
+      m_agentDef(init.agentDef),
+      m_teamToken(init.teamToken),
+      m_boundingRadius(init.boundingRadius),
       m_id(init.id),
+      m_teamRadius(init.teamRadius),
+      m_ctx(&AgCtx()),  // the agent lives and dies with this context
       m_createValue(init.createValue),
       m_classValue(init.classValue),
-      m_agentDef(init.agentDef),
-      m_flags(init.flags & ~INTERNAL_FLAG_MASK),
       m_world(init.world),
       m_maxSpeed(init.maxSpeed),
       m_moveSpeed(init.moveSpeed),
       m_angle(INF),
       m_direction(init.direction),
-      m_facingMode(init.facingMode & AGENT_FACING_MASK),
-      m_boundingRadius(init.boundingRadius),
-      m_teamToken(init.teamToken),
-      m_teamRadius(init.teamRadius) {
+      m_facingMode(init.facingMode & AGENT_FACING_MASK) {
     AgentContext& c = *m_ctx;
     ASSERTMSG(m_world < AGENT_WORLDS, "world < WORLD_COUNT");
     ASSERTMSG(m_id && m_id < AGENT_ID_CAP, "agent");
@@ -275,8 +275,9 @@ void AgAgent::MoveTo(const AgentPoint& point, AgentId moveTargetAgent, uint32_t 
     const AgentPoint p = PointAt(t);
     GridCheck(t, p);
     ObstacleCheck(t, p);
-    RadiusCheck(t, p, true, false);
-    VisibilityCheck(t, p, true, false);
+    bool gathered = false;
+    RadiusCheck(t, p, true, false, &gathered);
+    VisibilityCheck(t, p, true, false, gathered);
     Reschedule(t);
 }
 
@@ -306,8 +307,9 @@ void AgAgent::Place(const AgentPoint& point) {
     const AgentPoint p = PointAt(t);
     GridCheck(t, p);
     m_timeObstacleEvent = 0;
-    RadiusCheck(t, p, true, true);
-    VisibilityCheck(t, p, true, true);
+    bool gathered = false;
+    RadiusCheck(t, p, true, true, &gathered);
+    VisibilityCheck(t, p, true, true, gathered);
     Reschedule(t);
 }
 
@@ -543,17 +545,18 @@ void AgAgent::OnTimer() {
         obstacleChanged = ObstacleCheck(t, p);
     bool radiusRan = true;
     bool radiusChanged = false;
+    bool gathered = false;
     if ((m_timeRadiusEvent && Reached(t, m_timeRadiusEvent)) || ended)
-        radiusChanged = RadiusCheck(t, p, true, false);
+        radiusChanged = RadiusCheck(t, p, true, false, &gathered);
     else if (gridChanged || obstacleChanged)
-        radiusChanged = RadiusCheck(t, p, obstacleChanged, false);
+        radiusChanged = RadiusCheck(t, p, obstacleChanged, false, &gathered);
     else
         radiusRan = false;
     if (radiusRan) {
         if (ended)
-            VisibilityCheck(t, p, true, false);
+            VisibilityCheck(t, p, true, false, gathered);
         else if (gridChanged || obstacleChanged || radiusChanged)
-            VisibilityCheck(t, p, obstacleChanged || radiusChanged, false);
+            VisibilityCheck(t, p, obstacleChanged || radiusChanged, false, gathered);
     }
     Reschedule(t);
 }

@@ -54,8 +54,9 @@ struct AgAgentInit {
 };
 
 struct AgentContext;
+struct AgNeighbourSet;
 
-class AgAgent final : public AgTimerNode {
+class alignas(64) AgAgent final : public AgTimerNode {
 public:
     // Registers the agent in its world (the slot must be free) and, in the
     // synchronised world, calls its definition's class factory.
@@ -105,9 +106,10 @@ public:
 
     AgentPoint PointAt(uint32_t t) const;
     // PointAt's x and y alone, as the proximity checks ask them of every
-    // neighbour (the same arithmetic without the point's other fields).
-    // Defined inline beside those checks (AgProx.cpp), their only caller.
-    AgentVec2 PosAt(uint32_t t) const;
+    // neighbour (the same arithmetic without the point's other fields),
+    // clamped into the world rectangle the caller passes. Defined inline
+    // beside those checks (AgProx.cpp), their only caller.
+    AgentVec2 PosAt(uint32_t t, const AgentRect& worldDims) const;
     float AngleAt(uint32_t t);
     AgentVec2 DirectionAt(uint32_t t);
     void UpdateToNow();
@@ -132,10 +134,19 @@ public:
     // Proximity (AgProx.cpp).
     bool GridCheck(uint32_t t, const AgentPoint& p);
     bool ObstacleCheck(uint32_t t, const AgentPoint& p);
-    bool RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force);
-    void VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force);
-    AgentPoint Deflect(const AgentPoint& p, AgentVec2 centre, float combinedRadiusSq);
-    bool ClearanceTest(const AgentPoint& p, const AgentPoint& d);
+    // A radius check reports in *gathered whether the neighbours it last
+    // gathered still stand as found (it changed nothing after gathering them)
+    // and are the ones a visibility check of this agent would gather; the
+    // visibility check that follows it at once, with nothing in between, may
+    // then take them (reuse) instead of gathering them again.
+    bool RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool* gathered = nullptr);
+    void VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool reuse = false);
+    // With near, this agent's neighbours as a radius check gathered them a
+    // moment ago from layer 1 under its rectangle, at the present time and
+    // at p, the clearance test reads them instead of querying the grid.
+    AgentPoint Deflect(const AgentPoint& p, AgentVec2 centre, float combinedRadiusSq,
+                       const AgNeighbourSet* near = nullptr);
+    bool ClearanceTest(const AgentPoint& p, const AgentPoint& d, const AgNeighbourSet* near = nullptr);
     // Lets the agent be deleted by its context's teardown without a
     // destruction (its grid cells and timer go with the context).
     void ForgetForTeardown() { m_flags = (m_flags | INTERNAL_FLAG_DESTROYING) & ~INTERNAL_FLAG_IN_WORLD; }
@@ -145,14 +156,14 @@ public:
 
 private:
     AgentPoint Extrapolate(uint32_t t) const;
-    // The neighbours in *found, in order, that the radius check must test
-    // (visible colliders closing in, or all with force, within the cone
-    // ahead) and that the visibility check must (colliding movers closing
-    // in); they are moved to the front of *found and counted.
-    size_t KeepAhead(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
-                     const AgentPoint& p, bool force) const;
-    size_t KeepClosing(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
-                       const AgentPoint& p, bool force) const;
+    // Fills *set with the agents under rect in one layer of the grid and
+    // their motion at t relative to this agent at p, and writes to
+    // set->kept, in order, the places of those that keep passes (the radius
+    // or the visibility check's test); returns how many passed. Defined
+    // beside the checks (AgProx.cpp), its only callers.
+    template <class Keep>
+    size_t Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsigned layer, const AgCellRect& rect,
+                  const Keep& keep) const;
     // Another agent of this agent's world, or null.
     AgAgent* Peer(AgentId id) const;
     // Queues a notification from the predicted copy (the synchronised copy's
@@ -160,38 +171,41 @@ private:
     void NotifyClient(uint32_t code, const AgAgent* other, uint32_t* value);
     void SetPointChecked(const AgentPoint& point);
 
-    AgentContext* m_ctx;
+    // What the proximity checks read of every neighbour (its motion, flags
+    // and contact distance) comes first, so that a neighbour costs the
+    // object's first two cache lines: the timer link and these.
+    uint32_t m_flags;
+    uint32_t m_timeStopMovement = 0;
+    uint32_t m_pointTime = 0;
+    uint32_t m_agentDef;
+    AgentPoint m_point;
+    AgentPoint m_segmentPoint;
+    AgentVec2 m_velocity;
+    uint32_t m_teamToken;
+    float m_boundingRadius;
     AgentId m_id;
+    AgentId m_moveTargetAgent = 0;
+    float m_teamRadius;
+    uint32_t m_timeRadiusEvent = 0;
+    AgentContext* m_ctx;
     uint32_t m_createValue;
     uint32_t m_classValue;
-    uint32_t m_agentDef;
-    uint32_t m_flags;
     unsigned m_world;
     uint32_t m_timeMapEvent = 0;
     uint32_t m_timeObstacleEvent = 0;
-    uint32_t m_timeRadiusEvent = 0;
-    uint32_t m_timeStopMovement = 0;
     uint32_t m_timeStopRotation = 0;
     uint32_t m_moveNotifyValue = 0;
     uint32_t m_rotateNotifyValue = 0;
-    uint32_t m_pointTime = 0;
     float m_maxSpeed;
     float m_moveSpeed;
     uint32_t m_obstacleRetries = 0;
     AgentPoint m_lastValidPoint;
-    AgentPoint m_point;
-    AgentPoint m_segmentPoint;
-    AgentId m_moveTargetAgent = 0;
     AgentPoint m_targetPoint;
-    AgentVec2 m_velocity;
     float m_angle;
     AgentVec2 m_direction;
     uint32_t m_facingMode;
     float m_rotationRate = 0;
     float m_targetAngle = 0;
-    float m_boundingRadius;
-    uint32_t m_teamToken;
-    float m_teamRadius;
     AgCellRect m_rect[AG_MAP_LINKS];
 };
 

@@ -41,6 +41,29 @@ struct AgentWorld {
     AgTimer timer;
 };
 
+// The neighbours a proximity check found under its rectangle, in ascending
+// id order: each one's agent and where it stands at the check's time
+// relative to the checking agent (the offset d, the relative velocity w and
+// their dot product, at most 0 while the two close in). "kept" lists the
+// places of those the check goes on to test.
+struct AgNeighbour {
+    AgAgent* agent;
+    AgentId id;
+    AgentVec2 qp;
+    float dx, dy;
+    float wx, wy;
+    float dw;
+};
+
+struct AgNeighbourSet {
+    std::vector<AgentId> ids;
+    // The first count entries are this gathering's; the storage only grows,
+    // so that a gathering writes only what it finds.
+    std::vector<AgNeighbour> near;
+    size_t count = 0;
+    std::vector<uint32_t> kept;
+};
+
 struct AgentContext {
     AgentContext();
     ~AgentContext();
@@ -48,8 +71,8 @@ struct AgentContext {
     AgentContext& operator=(const AgentContext&) = delete;
 
     std::vector<AgentId> scratchA;  // clearance queries
-    std::vector<AgentId> scratchB;  // radius queries
-    std::vector<AgentId> scratchC;  // visibility queries
+    AgNeighbourSet radiusNear;      // radius checks (and the visibility check that follows one)
+    AgNeighbourSet visibilityNear;  // visibility checks
     uint32_t apiClearing = 0;
     AgentDefEntry def[AGENT_MAX_DEF_COUNT];
     AgNotify notify;

@@ -12,7 +12,7 @@
 #include "Engine/Agent/AgPath.h"
 
 // Inline: the proximity checks call it for every neighbour they test.
-[[gnu::always_inline]] inline AgentVec2 AgAgent::PosAt(uint32_t t) const {
+[[gnu::always_inline]] inline AgentVec2 AgAgent::PosAt(uint32_t t, const AgentRect& d) const {
     if (IsMoving() && int32_t(t - m_timeStopMovement) >= 0)
         return AgentVec2{m_segmentPoint.x, m_segmentPoint.y};
     if (!AgentPointIsValid(m_point))
@@ -23,7 +23,6 @@
         x = m_point.x + m_velocity.x * sf;
         y = m_point.y + m_velocity.y * sf;
     }
-    const AgentRect& d = m_ctx->worldDims;
     x = x < d.x0 ? d.x0 : x > d.x1 ? d.x1 : x;
     y = y < d.y0 ? d.y0 : y > d.y1 ? d.y1 : y;
     return AgentVec2{x, y};
@@ -54,20 +53,13 @@ bool HasCollide(const AgAgent& a) {
 }
 
 // Where another agent stands at time t and how it moves, seen from an agent
-// at p moving with velocity v: the offset (dx, dy), the relative velocity
-// (wx, wy) and their dot product dw (at most 0 while the two close in).
-struct AgRelMotion {
-    AgentVec2 qp;
-    float dx, dy;
-    float wx, wy;
-    float dw;
-};
-
-// Inlined into each neighbour loop.
-[[gnu::always_inline]] inline AgRelMotion RelativeMotion(const AgAgent& q, uint32_t t, const AgentPoint& p,
-                                                          const AgentVec2& v) {
-    AgRelMotion m;
-    m.qp = q.PosAt(t);
+// at p moving with velocity v. Inlined into the gathering of neighbours.
+[[gnu::always_inline]] inline AgNeighbour RelativeMotion(AgAgent& q, AgentId id, uint32_t t, const AgentRect& dims,
+                                                          const AgentPoint& p, const AgentVec2& v) {
+    AgNeighbour m;
+    m.agent = &q;
+    m.id = id;
+    m.qp = q.PosAt(t, dims);
     m.dx = m.qp.x - p.x;
     m.dy = m.qp.y - p.y;
     const AgentVec2 qv = q.GetVelocity();
@@ -78,44 +70,113 @@ struct AgRelMotion {
 }
 
 // The neighbours a check walks are scattered objects, each read once: the
-// objects some ids ahead are fetched while the current one is tested.
+// objects some ids ahead are fetched while the current one is read.
 constexpr size_t PREFETCH_AHEAD = 8;
 
-AgAgent* PeerIn(const std::vector<AgAgent*>& agents, AgentId id) {
-    return id < agents.size() ? agents[id] : nullptr;
-}
-
-void PrefetchPeer(const std::vector<AgAgent*>& agents, const AgentId* ids, size_t i, size_t count) {
-    if (i + PREFETCH_AHEAD >= count)
-        return;
-    if (const AgAgent* q = PeerIn(agents, ids[i + PREFETCH_AHEAD])) {
-        const char* at = reinterpret_cast<const char*>(q);
-        for (size_t line = 0; line < sizeof(AgAgent); line += 64)
-            __builtin_prefetch(at + line);
+// A world's agents by id, read once per gathering.
+struct AgPeers {
+    AgAgent* const* agents;
+    size_t count;
+    explicit AgPeers(const std::vector<AgAgent*>& v) : agents(v.data()), count(v.size()) {}
+    AgAgent* operator[](AgentId id) const { return id < count ? agents[id] : nullptr; }
+    void Prefetch(AgentId id) const {
+        if (const AgAgent* q = (*this)[id]) {
+            // The two cache lines that hold what the gathering reads.
+            const char* at = reinterpret_cast<const char*>(q);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+        }
     }
-}
+};
 
-// Keeps, in their order, the found ids whose neighbour passes keep (its id
-// and the neighbour), writing each id in place and counting the kept ones
-// without a branch on the test; returns how many were kept.
+// Writes, in order, the places of the gathered neighbours that keep (the
+// neighbour's entry) passes to set->kept, without a branch on the test;
+// returns how many were kept.
 template <class Keep>
-[[gnu::always_inline]] inline size_t NarrowPeers(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found,
-                                                 Keep keep) {
-    AgentId* ids = found->data();
-    const size_t count = found->size();
-    size_t kept = 0;
+[[gnu::always_inline]] inline size_t NarrowPeers(AgNeighbourSet* set, const Keep& keep) {
+    const size_t count = set->count;
+    if (set->kept.size() < count)
+        set->kept.resize(count);
+    uint32_t* kept = set->kept.data();
+    const AgNeighbour* near = set->near.data();
+    size_t n = 0;
     for (size_t i = 0; i < count; ++i) {
-        PrefetchPeer(agents, ids, i, count);
-        const AgentId qid = ids[i];
-        ASSERTMSG(qid, "otherAgent");
-        const AgAgent* q = PeerIn(agents, qid);
-        if (!q)
-            continue;
-        ids[kept] = qid;
-        kept += keep(qid, *q);
+        kept[n] = uint32_t(i);
+        n += keep(near[i]);
     }
-    return kept;
+    return n;
 }
+
+// AgentCombinedRadiusSq, inlined into the checks, with the radius that the
+// agents' definition adds when both share it (defRadius, the checking
+// agent's) passed in rather than read through the neighbour.
+[[gnu::always_inline]] inline float CombinedRadiusSq(const AgAgent& a, const AgAgent& b, float defRadius) {
+    float r;
+    if (a.GetAgentDef() == b.GetAgentDef()) {
+        if (a.GetTeamToken() && a.GetTeamToken() == b.GetTeamToken() && a.GetMoveTargetAgent() != b.GetId() &&
+            b.GetMoveTargetAgent() != a.GetId())
+            r = 2 * std::min(a.GetTeamRadius(), b.GetTeamRadius());
+        else
+            r = a.GetBoundingRadius() + b.GetBoundingRadius() + defRadius;
+    } else {
+        r = a.GetBoundingRadius() + b.GetBoundingRadius();
+    }
+    return r * r;
+}
+
+// Whether along / sqrt(prod) > 0.5 (a neighbour within 60 degrees of the
+// course, with along = v . d and prod = |v|^2 |d|^2). Where 4 along^2 and
+// prod lie clearly apart they decide it as the quotient does, without the
+// root and the division; only where they lie within rounding of each other
+// is the quotient itself taken, so the answer is always the quotient's.
+[[gnu::always_inline]] inline bool WithinCone(float along, float prod) {
+    const double a4 = 4.0 * double(along) * double(along);
+    const double p = double(prod);
+    const bool inside = a4 > p * (1.0 + 1e-5);
+    const bool outside = a4 < p * (1.0 - 1e-5);
+    if (__builtin_expect(!(inside | outside), 0))
+        return along / std::sqrt(prod) > 0.5f;
+    return inside;
+}
+
+// The neighbours the radius check of an agent (id self, velocity v) tests:
+// other visible colliders that close in (or all with force), within the
+// cone of 60 degrees around the course.
+struct AheadTest {
+    AgentId self;
+    AgentVec2 v;
+    float v2;
+    bool force;
+    AheadTest(AgentId id, AgentVec2 velocity, bool f)
+        : self(id), v(velocity), v2(velocity.x * velocity.x + velocity.y * velocity.y), force(f) {}
+    [[gnu::always_inline]] bool operator()(const AgNeighbour& rel) const {
+        const AgAgent& q = *rel.agent;
+        const float d2 = rel.dx * rel.dx + rel.dy * rel.dy;
+        const float along = v.x * rel.dx + v.y * rel.dy;
+        const bool other = rel.id != self;
+        const bool visible = !q.IsInvisible();
+        const bool collides = HasCollide(q);
+        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
+        const bool ahead = (along > 0) & WithinCone(along, v2 * d2);
+        return other & visible & collides & closing & ahead;
+    }
+};
+
+// The neighbours the visibility check of an agent (id self) tests: other
+// colliding movers that close in (or all with force).
+struct ClosingTest {
+    AgentId self;
+    bool force;
+    [[gnu::always_inline]] bool operator()(const AgNeighbour& rel) const {
+        const AgAgent& q = *rel.agent;
+        const bool other = rel.id != self;
+        const bool live = !q.IsDestroying();
+        const bool moving = q.IsMoving();
+        const bool collides = HasCollide(q);
+        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
+        return other & live & moving & collides & closing;
+    }
+};
 
 // The fast reciprocal square root, 0 for a zero length.
 float FastInvLength(float len2) {
@@ -129,17 +190,7 @@ float FastInvLength(float len2) {
 }  // namespace
 
 float AgentCombinedRadiusSq(const AgAgent& a, const AgAgent& b) {
-    float r;
-    if (a.GetAgentDef() == b.GetAgentDef()) {
-        if (a.GetTeamToken() && a.GetTeamToken() == b.GetTeamToken() && a.GetMoveTargetAgent() != b.GetId() &&
-            b.GetMoveTargetAgent() != a.GetId())
-            r = 2 * std::min(a.GetTeamRadius(), b.GetTeamRadius());
-        else
-            r = a.GetBoundingRadius() + b.GetBoundingRadius() + a.DefRadius();
-    } else {
-        r = a.GetBoundingRadius() + b.GetBoundingRadius();
-    }
-    return r * r;
+    return CombinedRadiusSq(a, b, a.DefRadius());
 }
 
 float AgentTimeToContact(float d2, float w2, float dw, float r2) {
@@ -239,7 +290,7 @@ bool AgAgent::ObstacleCheck(uint32_t t, const AgentPoint& p) {
     }
 }
 
-AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
+AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2, const AgNeighbourSet* near) {
     if (!AgentPointIsValid(m_targetPoint) || AgentPointSamePos(m_targetPoint, p))
         return AgentPoint{};
     const float tcx = m_targetPoint.x - c.x;
@@ -264,7 +315,7 @@ AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
     sx /= slen;
     sy /= slen;
     AgentPoint d = AgentPointMake(p.x + side * sx, p.y + side * sy, p.plane);
-    if (!AgInsideWorld(d.x, d.y) || !AgPathPointOn(d) || !ClearanceTest(p, d))
+    if (!AgInsideWorld(d.x, d.y) || !AgPathPointOn(d) || !ClearanceTest(p, d, near))
         return AgentPoint{};
     AgentPoint trace[4];
     const unsigned n = AgPathTraceLine(p, AgentVec2{d.x - p.x, d.y - p.y}, true, 4, trace);
@@ -274,45 +325,49 @@ AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
     return d;
 }
 
-// The checks below first narrow their neighbours, in order, to those that
-// close in (or all with force) and that they may meet: without a branch on
-// each neighbour's motion, whose direction is as likely one way as the
-// other, so that a branch on it would be mispredicted half the time. What
-// they keep they then test one by one as before. Both read only the
-// neighbours' state, which the narrowing leaves as it is.
-size_t AgAgent::KeepAhead(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
-                          const AgentPoint& p, bool force) const {
-    const float v2 = m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y;
-    return NarrowPeers(agents, found, [&](AgentId qid, const AgAgent& q) {
-        const AgRelMotion rel = RelativeMotion(q, t, p, m_velocity);
-        const float d2 = rel.dx * rel.dx + rel.dy * rel.dy;
-        // Outside the cone of 60 degrees around the course.
-        const float along = m_velocity.x * rel.dx + m_velocity.y * rel.dy;
-        const bool other = qid != m_id;
-        const bool visible = !q.IsInvisible();
-        const bool collides = HasCollide(q);
-        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
-        const bool ahead = (along > 0) & (along / std::sqrt(v2 * d2) > 0.5f);
-        return other & visible & collides & closing & ahead;
-    });
+// The checks below gather their neighbours with their relative motion, once
+// each, narrowing them as they go, in order, to those that close in (or all
+// with force) and that they may meet: without a branch on each neighbour's
+// motion, whose direction is as likely one way as the other, so that a
+// branch on it would be mispredicted half the time. What they keep they then
+// test one by one. Gathering and narrowing read only the neighbours' state
+// and leave it as it is.
+template <class Keep>
+size_t AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsigned layer, const AgCellRect& rect,
+                       const Keep& keep) const {
+    const AgentWorld& w = m_ctx->world[m_world];
+    const AgentRect dims = m_ctx->worldDims;
+    w.map.Query(&set->ids, layer, rect);
+    const AgentId* ids = set->ids.data();
+    const size_t count = set->ids.size();
+    if (set->near.size() < count)
+        set->near.resize(count);
+    if (set->kept.size() < count)
+        set->kept.resize(count);
+    AgNeighbour* near = set->near.data();
+    uint32_t* kept = set->kept.data();
+    size_t n = 0;
+    size_t k = 0;
+    const AgPeers peers(w.agents);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + PREFETCH_AHEAD < count)
+            peers.Prefetch(ids[i + PREFETCH_AHEAD]);
+        const AgentId qid = ids[i];
+        ASSERTMSG(qid, "otherAgent");
+        AgAgent* q = peers[qid];
+        if (!q)
+            continue;
+        near[n] = RelativeMotion(*q, qid, t, dims, p, m_velocity);
+        kept[k] = uint32_t(n);
+        k += keep(near[n]);
+        ++n;
+    }
+    set->count = n;
+    return k;
 }
 
-size_t AgAgent::KeepClosing(const std::vector<AgAgent*>& agents, std::vector<AgentId>* found, uint32_t t,
-                            const AgentPoint& p, bool force) const {
-    return NarrowPeers(agents, found, [&](AgentId qid, const AgAgent& q) {
-        const AgRelMotion rel = RelativeMotion(q, t, p, m_velocity);
-        const bool other = qid != m_id;
-        const bool live = !q.IsDestroying();
-        const bool moving = q.IsMoving();
-        const bool collides = HasCollide(q);
-        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
-        return other & live & moving & collides & closing;
-    });
-}
-
-bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force) {
+bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool* gathered) {
     AgentContext& c = (*m_ctx);
-    AgentWorld& w = c.world[m_world];
     // An event already due counts as a full recalculation.
     if (!recalcAll && m_timeRadiusEvent && int32_t(m_timeRadiusEvent - t) <= 0)
         recalcAll = true;
@@ -320,31 +375,48 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
     float best = float(window) * 0.001f;
     uint32_t delay = AG_NEVER_MS;
     bool changed = false;
-    std::vector<AgentId>& found = c.scratchB;
+    bool fresh = false;
+    AgNeighbourSet& set = c.radiusNear;
+    const float defRadius = DefRadius();
     bool restart = true;
     while (restart) {
         restart = false;
+        fresh = false;
         // Only a colliding mover meets others; a stop below ends the search.
         if (!IsMoving() || !HasCollide(*this))
             break;
-        w.map.Query(&found, 0, m_rect[1]);
-        const size_t kept = KeepAhead(w.agents, &found, t, p, force);
-        for (size_t i = 0; i < kept; ++i) {
-            const AgentId qid = found[i];
-            AgAgent* q = PeerIn(w.agents, qid);
-            const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
-            const AgentVec2& qp = rel.qp;
+        // The contact circles (layer 0) under the visibility rectangle. Both
+        // of a visible agent's circles have one radius, so it stands under
+        // the same cells in both layers, and layer 1 holds layer 0's agents
+        // and the invisible ones, which this check passes over. Where this
+        // agent's two rectangles agree, layer 1 gives this check the same
+        // agents in the same order and the visibility check all it needs.
+        const bool gatheredLayer1 = m_rect[0] == m_rect[1];
+        const size_t kept = Gather(&set, t, p, gatheredLayer1 ? 1 : 0, m_rect[1], AheadTest(m_id, m_velocity, force));
+        fresh = gatheredLayer1;
+        for (size_t k = 0; k < kept; ++k) {
+            const AgNeighbour& rel = set.near[set.kept[k]];
+            AgAgent* q = rel.agent;
+            const AgentId qid = rel.id;
+            const AgentVec2 qp = rel.qp;
             const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
             const float d2 = dx * dx + dy * dy;
-            const float r2 = AgentCombinedRadiusSq(*q, *this);
+            const float r2 = CombinedRadiusSq(*q, *this, defRadius);
             if (r2 >= d2) {
+                // What follows moves this agent (and may run other checks
+                // over the set): the scan starts again from a new gathering.
+                fresh = false;
                 if (qid == m_moveTargetAgent) {
                     NotifyClient(AGENT_NOTIFY_MOVE_DONE, q, &m_moveNotifyValue);
                     StopAt(p);
                 } else {
+                    // The clearance test of the slide reads the gathering
+                    // when it holds what it would query: this agent's
+                    // contact rectangle in layer 0, at the present time.
+                    const AgNeighbourSet* near = gatheredLayer1 && t == Now() ? &set : nullptr;
                     AgentPoint d;
                     const bool giveUp = AgentPointSamePos(m_targetPoint, m_point) || m_obstacleRetries++ > 5 ||
-                                        !AgentPointIsValid(d = Deflect(p, AgentVec2{qp.x, qp.y}, r2));
+                                        !AgentPointIsValid(d = Deflect(p, AgentVec2{qp.x, qp.y}, r2, near));
                     if (giveUp) {
                         NotifyClient(AGENT_NOTIFY_MOVE_STOPPED, nullptr, &m_moveNotifyValue);
                         StopAt(p);
@@ -366,30 +438,41 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
         }
     }
     m_timeRadiusEvent = delay < AG_NEVER_MS ? NonZero(t + delay) : 0;
+    if (gathered)
+        *gathered = fresh;
     return changed;
 }
 
-void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force) {
+void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool reuse) {
     if (IsInvisible() && !recalcAll)
         return;
     if (!AgentPointIsValid(p))
         return;
     AgentContext& c = (*m_ctx);
-    AgentWorld& w = c.world[m_world];
-    // Agents found here are only rescheduled, which queries nothing, so the
-    // check keeps its list in a scratch of its own.
     // Only a colliding agent brings others' contacts forward.
     if (!HasCollide(*this))
         return;
-    std::vector<AgentId>& found = c.scratchC;
-    w.map.Query(&found, 1, m_rect[0]);
-    const size_t kept = KeepClosing(w.agents, &found, t, p, force);
-    for (size_t i = 0; i < kept; ++i) {
-        AgAgent* q = PeerIn(w.agents, found[i]);
-        const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
+    // Agents found here are only rescheduled, which gathers nothing, so the
+    // check's set stays as it is while it walks it.
+    const ClosingTest closing{m_id, force};
+    AgNeighbourSet* set;
+    size_t kept;
+    if (reuse) {
+        // The radius check just gathered layer 1 under the same rectangle,
+        // at this time and place, with this velocity.
+        set = &c.radiusNear;
+        kept = NarrowPeers(set, closing);
+    } else {
+        set = &c.visibilityNear;
+        kept = Gather(set, t, p, 1, m_rect[0], closing);
+    }
+    const float defRadius = DefRadius();
+    for (size_t k = 0; k < kept; ++k) {
+        const AgNeighbour& rel = set->near[set->kept[k]];
+        AgAgent* q = rel.agent;
         const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
         const float d2 = dx * dx + dy * dy;
-        const float r2 = AgentCombinedRadiusSq(*this, *q);
+        const float r2 = CombinedRadiusSq(*this, *q, defRadius);
         const float tc = r2 >= d2 ? 0.0f : AgentTimeToContact(d2, wx * wx + wy * wy, dw, r2);
         const uint32_t qEvent = q->m_timeRadiusEvent;
         const bool sooner = qEvent ? tc < float(int32_t(qEvent - t)) * 0.001f : std::isfinite(tc);
@@ -400,31 +483,52 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
     }
 }
 
-bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d) {
-    AgentContext& c = (*m_ctx);
-    AgentWorld& w = c.world[m_world];
-    std::vector<AgentId>& found = c.scratchA;
-    w.map.Query(&found, 0, m_rect[0]);
+bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d, const AgNeighbourSet* near) {
     const float ux0 = d.x - p.x;
     const float uy0 = d.y - p.y;
     const float uinv = FastInvLength(ux0 * ux0 + uy0 * uy0);
     const float ux = ux0 * uinv;
     const float uy = uy0 * uinv;
-    const uint32_t now = Now();
-    for (AgentId qid : found) {
-        ASSERTMSG(qid, "otherAgent");
-        if (qid == m_id)
-            continue;
-        AgAgent* q = Peer(qid);
-        if (!q || q->IsInvisible())
-            continue;
-        const AgentPoint qp = q->PointAt(now);
-        const float qx = qp.x - p.x;
-        const float qy = qp.y - p.y;
+    const float defRadius = DefRadius();
+    // Whether another agent, at (qx, qy) from p, stands in the step's way:
+    // touching and ahead of it. The touch is the rarer of the two, so it is
+    // asked first.
+    auto blocks = [&](const AgAgent& q, float qx, float qy) {
         const float q2 = qx * qx + qy * qy;
-        const float qinv = FastInvLength(q2);
-        if (ux * qx * qinv + uy * qy * qinv > 0.5f && AgentCombinedRadiusSq(*this, *q) >= q2)
+        if (!(CombinedRadiusSq(*this, q, defRadius) >= q2))
             return false;
+        const float qinv = FastInvLength(q2);
+        return ux * qx * qinv + uy * qy * qinv > 0.5f;
+    };
+    if (near) {
+        // A radius check's gathering at the present time, from p: layer 1
+        // under this agent's rectangle, which is layer 0's agents under its
+        // contact rectangle and the invisible ones passed over here.
+        ASSERTMSG(m_rect[0] == m_rect[1], "m_rect[0] == m_rect[1]");
+        for (size_t i = 0; i < near->count; ++i) {
+            const AgNeighbour& rel = near->near[i];
+            if (rel.id == m_id || rel.agent->IsInvisible())
+                continue;
+            if (blocks(*rel.agent, rel.dx, rel.dy))
+                return false;
+        }
+    } else {
+        AgentContext& c = (*m_ctx);
+        AgentWorld& w = c.world[m_world];
+        std::vector<AgentId>& found = c.scratchA;
+        w.map.Query(&found, 0, m_rect[0]);
+        const uint32_t now = Now();
+        for (AgentId qid : found) {
+            ASSERTMSG(qid, "otherAgent");
+            if (qid == m_id)
+                continue;
+            AgAgent* q = Peer(qid);
+            if (!q || q->IsInvisible())
+                continue;
+            const AgentPoint qp = q->PointAt(now);
+            if (blocks(*q, qp.x - p.x, qp.y - p.y))
+                return false;
+        }
     }
     const float speed = m_moveSpeed * m_maxSpeed;
     AgentVec2 centre;

@@ -186,50 +186,71 @@ TEST_F(AgProxTest, GridEventsFollowAMoverAcrossCells) {
 // frame, the server's time and a tick of 16 ms. The proximity checks may
 // be made faster but must not change what happens: the digest of both
 // worlds' points, velocities and event times through the run is the one
-// the plain checks gave.
+// the plain checks gave. Invisible movers stand only under the grid's
+// second layer: the contact checks pass over them, while they still meet
+// the others and have their contacts brought forward.
 TEST_F(AgProxTest, ACrowdMovesToTheBitAsBefore) {
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> coord(100, 6900);
-    constexpr AgentId COUNT = 300;
-    for (AgentId id = 1; id <= COUNT; ++id)
-        Add({.id = id, .x = coord(rng), .y = coord(rng), .maxSpeed = 150});
-    uint64_t digest = 1469598103934665603ull;
-    auto mix = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            digest ^= (v >> (8 * i)) & 0xff;
-            digest *= 1099511628211ull;
-        }
+    struct Case {
+        unsigned invisibleEvery;  // every n-th agent invisible; 0 none
+        uint64_t digest;
     };
-    auto bits = [](float f) {
-        uint32_t u;
-        memcpy(&u, &f, 4);
-        return u;
+    const Case cases[] = {
+        {0, 0xc5c11e7b52e01155ull},
+        {5, 0x9bbc80157a156a84ull},
     };
-    for (int frame = 0; frame < 900; ++frame) {
-        for (int i = 0; i < 4; ++i) {
-            const AgentId id = 1 + rng() % COUNT;
-            const float x = coord(rng), y = coord(rng);
-            Move(id, x, y, 1.0f, 1);
+    for (const Case& crowd : cases) {
+        SCOPED_TRACE(crowd.invisibleEvery);
+        AgentClear(true);
+        ClearNotes();
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> coord(100, 6900);
+        constexpr AgentId COUNT = 300;
+        for (AgentId id = 1; id <= COUNT; ++id) {
+            const bool invisible = crowd.invisibleEvery && id % crowd.invisibleEvery == 0;
+            Add({.id = id,
+                 .x = coord(rng),
+                 .y = coord(rng),
+                 .flags = AGENT_FLAG_COLLIDE | (invisible ? AGENT_FLAG_INVISIBLE : 0u),
+                 .maxSpeed = 150});
         }
-        Advance(16);
-        AgentTick(16);
-        if (frame % 50 != 49)
-            continue;
-        for (unsigned world : {WORLD_SYNC, WORLD_ASYNC})
-            for (AgentId id = 1; id <= COUNT; ++id) {
-                const AgAgent* a = AgFind(world, id);
-                ASSERT_NE(a, nullptr);
-                mix(bits(a->GetPoint().x));
-                mix(bits(a->GetPoint().y));
-                mix(bits(a->GetVelocity().x));
-                mix(bits(a->GetVelocity().y));
-                mix(a->GetStopTime());
-                mix(a->GetRadiusEventTime());
-                mix(a->GetMapEventTime());
+        uint64_t digest = 1469598103934665603ull;
+        auto mix = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                digest ^= (v >> (8 * i)) & 0xff;
+                digest *= 1099511628211ull;
             }
+        };
+        auto bits = [](float f) {
+            uint32_t u;
+            memcpy(&u, &f, 4);
+            return u;
+        };
+        for (int frame = 0; frame < 900; ++frame) {
+            for (int i = 0; i < 4; ++i) {
+                const AgentId id = 1 + rng() % COUNT;
+                const float x = coord(rng), y = coord(rng);
+                Move(id, x, y, 1.0f, 1);
+            }
+            Advance(16);
+            AgentTick(16);
+            if (frame % 50 != 49)
+                continue;
+            for (unsigned world : {WORLD_SYNC, WORLD_ASYNC})
+                for (AgentId id = 1; id <= COUNT; ++id) {
+                    const AgAgent* a = AgFind(world, id);
+                    ASSERT_NE(a, nullptr);
+                    mix(bits(a->GetPoint().x));
+                    mix(bits(a->GetPoint().y));
+                    mix(bits(a->GetVelocity().x));
+                    mix(bits(a->GetVelocity().y));
+                    mix(a->GetStopTime());
+                    mix(a->GetRadiusEventTime());
+                    mix(a->GetMapEventTime());
+                }
+        }
+        EXPECT_GT(Notes(AGENT_NOTIFY_MOVE_STOPPED).size(), 0u);  // the crowd met contacts
+        EXPECT_EQ(digest, crowd.digest) << std::hex << digest;
     }
-    EXPECT_GT(Notes(AGENT_NOTIFY_MOVE_STOPPED).size(), 0u);  // the crowd met contacts
-    EXPECT_EQ(digest, 0xc5c11e7b52e01155ull) << std::hex << digest;
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ namespace {
 
 AgentSendTap s_sendTap = nullptr;
 
+// How many agents ahead the tracker's walk fetches an agent's state,
+// history and predicted copy.
+constexpr size_t TRACK_PREFETCH_AHEAD = 4;
+
 bool VelocityZero(AgentVec2 v) {
     return v.x == 0 && v.y == 0;
 }
@@ -56,6 +60,7 @@ void AgTrack::Reset() {
     m_states.clear();
     m_states.shrink_to_fit();
     m_live.clear();
+    m_walk.clear();
     m_rateRemainder = 0;
     m_controlled = 0;
     m_previousSilence = 0;
@@ -224,7 +229,12 @@ void AgTrack::Record(AgTrackState& state, const AgAgent& agent) {
     state.history = e;
 }
 
-AgentPoint AgTrackEntryPointAt(const AgTrackEntry& entry, const AgentPoint& next, uint32_t nextTime, uint32_t t) {
+namespace {
+
+// AgTrackEntryPointAt with the world rectangle at hand (the tracker asks it
+// of every agent on every tick).
+AgentPoint EntryPointAt(const AgTrackEntry& entry, const AgentPoint& next, uint32_t nextTime, uint32_t t,
+                        const AgentRect& d) {
     if (int32_t(t - entry.time) < 0)
         t = entry.time;
     if (nextTime && AgentPointIsValid(next) && int32_t(t - nextTime) >= 0)
@@ -232,12 +242,20 @@ AgentPoint AgTrackEntryPointAt(const AgTrackEntry& entry, const AgentPoint& next
     const float s = float(int32_t(t - entry.time)) * 0.001f;
     AgentPoint p = AgentPointMake(entry.point.x + entry.velocity.x * s, entry.point.y + entry.velocity.y * s,
                                   entry.point.plane);
-    AgClampToWorld(&p.x, &p.y);
+    p.x = p.x < d.x0 ? d.x0 : p.x > d.x1 ? d.x1 : p.x;
+    p.y = p.y < d.y0 ? d.y0 : p.y > d.y1 ? d.y1 : p.y;
     return p;
+}
+
+}  // namespace
+
+AgentPoint AgTrackEntryPointAt(const AgTrackEntry& entry, const AgentPoint& next, uint32_t nextTime, uint32_t t) {
+    return EntryPointAt(entry, next, nextTime, t, AgCtx().worldDims);
 }
 
 AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity, AgTrackState& state) {
     ASSERTMSG(state.history, "historyState->history");
+    const AgentRect dims = AgCtx().worldDims;
     MatchResult result;
     uint32_t f = state.baseTime;
     AgentPoint newer = state.basePoint;
@@ -273,7 +291,7 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
         const bool moving = !VelocityZero(e->velocity);
         if (!matched && (first || int32_t(w - now) >= 0)) {
             chosen = e;
-            result.history = AgentPointIsValid(newer) ? AgTrackEntryPointAt(*e, newer, f, w) : e->point;
+            result.history = AgentPointIsValid(newer) ? EntryPointAt(*e, newer, f, w, dims) : e->point;
             result.segment = moving ? newer : AgentPoint{};
         }
         first = false;
@@ -292,7 +310,7 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
                 else if (int32_t(lt - now) < -AG_TRACK_TOLERANCE_MS)
                     lt = now - AG_TRACK_TOLERANCE_MS;
                 if (int32_t(lt - e->time) >= 0 && int32_t(f - lt) >= 0) {
-                    const AgentPoint q = AgTrackEntryPointAt(*e, newer, f, lt);
+                    const AgentPoint q = EntryPointAt(*e, newer, f, lt, dims);
                     const float d2 = Dist2(p, q);
                     if (Closer(d2, best, matched)) {
                         matched = true;
@@ -326,17 +344,32 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
 
 void AgTrack::Update() {
     AgentContext& c = AgCtx();
+    const std::vector<AgAgent*>& client = c.world[WORLD_ASYNC].agents;
     const uint32_t now = c.world[WORLD_ASYNC].timer.GetTime();
     // The list may change under the moves below (an agent's copy is never
-    // created or deleted here, but be safe and walk a copy).
-    const std::vector<AgentId> live = m_live;
-    for (AgentId id : live) {
+    // created or deleted here, but be safe and walk a copy, kept from tick
+    // to tick so that the walk does not allocate).
+    m_walk.assign(m_live.begin(), m_live.end());
+    const size_t count = m_walk.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The states, histories and agents are read once each, in no
+        // order: those a few agents ahead are fetched meanwhile.
+        if (i + TRACK_PREFETCH_AHEAD < count) {
+            const AgentId ahead = m_walk[i + TRACK_PREFETCH_AHEAD];
+            if (ahead < client.size() && client[ahead]) {
+                __builtin_prefetch(client[ahead]);
+                __builtin_prefetch(reinterpret_cast<const char*>(client[ahead]) + 64);
+            }
+            if (ahead < m_states.size() && m_states[ahead].history)
+                __builtin_prefetch(m_states[ahead].history);
+        }
+        const AgentId id = m_walk[i];
         if (id >= m_states.size())
             continue;
         AgTrackState& s = m_states[id];
         if (!s.history || s.clientControlled)
             continue;
-        AgAgent* a = AgFind(WORLD_ASYNC, id);
+        AgAgent* a = id < client.size() ? client[id] : nullptr;
         if (!a || a->IsDestroying() || !a->IsInWorld())
             continue;
         const AgentPoint p = a->PointAt(now);

@@ -113,6 +113,7 @@ private:
     MsgConn* m_connection = nullptr;
     std::vector<AgTrackState> m_states;
     std::vector<AgentId> m_live;  // ids with a state, in no order
+    std::vector<AgentId> m_walk;  // the copy of m_live that a tick walks
 };
 
 // Whether p lies within r walkable units of the segment a..b.
