@@ -118,10 +118,12 @@ public:
     uint32_t m_viewMode = SKILL_LIST_VIEW_NONE;
     bool m_adding = false;  // an entry being added is placed by the list itself
     // Until the entries are frames: their records in the order they came,
-    // and each skill's number of copies among them.
+    // and each skill's number of copies among them, counted when first
+    // asked for (records moved in by a regrouping are not counted).
     bool m_framed = false;
     std::vector<GmCtlSkListGroupRecord> m_records;
-    std::unordered_map<uint32_t, uint32_t> m_recordCopies;
+    mutable std::unordered_map<uint32_t, uint32_t> m_recordCopies;
+    mutable bool m_copiesCounted = true;
     bool m_headerStale = false;  // the count changed since the header was renewed
     // The first entry is to be selected once the entries are frames: which
     // entry is first follows from the names their frames decode.
@@ -166,6 +168,7 @@ public:
         CtlFrameListSort(Entries());
         m_records.clear();
         m_recordCopies.clear();
+        m_copiesCounted = true;
         m_selectFirst = false;
         m_entryCount = 0;
         m_sortCode = param.sortCode;
@@ -190,9 +193,19 @@ public:
         }
     }
 
+    std::unordered_map<uint32_t, uint32_t>& RecordCopies() const {
+        if (!m_copiesCounted) {
+            m_copiesCounted = true;
+            m_recordCopies.clear();
+            for (const GmCtlSkListGroupRecord& record : m_records)
+                ++m_recordCopies[record.entry.skillId];
+        }
+        return m_recordCopies;
+    }
+
     uint32_t CopyCount(uint32_t skill) const {
         if (!m_framed) {
-            const auto it = m_recordCopies.find(skill);
+            const auto it = RecordCopies().find(skill);
             return it == m_recordCopies.end() ? 0 : it->second;
         }
         uint32_t copies = 0;
@@ -220,7 +233,7 @@ public:
             AddFrame(entry, item);
         } else {
             m_records.push_back({entry, item});
-            ++m_recordCopies[entry.skillId];
+            ++RecordCopies()[entry.skillId];
         }
         ++m_entryCount;
         CountChanged();
@@ -247,6 +260,7 @@ public:
         std::vector<GmCtlSkListGroupRecord> records;
         records.swap(m_records);
         m_recordCopies.clear();
+        m_copiesCounted = true;
         const FrameId self = m_frameId;
         for (const GmCtlSkListGroupRecord& record : records) {
             AddFrame(record.entry, record.item);
@@ -280,7 +294,7 @@ public:
         } else {
             m_records.erase(std::find_if(m_records.begin(), m_records.end(),
                                          [&](const GmCtlSkListGroupRecord& r) { return r.item == item; }));
-            if (!--m_recordCopies[skill])
+            if (!--RecordCopies()[skill])
                 m_recordCopies.erase(skill);
         }
         --m_entryCount;
@@ -293,6 +307,7 @@ public:
         m_selectFirst = false;
         m_records.clear();
         m_recordCopies.clear();
+        m_copiesCounted = true;
         m_entryCount = 0;
     }
 
@@ -304,7 +319,7 @@ public:
                     return;
             } else {
                 m_records.push_back(record);
-                ++m_recordCopies[record.entry.skillId];
+                m_copiesCounted = false;
             }
             ++m_entryCount;
         }
