@@ -3,6 +3,10 @@
 // groupings, beside the same 1,500 items filled into a plain frame list
 // sorted by name and sorted again eight times. The skills are synthetic,
 // spread over every grouping's keys; their names are their ids' order.
+// The list is not laid out meanwhile, as a window fills its list before
+// it is first drawn: its groups hold the entries as records and make their
+// frames at the first layout, so this measures the grouping itself (keys,
+// groups, headers and the records moved), not entry frames.
 #include "BenchRatio.h"
 
 #include "Engine/Controls/CtlFrameList.h"
