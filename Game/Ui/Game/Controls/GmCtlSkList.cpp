@@ -275,6 +275,12 @@ public:
                           nullptr);
             FrameDestroy(holder);
         } else {
+            // In the order they were added: the groups come and fill as when
+            // the list was filled under the new grouping.
+            std::stable_sort(records.begin(), records.end(),
+                             [](const GmCtlSkListGroupRecord& a, const GmCtlSkListGroupRecord& b) {
+                                 return a.added < b.added;
+                             });
             const auto moves = Distribute(records, [](const GmCtlSkListGroupRecord& r) { return r.entry.skillId; });
             m_spareGroups.clear();
             FrameDestroy(oldGroups);

@@ -38,6 +38,9 @@ const char16_t* NameOf(FrameId entry) {
     return name;
 }
 
+// The order entries are added in, over every group (records keep theirs).
+uint64_t s_nextAdded = 0;
+
 // While a group adopts entries, the names it read once, by frame id from
 // the lowest, for the entries list's sort; otherwise empty and the entries
 // are asked.
@@ -232,7 +235,7 @@ public:
         if (m_framed) {
             AddFrame(entry, item);
         } else {
-            m_records.push_back({entry, item});
+            m_records.push_back({entry, item, s_nextAdded++});
             ++RecordCopies()[entry.skillId];
         }
         ++m_entryCount;

@@ -20,10 +20,13 @@
 
 #include <cstdint>
 
-// An entry without its frame: what it shows and its item id.
+// An entry without its frame: what it shows, its item id and when it was
+// added (over every group), so a regrouping can hand the records to their
+// new groups in the order they were added.
 struct GmCtlSkListGroupRecord {
     GmCtlSkListEntryRec entry;
     uint32_t item;
+    uint64_t added;
 };
 
 struct GmCtlSkListGroupCreate {

@@ -289,14 +289,22 @@ TEST_F(GmCtlSkListTest, ARegroupedListShowsWhatAListFilledUnderItsGroupingShows)
             PrefChangeMsg change = {PREF_VALUE_SKILL_LIST_SORT_METHOD, through};
             FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &change, nullptr);
         }
-        for (uint32_t key : GroupKeys(early))
-            EXPECT_TRUE(CtlFrameListIsEmpty(FrameGetChild(GmCtlSkListGetGroup(early, key), GM_CTL_SKILL_GROUP_CODE_ENTRIES)))
-                << sort << " group " << key;
+        for (uint32_t key : GroupKeys(early)) {
+            const FrameId entries = FrameGetChild(GmCtlSkListGetGroup(early, key), GM_CTL_SKILL_GROUP_CODE_ENTRIES);
+            EXPECT_TRUE(CtlFrameListIsEmpty(entries)) << sort << " group " << key;
+        }
         const FrameId filled = MakeList();
         for (uint32_t id : order)
             Add(filled, id);
         settle();
         EXPECT_EQ(shown(early), shown(filled)) << sort;
+        // Both select, once shown, the first entry of the group of the
+        // entry added first.
+        GmCtlSkListEntryRec selected[2] = {};
+        FrameSend(early, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selected[0]);
+        FrameSend(filled, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selected[1]);
+        EXPECT_NE(selected[1].skillId, 0u) << sort;
+        EXPECT_EQ(selected[0].skillId, selected[1].skillId) << sort;
         FrameDestroy(filled);
         FrameDestroy(early);
     }
