@@ -1,8 +1,13 @@
 // 1,500 skills filled into a skill list (grouped by the sort preference,
-// each entry under its group's header) and regrouped through the eight
-// groupings, beside the same 1,500 items filled into a plain frame list
-// sorted by name and sorted again eight times. The skills are synthetic,
-// spread over every grouping's keys; their names are their ids' order.
+// each entry under its group's header), regrouped through the eight
+// groupings and laid out once, as a window fills its list and then shows
+// it. Beside it the same 1,500 skill entries (the list's own entry frames in
+// the same view mode) filled into a plain frame list sorted by name, sorted
+// again eight times and laid out once; and, for scale, 1,500 bare frames in
+// a plain frame list doing the same. The skills are synthetic, spread over
+// every grouping's keys; their names are their ids' order. The groups hold
+// their entries as records until the first layout, so the regroups move
+// records, and the layout makes the entry frames.
 #include "BenchRatio.h"
 
 #include "Engine/Controls/CtlFrameList.h"
@@ -16,6 +21,7 @@
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 
 #include <benchmark/benchmark.h>
@@ -103,6 +109,7 @@ void SkillListFillAndRegroup(benchmark::State& state) {
             PrefChangeMsg msg = {PREF_VALUE_SKILL_LIST_SORT_METHOD, s_sort};
             FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &msg, nullptr);
         }
+        FrameRectPass();
         state.PauseTiming();
         FrameDestroy(list);
         FrameReleaseDeadIds();
@@ -144,6 +151,7 @@ void FrameListFillAndSort(benchmark::State& state) {
         }
         for (uint32_t grouping = 1; grouping <= kGroupings; ++grouping)
             CtlFrameListSetSortFunc(list, grouping % 2 ? ByNameDescending : ByName);
+        FrameRectPass();
         state.PauseTiming();
         FrameDestroy(list);
         FrameReleaseDeadIds();
@@ -154,6 +162,46 @@ void FrameListFillAndSort(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kSkills);
 }
 
+
+uint32_t ByCode(FrameId a, FrameId b) {
+    return FrameGetChildCode(a) > FrameGetChildCode(b) ? 1 : 0;
+}
+uint32_t ByCodeDescending(FrameId a, FrameId b) {
+    return FrameGetChildCode(a) < FrameGetChildCode(b) ? 1 : 0;
+}
+
+// The same skill entries (the list's own entry frames, in the list's view
+// mode) in a plain frame list sorted by name, sorted again eight times, then
+// laid out once.
+void EntryListFillAndSort(benchmark::State& state) {
+    Install();
+    const std::vector<uint32_t> ids = Order();
+    FrameRootCreate();
+    FrameApplyScreenSize(1280, 720, 1);
+    for (auto _ : state) {
+        const FrameId list = FrameCreate(0, 0, 1, CtlFrameListProc, 0, nullptr);
+        FrameSetRect(list, {0, 0}, {400, 600});
+        CtlFrameListSetSortFunc(list, ByCode);
+        for (uint32_t id : ids) {
+            const GmCtlSkListEntryRec entry = {id, 0};
+            const FrameId frame = CtlFrameListAddItem(list, 0, id, GmCtlSkListEntryProc, uintptr_t(&entry));
+            FrameSend(frame, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, reinterpret_cast<void*>(uintptr_t(2)), nullptr);
+        }
+        for (uint32_t grouping = 1; grouping <= kGroupings; ++grouping)
+            CtlFrameListSetSortFunc(list, grouping % 2 ? ByCodeDescending : ByCode);
+        FrameRectPass();
+        state.PauseTiming();
+        FrameDestroy(list);
+        FrameReleaseDeadIds();
+        TextRecycleBuffers();
+        state.ResumeTiming();
+    }
+    FrameRootDestroy();
+    FrameReleaseDeadIds();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSkills);
+}
+
+BENCHMARK(EntryListFillAndSort)->Name("skills_1500/entry_list_sort")->Unit(benchmark::kMillisecond);
 BENCHMARK(SkillListFillAndRegroup)->Name("skills_1500/skill_list_regroup")->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameListFillAndSort)->Name("skills_1500/frame_list_sort")->Unit(benchmark::kMillisecond);
 
@@ -164,5 +212,6 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("skills_1500/skill_list_regroup", "skills_1500/frame_list_sort");
+    reporter.PrintSpeedRatio("skills_1500/skill_list_regroup", "skills_1500/entry_list_sort");
     return 0;
 }

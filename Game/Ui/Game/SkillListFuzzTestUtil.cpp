@@ -244,7 +244,7 @@ bool SkillListFuzzOneInput(const uint8_t* data, size_t size) {
     };
 
     for (unsigned steps = 0; in.at < in.end && steps < 400 && ok; ++steps) {
-        switch (in.Byte() % 14) {
+        switch (in.Byte() % 15) {
             case 0:
             case 1: {
                 const GmCtlSkListEntryRec entry = {in.Skill(), in.Byte()};
@@ -321,6 +321,11 @@ bool SkillListFuzzOneInput(const uint8_t* data, size_t size) {
                 Window(parent, GmSkPlaceProc, &offer, in);
                 break;
             }
+            case 13:
+                // A layout pass, as a drawn frame makes: the open groups'
+                // entries become frames.
+                FrameRectPass();
+                break;
             default:
                 FrameSend(list, GM_CTL_SKILL_LIST_MSG_CLEAR, nullptr, nullptr);
                 copies.clear();

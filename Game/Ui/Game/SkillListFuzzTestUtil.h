@@ -2,7 +2,8 @@
 // (fuzz/SkillListFuzz.cpp) and the smoke test that runs them on seeded
 // random inputs: list operations (add, remove, select with any skill ids,
 // any sort and view values, agent, pref type and profession changes, group
-// toggles) and the capture, tome and placement windows made from
+// toggles, layout passes that make the open groups' entry frames) and the
+// capture, tome and placement windows made from
 // server-shaped records (any counts including 0, any ids, any professions).
 // Returns false where a check fails: after every regrouping the list still
 // holds every copy it was given.

@@ -219,16 +219,22 @@ public:
             CardShow(Selection());
     }
 
-    // The groups are made anew; the entry frames move into them (making
-    // each entry's icon, name and badges again cost nearly all of a
-    // regrouping). They wait in a holder while the old groups go, whose
-    // keys the new ones may reuse.
+    // The groups are made anew and the entries move into them: as records
+    // while no group holds entry frames yet (a list filled and regrouped
+    // before it is shown, or one whose groups are all closed), else as the
+    // frames themselves (making each entry's icon, name and badges again
+    // cost nearly all of a regrouping). Frames wait in a holder while the
+    // old groups go, whose keys the new ones may reuse.
     void Regroup() {
+        bool framed = false;
+        ForEachGroup([&](FrameId group, uint32_t) {
+            framed = framed || Ask<uint32_t>(group, GM_CTL_SKILL_GROUP_MSG_HAS_FRAMES) != 0;
+        });
         const GmCtlSkListEntryRec selection = Selection();
         // The selection goes first, as it did when the groups were
         // destroyed holding their entries.
         CtlFrameListClearSelection(Groups());
-        const FrameId holder = FrameCreate(m_frameId, 0, REGROUPING_CODE, nullptr, 0, nullptr);
+        const FrameId holder = framed ? FrameCreate(m_frameId, 0, REGROUPING_CODE, nullptr, 0, nullptr) : 0;
         // The old groups leave the groups list before their entries leave
         // them: an entry taken out then tells only its group and the plain
         // frame holding it of the change of size, not every frame up to the
@@ -240,8 +246,13 @@ public:
             FrameSetParent(group, oldGroups, key);
         CtlFrameListSort(Groups());
         std::vector<FrameId> entries;
-        for (const auto& [group, key] : groups)
-            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES, Value(holder), &entries);
+        std::vector<GmCtlSkListGroupRecord> records;
+        for (const auto& [group, key] : groups) {
+            if (framed)
+                FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES, Value(holder), &entries);
+            else
+                FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_RECORDS, nullptr, &records);
+        }
         CtlFrameListClear(Groups());
         // Groups holding the focus or the pointer go; the others serve the
         // new grouping's keys.
@@ -253,19 +264,53 @@ public:
                 m_spareGroups.push_back(group);
         }
         std::reverse(m_spareGroups.begin(), m_spareGroups.end());
-        // Groups in the order their first entries come, each entry after
-        // those before it: the order adding the entries one by one gives.
-        std::vector<std::pair<FrameId, std::vector<FrameId>>> moves;
+        if (framed) {
+            const auto moves = Distribute(entries, [](FrameId entry) {
+                return Ask<GmCtlSkListEntryRec>(entry, GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY).skillId;
+            });
+            m_spareGroups.clear();
+            FrameDestroy(oldGroups);  // with the groups not needed
+            for (const auto& [group, moved] : moves)
+                FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES, const_cast<std::vector<FrameId>*>(&moved),
+                          nullptr);
+            FrameDestroy(holder);
+        } else {
+            // In the order they were added: the groups come and fill as when
+            // the list was filled under the new grouping.
+            std::stable_sort(records.begin(), records.end(),
+                             [](const GmCtlSkListGroupRecord& a, const GmCtlSkListGroupRecord& b) {
+                                 return a.added < b.added;
+                             });
+            const auto moves = Distribute(records, [](const GmCtlSkListGroupRecord& r) { return r.entry.skillId; });
+            m_spareGroups.clear();
+            FrameDestroy(oldGroups);
+            for (const auto& [group, moved] : moves)
+                FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADD_RECORDS,
+                          const_cast<std::vector<GmCtlSkListGroupRecord>*>(&moved), nullptr);
+        }
+        if (selection.skillId) {
+            Select(selection.skillId);
+            CardShow(selection);
+        }
+    }
+
+    // The entries (frames or records) by their new groups, made as they
+    // are first needed. Groups in the order their first entries come, each
+    // entry after those before it: the order adding the entries one by one
+    // gives. Entries whose skill lost its table row are left out.
+    template <class T, class SkillOf>
+    std::vector<std::pair<FrameId, std::vector<T>>> Distribute(const std::vector<T>& entries, SkillOf skillOf) {
+        std::vector<std::pair<FrameId, std::vector<T>>> moves;
         std::vector<uint32_t> keys;  // of moves' groups, in the same order
-        for (FrameId entry : entries) {
-            const GmCtlSkListEntryRec rec = Ask<GmCtlSkListEntryRec>(entry, GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY);
+        for (const T& entry : entries) {
+            const uint32_t skill = skillOf(entry);
             GmCtlSkListGroupInfo info;
-            if (!GroupOf(rec.skillId, &info))
+            if (!GroupOf(skill, &info))
                 continue;  // goes with the holder
             // The groups made so far, by key, before asking the groups list.
             auto made = std::find(keys.begin(), keys.end(), info.key);
             if (made == keys.end()) {
-                const FrameId group = GroupFor(rec.skillId, info);
+                const FrameId group = GroupFor(skill, info);
                 auto it = std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.first == group; });
                 if (it == moves.end()) {
                     moves.push_back({group, {}});
@@ -277,15 +322,7 @@ public:
             }
             moves[size_t(made - keys.begin())].second.push_back(entry);
         }
-        m_spareGroups.clear();
-        FrameDestroy(oldGroups);  // with the groups not needed
-        for (const auto& [group, moved] : moves)
-            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES, const_cast<std::vector<FrameId>*>(&moved), nullptr);
-        FrameDestroy(holder);
-        if (selection.skillId) {
-            Select(selection.skillId);
-            CardShow(selection);
-        }
+        return moves;
     }
 
     void SetSortMethod(uint32_t sort) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,6 +37,9 @@ const char16_t* NameOf(FrameId entry) {
     FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_GET_NAME_VIEW, nullptr, &name);
     return name;
 }
+
+// The order entries are added in, over every group (records keep theirs).
+uint64_t s_nextAdded = 0;
 
 // While a group adopts entries, the names it read once, by frame id from
 // the lowest, for the entries list's sort; otherwise empty and the entries
@@ -116,6 +120,17 @@ public:
     uint32_t m_sortCode = 0xFFFFFFFF;
     uint32_t m_viewMode = SKILL_LIST_VIEW_NONE;
     bool m_adding = false;  // an entry being added is placed by the list itself
+    // Until the entries are frames: their records in the order they came,
+    // and each skill's number of copies among them, counted when first
+    // asked for (records moved in by a regrouping are not counted).
+    bool m_framed = false;
+    std::vector<GmCtlSkListGroupRecord> m_records;
+    mutable std::unordered_map<uint32_t, uint32_t> m_recordCopies;
+    mutable bool m_copiesCounted = true;
+    bool m_headerStale = false;  // the count changed since the header was renewed
+    // The first entry is to be selected once the entries are frames: which
+    // entry is first follows from the names their frames decode.
+    bool m_selectFirst = false;
 
     FrameId Header() const { return FrameGetChild(m_frameId, GM_CTL_SKILL_GROUP_CODE_HEADER); }
     FrameId Entries() const { return FrameGetChild(m_frameId, GM_CTL_SKILL_GROUP_CODE_ENTRIES); }
@@ -154,6 +169,10 @@ public:
             CtlFrameListClear(Entries());
         // The entries left by moving: the list reads its order afresh.
         CtlFrameListSort(Entries());
+        m_records.clear();
+        m_recordCopies.clear();
+        m_copiesCounted = true;
+        m_selectFirst = false;
         m_entryCount = 0;
         m_sortCode = param.sortCode;
         m_title = param.title ? param.title : u"";
@@ -168,6 +187,7 @@ public:
     }
 
     void RenewHeader() {
+        m_headerStale = false;
         if (const FrameId header = Header()) {
             const TextCodedString text = TextEncode(GM_CTL_SKILL_LIST_TEXT_GROUP_HEADER,
                                                     {TextParam::Coded(TEXT_PARAM_CODED1, m_title.c_str()),
@@ -176,7 +196,21 @@ public:
         }
     }
 
+    std::unordered_map<uint32_t, uint32_t>& RecordCopies() const {
+        if (!m_copiesCounted) {
+            m_copiesCounted = true;
+            m_recordCopies.clear();
+            for (const GmCtlSkListGroupRecord& record : m_records)
+                ++m_recordCopies[record.entry.skillId];
+        }
+        return m_recordCopies;
+    }
+
     uint32_t CopyCount(uint32_t skill) const {
+        if (!m_framed) {
+            const auto it = RecordCopies().find(skill);
+            return it == m_recordCopies.end() ? 0 : it->second;
+        }
         uint32_t copies = 0;
         while (copies < GM_CTL_SKILL_LIST_COPY_LIMIT && Item(GmCtlSkListItemId(skill, copies)))
             ++copies;
@@ -189,31 +223,118 @@ public:
             FrameQueueLayout(parent);
     }
 
+    // The count shows from the next layout on: a list filled with many
+    // entries decodes each header once, not once per entry.
+    void CountChanged() {
+        m_headerStale = true;
+        Relayout();
+    }
+
     void Add(const GmCtlSkListEntryRec& entry) {
         const uint32_t item = GmCtlSkListItemId(entry.skillId, CopyCount(entry.skillId));
+        if (m_framed) {
+            AddFrame(entry, item);
+        } else {
+            m_records.push_back({entry, item, s_nextAdded++});
+            ++RecordCopies()[entry.skillId];
+        }
+        ++m_entryCount;
+        CountChanged();
+    }
+
+    void AddFrame(const GmCtlSkListEntryRec& entry, uint32_t item) {
         const uint32_t styles = FrameTestStyles(m_frameId, GM_CTL_SKILL_ENTRY_STYLE_UNSELECTABLE);
         m_adding = true;
         const FrameId frame = CtlFrameListAddItem(Entries(), styles, item, GmCtlSkListEntryProc, uintptr_t(&entry));
         m_adding = false;
+        if (!frame)
+            return;
         FrameSend(frame, GM_CTL_SKILL_ENTRY_MSG_SET_AGENT, Value(m_agentId), nullptr);
         FrameSend(frame, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
         FrameSetGamepadFlags(frame, ENTRY_GAMEPAD_FLAGS, 0);
-        ++m_entryCount;
-        RenewHeader();
-        Relayout();
+    }
+
+    // The records become frames, added in the order the records came, as
+    // adding each entry at once would have made them.
+    void MakeFrames() {
+        if (m_framed)
+            return;
+        m_framed = true;
+        std::vector<GmCtlSkListGroupRecord> records;
+        records.swap(m_records);
+        m_recordCopies.clear();
+        m_copiesCounted = true;
+        const FrameId self = m_frameId;
+        for (const GmCtlSkListGroupRecord& record : records) {
+            AddFrame(record.entry, record.item);
+            if (!FrameIsValid(self))
+                return;
+        }
+        if (m_selectFirst) {
+            m_selectFirst = false;
+            SelectFirst();
+        }
+    }
+
+    void SelectFirst() {
+        uint32_t selected = 0;
+        if (CtlFrameListGetSelection(Entries(), &selected))
+            return;
+        FrameId item = 0;
+        uint32_t first = 0;
+        CtlFrameListGetRelativeItem(Entries(), CTL_FRAMELIST_FIRST, 0, &item, &first);
+        if (item)
+            CtlFrameListSelectItem(Entries(), first);
     }
 
     void Remove(uint32_t skill) {
         const uint32_t copies = CopyCount(skill);
         ASSERTMSG(copies, "skillCopyCount");
         ASSERTMSG(m_entryCount, "m_entryCount");
-        CtlFrameListDestroyItem(Entries(), GmCtlSkListItemId(skill, copies - 1));
+        const uint32_t item = GmCtlSkListItemId(skill, copies - 1);
+        if (m_framed) {
+            CtlFrameListDestroyItem(Entries(), item);
+        } else {
+            m_records.erase(std::find_if(m_records.begin(), m_records.end(),
+                                         [&](const GmCtlSkListGroupRecord& r) { return r.item == item; }));
+            if (!--RecordCopies()[skill])
+                m_recordCopies.erase(skill);
+        }
         --m_entryCount;
-        RenewHeader();
-        Relayout();
+        CountChanged();
+    }
+
+    void TakeOutRecords(std::vector<GmCtlSkListGroupRecord>* taken) {
+        ASSERTMSG(!m_framed, "a group holding frames hands them out as frames");
+        taken->insert(taken->end(), m_records.begin(), m_records.end());
+        m_selectFirst = false;
+        m_records.clear();
+        m_recordCopies.clear();
+        m_copiesCounted = true;
+        m_entryCount = 0;
+    }
+
+    void AddRecords(const std::vector<GmCtlSkListGroupRecord>& records) {
+        for (const GmCtlSkListGroupRecord& record : records) {
+            if (m_framed) {
+                AddFrame(record.entry, record.item);
+                if (!FrameIsValid(m_frameId))
+                    return;
+            } else {
+                m_records.push_back(record);
+                m_copiesCounted = false;
+            }
+            ++m_entryCount;
+        }
+        CountChanged();
     }
 
     void TakeOutEntries(FrameId holder, std::vector<FrameId>* taken) {
+        // A list some of whose groups hold frames moves frames: those of a
+        // group still holding records are made now.
+        MakeFrames();
+        if (!FrameIsValid(m_frameId))
+            return;
         if (uint32_t selected = 0; CtlFrameListGetSelection(Entries(), &selected))
             CtlFrameListClearSelection(Entries());
         if (!FrameIsValid(m_frameId))
@@ -235,6 +356,9 @@ public:
     // one gives, found over their names read once: appended unsorted, then
     // the entries list's sort, which finds them in order and moves none.
     void AdoptEntries(const std::vector<FrameId>& entries) {
+        MakeFrames();
+        if (!FrameIsValid(m_frameId))
+            return;
         const FrameId list = Entries();
         if (!CtlFrameListIsEmpty(list)) {
             for (FrameId entry : entries)
@@ -260,8 +384,7 @@ public:
             s_knownNames.clear();
             s_knownFirst = 0;
         }
-        RenewHeader();
-        Relayout();
+        CountChanged();
     }
     void AdoptOne(FrameId entry) {
         CtlFrameListAdoptItem(Entries(), entry, FrameGetChildCode(entry));
@@ -313,9 +436,19 @@ public:
         Relayout();
     }
 
+    // An open group being measured or laid out is about to be seen.
+    bool FramesForOpen() {
+        if (m_expanded && !m_framed) {
+            const FrameId self = m_frameId;
+            MakeFrames();
+            return FrameIsValid(self);
+        }
+        return true;
+    }
+
     int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
         (void)hdr;
-        if (!rec || !rec->desired)
+        if (!rec || !rec->desired || !FramesForOpen())
             return 1;
         float height = 0;
         if (const FrameId header = Header())
@@ -333,6 +466,11 @@ public:
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         if (!rec)
             return FrameCallBase(hdr, rec, nullptr);
+        const FrameId self = m_frameId;
+        if (m_headerStale)
+            RenewHeader();
+        if (!FrameIsValid(self) || !FramesForOpen())
+            return 1;
         const float w = rec->clientWidth;
         float top = rec->clientHeight;
         if (const FrameId header = Header()) {
@@ -397,19 +535,15 @@ public:
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         switch (hdr.msgId) {
         case GM_CTL_SKILL_GROUP_MSG_CLEAR_SELECTION:
+            m_selectFirst = false;
             CtlFrameListClearSelection(Entries());
             return 1;
-        case GM_CTL_SKILL_GROUP_MSG_SELECT_FIRST: {
-            uint32_t selected = 0;
-            if (CtlFrameListGetSelection(Entries(), &selected))
-                return 1;
-            FrameId item = 0;
-            uint32_t first = 0;
-            CtlFrameListGetRelativeItem(Entries(), CTL_FRAMELIST_FIRST, 0, &item, &first);
-            if (item)
-                CtlFrameListSelectItem(Entries(), first);
+        case GM_CTL_SKILL_GROUP_MSG_SELECT_FIRST:
+            if (m_framed)
+                SelectFirst();
+            else
+                m_selectFirst = true;
             return 1;
-        }
         case GM_CTL_SKILL_GROUP_MSG_ADD:
             ASSERTMSG(data, "entry");
             Add(*static_cast<const GmCtlSkListEntryRec*>(data));
@@ -439,6 +573,10 @@ public:
             return 1;
         case GM_CTL_SKILL_GROUP_MSG_GET_ENTRIES:
             ASSERTMSG(out, "skillEntries");
+            // In the order shown, which sorting the frames gives.
+            MakeFrames();
+            if (!FrameIsValid(hdr.frameId))
+                return 1;
             ForEachItem([](Group& g, FrameId, uint32_t code, void* param) {
                 static_cast<std::vector<GmCtlSkListEntryRec>*>(param)->push_back(g.EntryOf(code));
             }, out);
@@ -449,7 +587,10 @@ public:
             return 1;
         case GM_CTL_SKILL_GROUP_MSG_SELECT_SKILL: {
             const uint32_t item = GmCtlSkListItemId(Word(data) & 0xFFFF, 0);
-            if (Word(data) < GM_CTL_SKILL_LIST_COPY_LIMIT && Item(item)) {
+            if (Word(data) < GM_CTL_SKILL_LIST_COPY_LIMIT && CopyCount(Word(data))) {
+                MakeFrames();
+                if (!FrameIsValid(hdr.frameId) || !Item(item))
+                    return 1;
                 CtlFrameListSelectItem(Entries(), item);
                 if (FrameIsValid(m_frameId))
                     FrameNotify(m_frameId, GM_CTL_SKILL_GROUP_NOTIFY_SELECT_ME, 0, nullptr);
@@ -481,6 +622,18 @@ public:
         case GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES:
             ASSERTMSG(data, "entries");
             AdoptEntries(*static_cast<const std::vector<FrameId>*>(data));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_RECORDS:
+            ASSERTMSG(out, "records");
+            TakeOutRecords(static_cast<std::vector<GmCtlSkListGroupRecord>*>(out));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_ADD_RECORDS:
+            ASSERTMSG(data, "records");
+            AddRecords(*static_cast<const std::vector<GmCtlSkListGroupRecord>*>(data));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_HAS_FRAMES:
+            ASSERTMSG(out, "hasFrames");
+            *static_cast<uint32_t*>(out) = m_framed ? 1 : 0;
             return 1;
         default:
             return FrameCallBase(hdr, data, out);

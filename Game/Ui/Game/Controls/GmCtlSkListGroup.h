@@ -5,6 +5,13 @@
 // A group without a title has no header. The create parameter is the
 // address of a GmCtlSkListGroupCreate. Procedure GmCtlSkListGroupProc.
 // Game thread only.
+//
+// Entries are kept as records until the group is first measured or laid
+// out while open (or asked for its entries or a selection): only then are
+// their frames made, in the order they came, so a list filled or regrouped
+// before anyone sees it (and a closed group) makes no entry frames. From
+// then on the group holds frames. The header's count is renewed when the
+// group is laid out, not for every entry.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
@@ -12,6 +19,15 @@
 #include "Game/Ui/Game/Controls/GmCtlSkListRules.h"
 
 #include <cstdint>
+
+// An entry without its frame: what it shows, its item id and when it was
+// added (over every group), so a regrouping can hand the records to their
+// new groups in the order they were added.
+struct GmCtlSkListGroupRecord {
+    GmCtlSkListEntryRec entry;
+    uint32_t item;
+    uint64_t added;
+};
 
 struct GmCtlSkListGroupCreate {
     uint32_t sortCode;
@@ -43,6 +59,13 @@ enum : uint32_t {
     // another key: data const GmCtlSkListGroupCreate* (keeps the header
     // frame when both titles are set, so regrouping makes no headers anew).
     GM_CTL_SKILL_GROUP_MSG_RESET = 100,
+    // Regrouping a list whose groups hold no entry frames moves records:
+    // out of a group (out: std::vector<GmCtlSkListGroupRecord>, appended,
+    // in the order they came) and into one (data: const
+    // std::vector<GmCtlSkListGroupRecord>*, as added in that order).
+    GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_RECORDS = 101,
+    GM_CTL_SKILL_GROUP_MSG_ADD_RECORDS = 102,
+    GM_CTL_SKILL_GROUP_MSG_HAS_FRAMES = 103,  // out: uint32_t, 1 once the entries are frames
 };
 // Notifications to the groups list (and so, wrapped, to the skill list).
 enum : uint32_t {

@@ -104,27 +104,64 @@ protected:
     std::u16string m_title;
 };
 
+// Copies are the items skill, skill + 65536, skill + 131072, and a removal
+// takes the last, whether the group has been shown (its entries are frames)
+// or not yet (records, whose frames come at the first layout).
 TEST_F(GmCtlSkListGroupTest, CopiesAreItemsAndRemovalTakesTheLast) {
-    const FrameId group = MakeGroup(u"Fire", 2);
-    Add(group, 10);
-    Add(group, 10);
-    Add(group, 10);
-    EXPECT_NE(CtlFrameListGetItemFrameId(Entries(group), 10), 0u);
-    EXPECT_NE(CtlFrameListGetItemFrameId(Entries(group), 10 + 65536), 0u);
-    EXPECT_NE(CtlFrameListGetItemFrameId(Entries(group), 10 + 131072), 0u);
-    EXPECT_EQ(Copies(group, 10), 3u);
-    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_REMOVE, Value(10), nullptr);
-    EXPECT_EQ(Copies(group, 10), 2u);
-    EXPECT_EQ(CtlFrameListGetItemFrameId(Entries(group), 10 + 131072), 0u);
-    EXPECT_NE(CtlFrameListGetItemFrameId(Entries(group), 10 + 65536), 0u);
-    uint32_t empty = 9;
-    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_IS_EMPTY, nullptr, &empty);
-    EXPECT_EQ(empty, 0u);
-    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_REMOVE, Value(10), nullptr);
-    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_REMOVE, Value(10), nullptr);
-    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_IS_EMPTY, nullptr, &empty);
-    EXPECT_EQ(empty, 1u);
-    EXPECT_DEATH(FrameSend(group, GM_CTL_SKILL_GROUP_MSG_REMOVE, Value(10), nullptr), "skillCopyCount");
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst ? "shown first" : "shown at the end");
+        const FrameId group = MakeGroup(u"Fire", 2);
+        if (shownFirst)
+            Pass();
+        Add(group, 10);
+        Add(group, 10);
+        Add(group, 10);
+        Add(group, 11);
+        EXPECT_EQ(CtlFrameListIsEmpty(Entries(group)), !shownFirst) << "no frames before the group is seen";
+        EXPECT_EQ(Copies(group, 10), 3u);
+        FrameSend(group, GM_CTL_SKILL_GROUP_MSG_REMOVE, Value(10), nullptr);
+        EXPECT_EQ(Copies(group, 10), 2u);
+        Pass();
+        EXPECT_NE(CtlFrameListGetItemFrameId(Entries(group), 10), 0u);
+        EXPECT_NE(CtlFrameListGetItemFrameId(Entries(group), 10 + 65536), 0u);
+        EXPECT_EQ(CtlFrameListGetItemFrameId(Entries(group), 10 + 131072), 0u);
+        EXPECT_NE(CtlFrameListGetItemFrameId(Entries(group), 11), 0u);
+        uint32_t empty = 9;
+        FrameSend(group, GM_CTL_SKILL_GROUP_MSG_IS_EMPTY, nullptr, &empty);
+        EXPECT_EQ(empty, 0u);
+        for (uint32_t skill : {10u, 10u, 11u})
+            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_REMOVE, Value(skill), nullptr);
+        FrameSend(group, GM_CTL_SKILL_GROUP_MSG_IS_EMPTY, nullptr, &empty);
+        EXPECT_EQ(empty, 1u);
+        EXPECT_TRUE(CtlFrameListIsEmpty(Entries(group)));
+        EXPECT_DEATH(FrameSend(group, GM_CTL_SKILL_GROUP_MSG_REMOVE, Value(10), nullptr), "skillCopyCount");
+        FrameDestroy(group);
+    }
+}
+
+// A closed group keeps its entries as records; opening it makes their
+// frames at its next layout, in name order as if added while open.
+TEST_F(GmCtlSkListGroupTest, AClosedGroupMakesItsEntriesWhenOpened) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready());
+    const FrameId group = MakeGroup(u"All", 2);
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED, Value(0), nullptr);
+    for (uint32_t skill : {11u, 12u, 10u, 11u})
+        Add(group, skill);
+    Settle(texts);
+    EXPECT_TRUE(CtlFrameListIsEmpty(Entries(group))) << "nobody sees a closed group's entries";
+    std::u16string title;
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_GET_TITLE, nullptr, &title);
+    EXPECT_EQ(title, u"All (4)");
+    FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED, Value(1), nullptr);
+    Settle(texts);
+    std::vector<uint32_t> items;
+    uint32_t code = 0;
+    for (FrameId at = CtlFrameListGetRelativeItem(Entries(group), CTL_FRAMELIST_FIRST, 0, nullptr, &code); at;
+         at = CtlFrameListGetRelativeItem(Entries(group), CTL_FRAMELIST_AFTER, code, nullptr, &code))
+        items.push_back(code);
+    // "Core skills", "No cost" twice, "Other skills".
+    EXPECT_EQ(items, (std::vector<uint32_t>{10, 11, 11 + 65536, 12}));
 }
 
 TEST_F(GmCtlSkListGroupTest, HeaderCountsAndAGroupWithoutTitleHasNone) {

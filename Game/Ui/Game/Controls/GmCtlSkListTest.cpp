@@ -139,6 +139,7 @@ TEST_F(GmCtlSkListTest, ByProfessionWithoutAnAgentNamesEachProfession) {
     for (uint32_t id : {1u, 2u, 3u})
         Add(list, id);
     texts.Decode(TextEncodeId(1));
+    Pass();  // the headers show their counts once laid out
     for (uint32_t id : {1u, 2u, 3u}) {
         const FrameId group = GmCtlSkListGetGroup(list, id);
         ASSERT_NE(group, 0u) << id;
@@ -190,6 +191,7 @@ TEST_F(GmCtlSkListTest, RegroupingMovesTheEntryFramesIntoTheNewGroups) {
         }
         return std::make_pair(frames, selected);
     };
+    Pass();  // shown: the entries are frames
     const auto before = entries();
     ASSERT_EQ(before.first.size(), 5u);
     for (uint32_t sort : {SKILL_LIST_SORT_ELITE, SKILL_LIST_SORT_PROFESSION, SKILL_LIST_SORT_COST}) {
@@ -271,6 +273,40 @@ TEST_F(GmCtlSkListTest, ARegroupedListShowsWhatAListFilledUnderItsGroupingShows)
         EXPECT_GT(want.size(), 1u) << sort;
         EXPECT_EQ(shown(regrouped), want) << sort;
         FrameDestroy(filled);
+    }
+    FrameDestroy(regrouped);
+    // The same for a list filled and regrouped before it is first laid
+    // out: its groups move records, no entry frames, until it is shown.
+    for (uint32_t sort : {SKILL_LIST_SORT_CAMPAIGN, SKILL_LIST_SORT_COST, SKILL_LIST_SORT_ELITE,
+                          SKILL_LIST_SORT_PROFESSION, SKILL_LIST_SORT_RECHARGE, SKILL_LIST_SORT_TYPE,
+                          SKILL_LIST_SORT_ACTIVATION}) {
+        s_sort = SKILL_LIST_SORT_ATTRIBUTE;
+        const FrameId early = MakeList();
+        for (uint32_t id : order)
+            Add(early, id);
+        for (uint32_t through : {uint32_t(SKILL_LIST_SORT_RECHARGE), sort}) {
+            s_sort = through;
+            PrefChangeMsg change = {PREF_VALUE_SKILL_LIST_SORT_METHOD, through};
+            FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &change, nullptr);
+        }
+        for (uint32_t key : GroupKeys(early)) {
+            const FrameId entries = FrameGetChild(GmCtlSkListGetGroup(early, key), GM_CTL_SKILL_GROUP_CODE_ENTRIES);
+            EXPECT_TRUE(CtlFrameListIsEmpty(entries)) << sort << " group " << key;
+        }
+        const FrameId filled = MakeList();
+        for (uint32_t id : order)
+            Add(filled, id);
+        settle();
+        EXPECT_EQ(shown(early), shown(filled)) << sort;
+        // Both select, once shown, the first entry of the group of the
+        // entry added first.
+        GmCtlSkListEntryRec selected[2] = {};
+        FrameSend(early, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selected[0]);
+        FrameSend(filled, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selected[1]);
+        EXPECT_NE(selected[1].skillId, 0u) << sort;
+        EXPECT_EQ(selected[0].skillId, selected[1].skillId) << sort;
+        FrameDestroy(filled);
+        FrameDestroy(early);
     }
 }
 

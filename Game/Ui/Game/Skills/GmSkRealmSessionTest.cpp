@@ -360,6 +360,16 @@ TEST_F(GmSkRealmSessionTest, ASkillDraggedFromTheDeckBuilderOntoTheBarIsEchoedBy
 
     // The list's entry of the skill starts the drag.
     const FrameId list = FrameGetChild(panel, GM_DECK_PANEL_CODE_LIST);
+    // Its group starts closed (grouped by attribute): the player opens it,
+    // and the entries show from the next layout.
+    for (FrameId group = FrameGetRelative(GmCtlSkListGetGroups(list), FRAME_REL_FIRST_CHILD, 0); group;
+         group = FrameGetRelative(GmCtlSkListGetGroups(list), FRAME_REL_NEXT_CHILD, group)) {
+        uint32_t copies = 0;
+        FrameSend(group, GM_CTL_SKILL_GROUP_MSG_GET_COPY_COUNT, Value(kSkill), &copies);
+        if (copies)
+            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED, Value(1), nullptr);
+    }
+    Pass();
     FrameId entry = 0;
     for (FrameId group = FrameGetRelative(GmCtlSkListGetGroups(list), FRAME_REL_FIRST_CHILD, 0); group && !entry;
          group = FrameGetRelative(GmCtlSkListGetGroups(list), FRAME_REL_NEXT_CHILD, group))
