@@ -81,4 +81,70 @@ TEST_F(MapZonesDrawTest, AnUnloadablePieceIsTheQuadInAWhiteCellOfItsOwn) {
     ZnDestroy(zones);
 }
 
+// The visibility bit of one 384-unit block (level 1 of the pyramid, rows
+// counting down from the window's top) shows that block's cluster and no
+// other: the block of chunks 0 .. 3 in x and y, world [0, 384) on both axes.
+TEST_F(MapZonesDrawTest, AClusterTakesTheBitOfItsOwnBlock) {
+    ZnTestPayload p;
+    p.defs[0].entries[0].size = 4;
+    p.defs[0].entries[0].variants = {u"missing-tuft.mdl"};
+    p.textureNames = {0};
+    p.textureCodes = {2};
+    ZnTestZone z;
+    z.vertices = ZnTestRect(-1000, -1000, 1000, 1000);
+    p.zones.push_back(z);
+    const MathRect rect = {-6144, -6144, 6144, 6144};
+    const std::vector<uint8_t> stripped = ZnTestWriteStripped(p);
+    TArray<uint8_t> bloated;
+    ASSERT_TRUE(ZnBloat(rect, 0, uint32_t(stripped.size()), stripped.data(), &bloated));
+    const std::u16string names = ZnTestNames(p);
+    IZones* zones = ZnImport(rect, 0, bloated.Count(), bloated.Ptr(), names.c_str());
+    ASSERT_TRUE(zones);
+    // The point (192, 192) lies in 96-unit cell column (192 + 6144) / 96 = 66
+    // and row (6144 - 192) / 96 = 62 (rounded down); the window starts 12 map
+    // chunks (384 cells) west and north of the eye's map chunk 2, at cell -320;
+    // a level-1 bit covers 4 x 4 cells: column (66 + 320) / 4 = 96, row
+    // (62 + 320) / 4 = 95.
+    std::vector<uint32_t> bits(200 * 7, 0);
+    bits[95 * 7 + 96 / 32] |= 1u << (96 % 32);
+    ZnVisLevels vis;
+    for (uint32_t level = 0; level < ZN_VIS_LEVELS; ++level) {
+        vis.wordsPerRow[level] = ((400u >> level) + 31) >> 5;
+        vis.side[level] = 400u >> level;
+    }
+    vis.bits[0][1] = bits.data();
+    ZnUpdateView(zones, {1, -1, -100}, {100, 0, 0}, &vis);
+    const ZnGroundCover& g = zones->map.groundCover;
+    ASSERT_EQ(g.visible[0].size(), 1u);
+    EXPECT_EQ(g.visible[0][0]->cx, 192.0f);
+    EXPECT_EQ(g.visible[0][0]->cy, 192.0f);
+    ZnDestroy(zones);
+}
+
+// A cell size outside what the atlas takes (code 15, 2048 x 1024) counts as
+// 8 x 8: the piece's atlas rows span that 8 x 8 cell of the 16 x 8 atlas.
+TEST_F(MapZonesDrawTest, APieceOfAnInvalidSizeSamplesItsEightByEightCell) {
+    ZnTestPayload p;
+    p.defs[0].entries[0].size = 4;
+    p.defs[0].entries[0].variants = {u"missing-tuft.mdl"};
+    p.textureNames = {0};
+    p.textureCodes = {15};
+    ZnTestZone z;
+    z.vertices = ZnTestRect(-1000, -1000, 1000, 1000);
+    p.zones.push_back(z);
+    const MathRect rect = {-6144, -6144, 6144, 6144};
+    const std::vector<uint8_t> stripped = ZnTestWriteStripped(p);
+    TArray<uint8_t> bloated;
+    ASSERT_TRUE(ZnBloat(rect, 0, uint32_t(stripped.size()), stripped.data(), &bloated));
+    const std::u16string names = ZnTestNames(p);
+    IZones* zones = ZnImport(rect, 0, bloated.Count(), bloated.Ptr(), names.c_str());
+    ASSERT_TRUE(zones);
+    ZnUpdateView(zones, {1, -1, -100}, {100, 0, 0});
+    const ZnGroundCover& g = zones->map.groundCover;
+    ASSERT_EQ(g.pieces.size(), 2u);
+    EXPECT_EQ(g.pieces[1].u[0], 0.5f);  // 8 of 16
+    EXPECT_EQ(g.pieces[1].v[1], 1.0f);  // 8 of 8
+    ZnDestroy(zones);
+}
+
 }  // namespace

@@ -198,13 +198,20 @@ void ZnBuildGroundCoverAtlas(IZones* zones) {
         if (textureIndices[i] < textureCount)
             sizes[textureIndices[i]] = {zones->textures[i].width, zones->textures[i].height};
     const ZnAtlasLayout layout = ZnAtlasPack(sizes);
-    std::vector<uint32_t> pixels(size_t(layout.width) * layout.height, WHITE);
-    for (uint32_t t = 0; t < textureCount && !layout.overBudget; ++t) {
+    // The packer takes a size outside its range as an 8 x 8 cell, left
+    // white: so does everything that reads the cell.
+    std::vector<bool> packed(textureCount);
+    for (uint32_t t = 0; t < textureCount; ++t) {
         const auto [w, h] = sizes[t];
-        const bool valid = w >= 8 && h >= 8 && h <= w && w <= 512 && w <= 2 * h && !(w & (w - 1)) && !(h & (h - 1));
-        if (valid && t < textures.size())
-            CopyIntoCell(textures[t], layout.cells[t].x, layout.cells[t].y, w, h, layout.width, pixels.data());
+        packed[t] = w >= 8 && h >= 8 && h <= w && w <= 512 && w <= 2 * h && !(w & (w - 1)) && !(h & (h - 1));
+        if (!packed[t])
+            sizes[t] = {8, 8};
     }
+    std::vector<uint32_t> pixels(size_t(layout.width) * layout.height, WHITE);
+    for (uint32_t t = 0; t < textureCount && !layout.overBudget; ++t)
+        if (packed[t] && t < textures.size())
+            CopyIntoCell(textures[t], layout.cells[t].x, layout.cells[t].y, sizes[t].first, sizes[t].second,
+                         layout.width, pixels.data());
     ImgLevelTable bits = ImgMemAlloc(GR_FORMAT_A8R8G8B8, {layout.width, layout.height}, 1, nullptr);
     if (bits) {
         memcpy(bits[0], pixels.data(), pixels.size() * 4);
@@ -259,7 +266,9 @@ void ZnClustersRebuildVisible(IZones* zones, const ZnVisLevels* vis, int64_t gx,
             bool seen[2] = {true, true};
             if (vis) {
                 const int64_t col = (int64_t(x) - l.bounds.x0) / BLOCK - 8 * (gx - ZN_VIS_CAMERA_CHUNK);
-                const int64_t row = (int64_t(l.bounds.y1) - y) / BLOCK - 8 * (gy - ZN_VIS_CAMERA_CHUNK);
+                // Visibility rows count down from the map's top edge: a
+                // block's row is the one its upper edge starts.
+                const int64_t row = (int64_t(l.bounds.y1) - (y + BLOCK)) / BLOCK - 8 * (gy - ZN_VIS_CAMERA_CHUNK);
                 for (uint32_t kind = 0; kind < 2; ++kind)
                     seen[kind] = Bit(vis->bits[kind][1], vis->wordsPerRow[1], vis->side[1], col, row);
             }
