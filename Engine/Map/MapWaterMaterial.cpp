@@ -191,7 +191,6 @@ const char kBumpFragment[] =
     "    fragColor = vec4(f * color + (1.0 - f) * grHazeColor.rgb, 1.0 - a * f);\n"
     "}\n";
 
-constexpr uint32_t kVersionPixel = 0xFFFF0300u, kVersionVertex = 0xFFFE0300u;
 
 // What one kind of material data holds: its pixel program, the constants
 // that reads, and its textures' sampler states (addressing u, v: 1 wrap, 3
@@ -247,102 +246,24 @@ Kind KindOf(uint32_t technique) {
 
 std::vector<uint8_t> Build(uint32_t technique) {
     const Kind kind = KindOf(technique);
-    const uint32_t kTextures = kind.textures;
-    GrMatWriter w;
-    w.Word(OMAT_SIGNATURE);
-    w.Word(OMAT_VERSION);
-    // Description: four textures, no coordinate arrays, sort group 5.
-    w.Word(OMAT_CHUNK_GRMT);
-    w.Word(24);
-    const size_t grmt = w.Table(6);
-    w.b[grmt + 1] = uint8_t(kTextures);
-    w.b[grmt + 3] = 5;
-    for (uint32_t usage = 0; usage < OMAT_TEXTURE_MASKS; ++usage)
-        w.Set(grmt + 8 + 4 * usage, (1u << kTextures) - 1);
-
-    const size_t dx9s = w.Word(OMAT_CHUNK_DX9S);
-    const size_t size = w.Word(0);
-    w.Word(kTextures);
-    const size_t samplerField = w.Word(0);
-    w.Word(2);
-    const size_t shaderField = w.Word(0);
-    w.Word(1);
-    const size_t techniqueField = w.Word(0);
-    const size_t samplerTable = w.Table(kTextures);
-    const size_t shaderTable = w.Table(2);
-    const size_t techniqueTable = w.Table(1);
-    w.Rel(samplerField, samplerTable);
-    w.Rel(shaderField, shaderTable);
-    w.Rel(techniqueField, techniqueTable);
-    // Sampler states 1-2 (addressing) and 5-7 (filters).
-    const uint32_t mask = 1u << 1 | 1u << 2 | 1u << 5 | 1u << 6 | 1u << 7;
-    const uint32_t(*values)[5] = kind.samplers;
-    for (uint32_t i = 0; i < kTextures; ++i) {
-        const size_t block = w.Word(i);
-        w.Word(1 + 5);
-        const size_t recordField = w.Word(0);
-        w.Rel(recordField, w.b.size());
-        w.Word(mask);
-        for (uint32_t v : values[i])
-            w.Word(v);
-        w.Rel(samplerTable + 4 * i, block);
-    }
-    w.Rel(shaderTable, w.b.size());
-    GrMatWriteGlslShader(w, kVersionVertex, kVertex,
-                         {{"grWorldViewProj", 4},
-                          {"grWorldView", 4},
-                          {"grWorld", 4},
-                          {"grHazeHeight", 1},
-                          {"grHazeParams", 1},
-                          {kConstNames[MAP_WATER_CONST_FRESNEL], 1},
-                          {kConstNames[MAP_WATER_CONST_STAGE0], 1},
-                          {kConstNames[MAP_WATER_CONST_STAGE2], 1},
-                          {kConstNames[MAP_WATER_CONST_ORIGIN], 1}});
-    w.Rel(shaderTable + 4, w.b.size());
-    GrMatWriteGlslShader(w, kVersionPixel, kind.fragment, kind.constants);
-
-    // One technique ("low": every quality level takes it) of one pass.
-    const size_t tech = w.Word(OMAT_DATA_CHUNK_TECHNIQUE);
-    const size_t techSize = w.Word(0);
-    const size_t nameField = w.Word(0);
-    w.Word(0);
-    w.Word(1);
-    const size_t passField = w.Word(0);
-    w.Word(0);
-    const size_t passTable = w.Table(1);
-    w.Rel(passField, passTable);
-    w.Rel(nameField, w.Text("low"));
-    const size_t pass = w.Word(OMAT_DATA_CHUNK_PASS);
-    w.Word(44);
-    w.Word(5);  // render-state words
-    const size_t statesField = w.Word(0);
-    w.Word(kTextures);
-    const size_t samplersField = w.Word(0);
-    w.Word(1);  // pixel shader
-    w.Word(0);  // vertex shader
-    w.Word(0);  // no generated coordinates
-    const size_t texGenField = w.Word(0);
-    const size_t samplerWordsField = w.Word(0);
-    w.Word(0x40);  // depth tested, not written: the water lies over the scene
-    w.Word(0);     // no culling
-    w.Rel(statesField, w.b.size());
-    // Render states 19 (source blend: one), 20 (target blend: inverse
-    // source alpha) and 27 (blending on).
-    w.Word(1u << 19 | 1u << 20 | 1u << 27);
-    w.Word(0);
-    w.Word(2);
-    w.Word(6);
-    w.Word(1);
-    w.Rel(samplersField, w.b.size());
-    for (uint32_t i = 0; i < kTextures; ++i)
-        w.Word(i);
-    w.Rel(texGenField, w.b.size());
-    w.Rel(samplerWordsField, w.b.size());
-    w.Rel(passTable, pass);
-    w.Set(techSize, uint32_t(w.b.size() - tech - 8));
-    w.Rel(techniqueTable, tech);
-    w.Set(size, uint32_t(w.b.size() - dx9s - 8));
-    return w.b;
+    GrMatOnePass m;
+    m.textures = kind.textures;
+    std::copy(&kind.samplers[0][0], &kind.samplers[0][0] + 20, &m.samplers[0][0]);
+    m.vertex = kVertex;
+    m.vertexConstants = {{"grWorldViewProj", 4},
+                         {"grWorldView", 4},
+                         {"grWorld", 4},
+                         {"grHazeHeight", 1},
+                         {"grHazeParams", 1},
+                         {kConstNames[MAP_WATER_CONST_FRESNEL], 1},
+                         {kConstNames[MAP_WATER_CONST_STAGE0], 1},
+                         {kConstNames[MAP_WATER_CONST_STAGE2], 1},
+                         {kConstNames[MAP_WATER_CONST_ORIGIN], 1}};
+    m.pixel = kind.fragment;
+    m.pixelConstants = kind.constants;
+    m.blended = true;  // over the scene beneath
+    m.sortGroup = 5;
+    return GrMatWriteOnePass(m);
 }
 
 }  // namespace
