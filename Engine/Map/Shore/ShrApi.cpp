@@ -161,14 +161,19 @@ void ShrDestroy(MapShore* shore) {
 void ShrChainTextureSize(ShrChain* chain, uint32_t size[2]) {
     if (!chain->textureSize[0]) {
         Coord2u dims = {0, 0};
+        bool ready = false;
         HGrTexture texture = GrTextureCreateFromFile(chain->texture.c_str(), 0);
         if (texture) {
             uint32_t levels = 0, flags = 0;
             GrTextureGetInfo(texture, &dims, &levels, &flags);
+            ready = GrTextureIsReady(texture);
             GrTextureClose(texture);
         }
-        if (!dims.x || !dims.y) {
-            LogWrite(LOG_ERROR, "Could not get texture dimensions for shore texture.");
+        // A texture still on its way (downloads stream) has no size yet: the
+        // surf's usual 128 x 128 holds for the chain's life. That is no
+        // fault of the map, so the line is for debugging.
+        if (!ready || !dims.x || !dims.y) {
+            LogWrite(LOG_DEBUG, "Could not get texture dimensions for shore texture.");
             dims = {128, 128};
         }
         chain->textureSize[0] = dims.x;
