@@ -139,7 +139,8 @@ protected:
         ShrDestroy(m_shore);
         GrRecordTest::TearDown();
     }
-    // A map of 10 x 10 chunks with a short chain in every chunk.
+    // A map of 10 x 10 chunks with a short chain along x in every chunk
+    // (its bounds have no height).
     void Make() {
         m_shore = ShrCreate({0, 0, 30720, 30720});
         for (int y = 0; y < 10; ++y)
@@ -150,7 +151,7 @@ protected:
                 chain.bounds[0] = chain.points[0].x;
                 chain.bounds[1] = chain.points[0].y;
                 chain.bounds[2] = chain.points[1].x;
-                chain.bounds[3] = chain.points[1].y + 1;
+                chain.bounds[3] = chain.points[1].y;
                 chain.waveFrequency = 0.5f;
                 m_shore->chains.push_back(chain);
             }

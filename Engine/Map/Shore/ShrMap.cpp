@@ -70,8 +70,11 @@ void BuildCell(MapShore* shore, int32_t x, int32_t y, ShrCell* cell) {
     std::vector<HGrGeoset> geosets;
     std::vector<HGrMaterial> materials;
     for (ShrChain& chain : shore->chains) {
+        // Bounds that touch the rectangle count: a chain along an axis has
+        // bounds of no width, which a strict test would never take.
         const float* b = chain.bounds;
-        if (!(std::max(b[0], rect[0]) < std::min(b[2], rect[2]) && std::max(b[1], rect[1]) < std::min(b[3], rect[3])))
+        if (!(std::max(b[0], rect[0]) <= std::min(b[2], rect[2]) &&
+              std::max(b[1], rect[1]) <= std::min(b[3], rect[3])))
             continue;
         uint32_t size[2];
         ShrChainTextureSize(&chain, size);
