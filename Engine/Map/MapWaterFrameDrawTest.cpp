@@ -6,8 +6,8 @@
 // follows the reflections preference. Looking north at a red block the
 // caller draws standing in the water: with reflections 3 (and 2, the
 // tarn's water flags taking caller models) it lies mirrored in the water
-// below it; with 0 the water mirrors the sky only. The tarn's surf along
-// the quay wall is gathered with the water.
+// below it; with 0 the water mirrors the sky only. Surf added along the
+// quay wall is gathered with the water.
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapData.h"
@@ -59,6 +59,14 @@ protected:
         const std::string folder = ImgTestTreePath("Content/Maps");
         ASSERT_TRUE(ContentMapParse(TestReadFile(folder + "/glassreed.map"), &kit, &error)) << error;
         ASSERT_TRUE(ContentMapLoadTerrain(folder, &kit, &error)) << error;
+        // Surf along the quay wall's southern face, on the water's side.
+        ContentMapShore surf;
+        surf.alpha = 0.9f;
+        char16_t surfName[FILE_ID_MAX_PATH];
+        FileIdToPath(0x7EF46, surfName);  // the kit's surf
+        surf.texture = surfName;
+        surf.xy = {2600, 1665, 1300, 1665, 0, 1665, -1300, 1665, -2600, 1665};
+        kit.shores.push_back(surf);
         std::vector<uint8_t> stripped;
         ASSERT_TRUE(ContentMapWrite(kit, &stripped, &error)) << error;
         char16_t name[FILE_ID_MAX_PATH];
