@@ -116,6 +116,7 @@ TEST_F(MapSkyDrawTest, DaySkyWithCloudsAndSun) {
     // This device runs the domes' programs: an inner dome, not drawn
     // without a third texture.
     EXPECT_TRUE(m_env->m_sky->useShaders);
+    EXPECT_TRUE(m_env->m_sky->outerProgrammed);
     EXPECT_TRUE(m_env->m_sky->innerDome);
     EXPECT_EQ(m_env->m_sky->thirdTexture, 0u);
     Draw();

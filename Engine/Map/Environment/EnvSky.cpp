@@ -133,6 +133,7 @@ void BuildLayers(Environment* env, EnvSky* sky) {
             sky->thirdTexture = 1;
     }
     HGrMaterial material = sky->useShaders ? OuterProgramMaterial(count, ramps, seconds) : nullptr;
+    sky->outerProgrammed = material != nullptr;
     if (!material)
         material = DomeMaterial(count, ramps, seconds, hasSecond);
     GrModelSetMaterialAll(sky->outerDome, material);
@@ -305,7 +306,7 @@ void EnvSkyUpdate(Environment* env, float seconds, const EnvRecord& blended) {
         env->m_skyInvalid = false;
     }
     if (weights.entries.Count() == 2) {
-        if (sky->useShaders) {
+        if (sky->outerProgrammed) {
             const float w0[4] = {0, 0, 0, weights.entries[0].weight}, w1[4] = {0, 0, 0, weights.entries[1].weight};
             SetConstant(ENV_SKY_CONST_BLEND0, w0);
             SetConstant(ENV_SKY_CONST_BLEND1, w1);
@@ -333,7 +334,8 @@ void EnvSkyDraw(EnvSky* sky, const EnvRecord& current, TArray<HGrModel>* list) {
             const float scroll2[4] = {EnvSkyScroll(sky->rotation[1]), 0, 0, 0};
             SetConstant(ENV_SKY_CONST_CLOUD_SCROLL2, scroll2);
         }
-    } else {
+    }
+    if (!sky->outerProgrammed) {
         // The clouds turn with the first rotation: a texture matrix moving u.
         GrTransformPush(GR_TRANSFORM_TEXTURE);
         GrTransformIdentity(GR_TRANSFORM_TEXTURE);

@@ -53,6 +53,7 @@ struct EnvSky {
     float domeDistance = 0;
     float rotation[2] = {0.0f, 1.5707964f};  // radians; the second starts a quarter turn ahead
     bool useShaders = false;
+    bool outerProgrammed = false;  // the outer dome's material is its program's
     HGrModel outerDome = nullptr;
     HGrModel innerDome = nullptr;  // only with shaders
     HGrModel sun = nullptr;
