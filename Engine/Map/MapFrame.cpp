@@ -13,6 +13,7 @@
 #include "Engine/Map/Occluders.h"
 #include "Engine/Map/Sound/MapSound.h"
 #include "Engine/Map/Props/PrApi.h"
+#include "Engine/Map/Shore/ShrApi.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
@@ -122,6 +123,20 @@ void UpdateWater(MapData* map, float seconds, const MathVec3& focus, const MathV
         MapWaterUpdate(water, seconds, focus, EnvGetSunDir(env), ColorArgb(sun), p) ? 1 : 0;
 }
 
+// The surf follows the eye, lit by the environment's sun (its main light
+// as the diffuse part, its secondary as the ambient) and lying on the
+// water.
+void UpdateShore(MapData* map, float seconds, const MathVec3& eye) {
+    if (map->environment) {
+        const EnvLightParams light = EnvGetLightParams(map->environment, 0);
+        const uint8_t diffuse[3] = {light.color2.b, light.color2.g, light.color2.r};
+        const uint8_t ambient[3] = {light.color1.b, light.color1.g, light.color1.r};
+        ShrSetLighting(map->shore, EnvGetSunDir(map->environment), diffuse, light.intensity2, ambient,
+                       light.intensity1);
+    }
+    ShrUpdate(map->shore, seconds, map->water ? MapWaterGetLevel(map->water) : 0.0f, eye);
+}
+
 void CaptureTransforms(TArray<HGrModel>* models, unsigned first) {
     if (!models)
         return;
@@ -173,6 +188,8 @@ void MapUpdate(float time, const MathVec3& eye, const MathVec3& target, const Ma
     // The water's frame needs the device its resources live on.
     if (map->environment && map->water && GrDevIsCreated())
         UpdateWater(map, time, target, eye);
+    if (map->shore && GrDevIsCreated())
+        UpdateShore(map, time, eye);
 
     // Without an environment, or with a water that draws nothing, there is
     // no water level: nothing lies below it, and only water past the map's
@@ -257,6 +274,9 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
     if (map->terrain)
         TrnGetModels(map->terrain, MapVisGetLevel(MAP_VIS_TYPE_TERRAIN, MAP_VIS_LEVELS - 1, nullptr),
                      MapVisLevelWordsPerRow(MAP_VIS_LEVELS - 1), models);
+    // The surf of the chunks seen, where water shows at all.
+    if ((map->renderFlags & RENDER_WATER_VISIBLE) && map->shore)
+        ShrGather(map->shore, MapVisGetLevel(MAP_VIS_TYPE_TERRAIN, MAP_VIS_LEVELS - 1, nullptr), models);
     const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1;
     if (visDebug)
         MapVisDebugGatherLines(models);

@@ -15,6 +15,7 @@
 #include "Engine/Map/Environment/EnvTestUtil.h"
 
 #include "Engine/Gr/Gles3/GlPictureTestUtil.h"
+#include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -42,6 +44,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(m_folder.Made());
+        // The device's capabilities are read from here on.
+        GrDevUpdate(m_device);
         std::vector<ContentArt> arts;
         std::string error;
         ASSERT_TRUE(ContentParseArtSource(TestReadFile(ImgTestTreePath(CONTENT_SKY_ART_SOURCE)), &arts, &error)) << error;
@@ -64,11 +68,12 @@ protected:
     // The day sky as the global record (the sun's angle code 24, 34 degrees
     // up in the west) and the dusk sky in a circle zone of radius 2000
     // around (1000, 0).
-    // rotation: the day sky's rotation speed codes.
-    void Load(uint16_t rotation = 32768) {
+    // rotation: the day sky's rotation speed codes; haze its haze height
+    // code; third the name of its third texture.
+    void Load(uint16_t rotation = 32768, uint8_t haze = 0, uint16_t third = 0xFFFF) {
         EnvTestPayload p;
-        const uint16_t day[4] = {0, 1, 0xFFFF, 2}, dusk[4] = {3, 4, 0xFFFF, 0xFFFF};
-        p.tables[5].push_back(EnvTestSky(255, day, 0, rotation, rotation, 40, false));
+        const uint16_t day[4] = {0, 1, third, 2}, dusk[4] = {3, 4, 0xFFFF, 0xFFFF};
+        p.tables[5].push_back(EnvTestSky(255, day, haze, rotation, rotation, 40, false));
         p.tables[5].push_back(EnvTestSky(255, dusk, 0, 32768, 32768, 0, false));
         p.global[5] = 1;
         p.sunAngle = 24;
@@ -108,6 +113,12 @@ TEST_F(MapSkyDrawTest, DaySkyWithCloudsAndSun) {
     Update({-5000, 0, 0});
     ASSERT_EQ(m_env->m_skyWeights.entries.Count(), 1u);
     ASSERT_TRUE(m_env->m_sky->sun);
+    // This device runs the domes' programs: an inner dome, not drawn
+    // without a third texture.
+    EXPECT_TRUE(m_env->m_sky->useShaders);
+    EXPECT_TRUE(m_env->m_sky->outerProgrammed);
+    EXPECT_TRUE(m_env->m_sky->innerDome);
+    EXPECT_EQ(m_env->m_sky->thirdTexture, 0u);
     Draw();
     // The sky fills the picture above the horizon: bluer than it is red
     // at the top, and the sun's core is the brightest there is.
@@ -145,6 +156,68 @@ TEST_F(MapSkyDrawTest, RotationSpeedOneTurnsAThirtySecondOfARadianASecond) {
     EXPECT_NEAR(m_env->m_sky->rotation[1], 1.5707964f + speed, 1e-5f);
     Update({-5000, 0, 0}, 16.0f);
     EXPECT_NEAR(m_env->m_sky->rotation[0], 1.5f * speed, 1e-5f);
+}
+
+// A haze height fades the lower dome into the fog colour (black here)
+// towards the horizon; a third texture brings the inner dome, drawn at
+// 0.975 of the outer's size for an inner scale of 1, between the outer dome
+// and the sun.
+TEST_F(MapSkyDrawTest, HazeAndTheInnerDome) {
+    Load();
+    Update({-5000, 0, 0});
+    Draw();
+    // The dome's lowest row on screen, a little above the horizon.
+    uint32_t row = kHeight - 1;
+    while (row > 0 && Pixel(kWidth / 2, row) == kClear)
+        --row;
+    ASSERT_GT(row, 8u);
+    row -= 4;
+    const uint32_t clear = Pixel(kWidth / 2, row);
+    EnvDestroy(m_env);
+    m_env = nullptr;
+    Load(32768, 128, 4);  // haze height 0.5; the dusk clouds as the third texture
+    Update({-5000, 0, 0});
+    float haze[4];
+    EnvSkyHazeScale(m_env->m_current, haze);
+    EXPECT_FLOAT_EQ(haze[0], 4.0f);
+    EXPECT_EQ(m_env->m_sky->thirdTexture, 1u);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 48000, float(kWidth) / float(kHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {0, 0, -100}, {-1000, 0, -464}, {0, 0, -1});
+    TArray<HGrModel> models;
+    EnvDraw(m_env, {0, 0, -100}, &models);
+    ASSERT_EQ(models.Count(), 3u);
+    EXPECT_EQ(models[0], m_env->m_sky->outerDome);
+    EXPECT_EQ(models[1], m_env->m_sky->innerDome);
+    EXPECT_EQ(models[2], m_env->m_sky->sun);
+    uint32_t count = 0;
+    const GrMatrix* placed = GrModelGetSubmodelTransforms(m_env->m_sky->innerDome, 0, &count);
+    ASSERT_TRUE(placed && count);
+    EXPECT_FLOAT_EQ(placed[0].m[0][0], 0.975f);
+    DrawModels(models.Count(), models.Ptr(), kClear);
+    const uint32_t hazed = Pixel(kWidth / 2, row);
+    const auto sum = [](uint32_t c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
+    EXPECT_LT(sum(hazed) + 48, sum(clear)) << std::hex << hazed << " " << clear;
+}
+
+TEST(EnvSkyHaze, HeightZeroIsNoHazeAndTheInnerDomeStaysInside) {
+    struct Case {
+        float height, offset;
+        float scale, shift;
+    };
+    const Case cases[] = {{0, 0.25f, 1e8f, -0.25f}, {0.5f, 0, 4, 0}, {NAN, NAN, 1e8f, 0}, {2, 1, 0.25f, -1}};
+    for (const Case& c : cases) {
+        EnvRecord r = EnvDefaultRecord();
+        r.skyHazeHeight = c.height;
+        r.skyHazeOffset = c.offset;
+        float haze[4];
+        EnvSkyHazeScale(r, haze);
+        EXPECT_FLOAT_EQ(haze[0], c.scale) << c.height;
+        EXPECT_FLOAT_EQ(haze[1], c.shift) << c.height;
+    }
+    EXPECT_FLOAT_EQ(EnvSkyInnerScale(1.0f), 0.975f);
+    EXPECT_FLOAT_EQ(EnvSkyInnerScale(0.5f), 0.75f);
+    EXPECT_FLOAT_EQ(EnvSkyInnerScale(NAN), 0.975f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Gr/GrTextureMod.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -64,6 +65,20 @@ HGrTexture Solid(uint32_t argb) {
     return GrBuildSolidColorTexture(&argb);
 }
 
+// The colour texture of techniques 1 and 2 is modifiable: a new colour is
+// copied into it, so that the handle the materials hold stays and shows it.
+void UpdateColorTexture(MapWater* water, uint32_t argb) {
+    HGrTexture fresh = GrBuildSolidColorTextureEx(&argb, GR_TEXTURE_ENABLE_MODIFICATION);
+    if (!water->colorTexture) {
+        water->colorTexture = fresh;
+        return;
+    }
+    if (fresh) {
+        GrTextureBltFull(water->colorTexture, {0, 0}, fresh, 0);
+        GrTextureClose(fresh);
+    }
+}
+
 // A generated texture of one format with its mip chain: texel(level, n of
 // the level's width, x, y, out).
 template <typename Texel>
@@ -108,25 +123,44 @@ void BuildReflection(MapWater* water, bool* changed) {
     *changed = true;
 }
 
-HGrMaterial BuildMaterial(MapWater* water, uint32_t technique) {
-    if (technique == 3 || technique == 4) {
-        // This device's live branch: the built-in material data; it draws
-        // no highlight pass, for technique 4 too.
-        const std::vector<uint8_t>& data = MapWaterProgramMaterialData();
-        const HGrTexture textures[4] = {water->perturbTexture, water->reflection, water->fresnelTexture,
-                                        water->patternTexture};
-        if (!textures[1])
-            return nullptr;
-        return GrMaterialCreateFromData(data.size(), data.data(), 4, textures, 0, nullptr, 0);
-    }
-    if (technique == 0) {
-        const std::vector<uint8_t>& data = MapWaterPatternMaterialData();
+// The technique's material from its built-in material data; technique 1
+// takes noise layer `layer`. Null without the textures it needs.
+HGrMaterial BuildMaterial(MapWater* water, uint32_t technique, uint32_t layer = 0) {
+    const std::vector<uint8_t>& data = MapWaterMaterialData(technique);
+    if (technique == 0)
         return GrMaterialCreateFromData(data.size(), data.data(), 1, &water->patternTexture, 0, nullptr, 0);
+    HGrTexture textures[4];
+    if (technique == 1) {
+        // The reflection times the absorption colour under the pattern
+        // and its noise layer.
+        const HGrTexture t[4] = {water->reflection, water->colorTexture, water->patternTexture, water->noise[layer]};
+        std::copy(t, t + 4, textures);
+    } else if (technique == 2) {
+        const HGrTexture t[4] = {water->perturbTexture, water->reflection, water->colorTexture, water->patternTexture};
+        std::copy(t, t + 4, textures);
+    } else {
+        // Techniques 3 and 4: the built-in material data draws no
+        // highlight pass, for technique 4 too.
+        const HGrTexture t[4] = {water->perturbTexture, water->reflection, water->fresnelTexture,
+                                 water->patternTexture};
+        std::copy(t, t + 4, textures);
     }
-    // Techniques 1 and 2 (the fixed-function stages of the reflection with
-    // noise layers or a bump map) have no material on this renderer: the
-    // choice goes on to the next.
-    return nullptr;
+    for (HGrTexture t : textures)
+        if (!t)
+            return nullptr;
+    return GrMaterialCreateFromData(data.size(), data.data(), 4, textures, 0, nullptr, 0);
+}
+
+// Technique 1's materials of noise layers 1 to 31 (slot 0 holds layer 0's).
+bool BuildNoiseLayers(MapWater* water) {
+    for (uint32_t k = 1; k < MAP_WATER_NOISE_LAYERS; ++k) {
+        if (water->material[k])
+            GrMaterialClose(water->material[k]);
+        water->material[k] = BuildMaterial(water, 1, k);
+        if (!water->material[k])
+            return false;
+    }
+    return true;
 }
 
 bool TryTechnique(MapWater* water, uint32_t technique) {
@@ -142,6 +176,14 @@ bool TryTechnique(MapWater* water, uint32_t technique) {
         return false;
     }
     water->material[0] = m;
+    if (technique == 1 && !BuildNoiseLayers(water)) {
+        for (HGrMaterial& layer : water->material) {
+            if (layer)
+                GrMaterialClose(layer);
+            layer = nullptr;
+        }
+        return false;
+    }
     return true;
 }
 
@@ -202,9 +244,14 @@ void Prepare(MapWater* water, const MapWaterParams& params) {
             bool changed;
             BuildReflection(water, &changed);
             if (changed) {
-                // The material names the target: made again around the new one.
+                // The material names the target: made again around the new
+                // one (technique 1: every layer's).
                 GrMaterialClose(water->material[0]);
                 water->material[0] = BuildMaterial(water, water->technique);
+                if (water->technique == 1 && water->material[0] && !BuildNoiseLayers(water)) {
+                    GrMaterialClose(water->material[0]);
+                    water->material[0] = nullptr;
+                }
                 BuildModel(water);
                 if (!water->model) {
                     // Nothing to draw with: the next update prepares anew.
@@ -215,7 +262,7 @@ void Prepare(MapWater* water, const MapWaterParams& params) {
         }
         return;
     }
-    water->colorTexture = Solid(water->colorCache);
+    UpdateColorTexture(water, water->colorCache);
     water->fresnelTexture = Generated(GR_FORMAT_A8, {256, 4}, 1, [](uint32_t, uint32_t n, uint32_t x, uint32_t,
                                                                      uint8_t* out) { *out = MapWaterFresnelTexel(x, n); });
     for (uint32_t k = 0; k < MAP_WATER_NOISE_LAYERS; ++k)
@@ -360,8 +407,12 @@ bool MapWaterUpdate(MapWater* water, float dt, const MathVec3& focus, const Math
         anim->offset0[1] += params.flowY * k0;
         const float stage0[4] = {anim->offset0[0], anim->offset0[1], params.patternScale * 0.00025f, 0};
         SetConstant(MAP_WATER_CONST_STAGE0, stage0);
-        // 9. Stage 2 (the perturbation) against it.
-        if (water->technique >= 2 && water->technique <= 4) {
+        // 9. Stage 2: technique 1's noise layer stands, twice as fine as
+        // the perturbation, which the others scroll against the flow.
+        if (water->technique == 1) {
+            const float stage2[4] = {0, 0, params.noiseScale * 0.001f, 0};
+            SetConstant(MAP_WATER_CONST_STAGE2, stage2);
+        } else if (water->technique >= 2 && water->technique <= 4) {
             const float k2 = dt * 0.02f * params.perturbScroll;
             anim->offset2[0] -= params.flowX * k2;
             anim->offset2[1] -= params.flowY * k2;
@@ -371,15 +422,18 @@ bool MapWaterUpdate(MapWater* water, float dt, const MathVec3& focus, const Math
         }
         const float origin[4] = {water->viewer.x, water->viewer.y, water->viewer.z, 0};
         SetConstant(MAP_WATER_CONST_ORIGIN, origin);
-        // 10. The colour texture of techniques 1 and 2.
+        // 10. The colour texture of techniques 1 and 2 (the pattern's
+        // colour a constant of their programs).
         if (water->technique == 1 || water->technique == 2) {
             const uint32_t alpha = std::clamp(absorptionAlpha, 1u, 254u);
             const uint32_t color = (params.absorption & 0xFFFFFF) | alpha << 24;
             if (color != water->colorCache) {
                 water->colorCache = color;
-                CloseTexture(&water->colorTexture);
-                water->colorTexture = Solid(color);
+                UpdateColorTexture(water, color);
             }
+            float pattern[4];
+            ColorFloats(params.pattern, float(patternAlpha) / 255.0f, pattern);
+            SetConstant(MAP_WATER_CONST_PATTERN, pattern);
         }
         // 11. Constants of techniques 3 and 4.
         if (water->technique == 3 || water->technique == 4) {

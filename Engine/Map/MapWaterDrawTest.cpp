@@ -4,13 +4,15 @@
 // standing on its surface, which reflect in it, seen from the south and a
 // little above. The waves are still and the scrolling stands, so the
 // picture does not depend on time; it is compared with its reference
-// Engine/Map/TestData/WaterReflectingProps.png. Also, on the device, which
+// Engine/Map/TestData/WaterReflectingProps.png, and technique 1's on a
+// device without the first pixel-program bit with WaterTechniqueOne.png. Also, on the device, which
 // technique the water takes, whether it is drawn and whether it wants a
 // reflection, for the colours' alphas and the device's capabilities.
 //
 // The project's picture tolerance holds. To renew the reference after an
 // intended change: run this test with HM_WATER_DRAW_DUMP=/tmp, then
 // convert /tmp/WaterReflectingProps.ppm PNG24:Engine/Map/TestData/WaterReflectingProps.png
+// (and likewise WaterTechniqueOne)
 #include "Engine/Map/MapFrame.h"
 #include "Engine/Map/MapWater.h"
 #include "Engine/Map/Props/PrInt.h"
@@ -199,18 +201,58 @@ TEST_F(MapWaterDrawTest, TechniqueThreeReflectsTheProps) {
 
 // A device without the first pixel-program capability (taken away through
 // GrDevDisableCaps) cannot take techniques 3 and 4: a water that wants 3
-// falls back past them (to the pattern alone, 0, while techniques 1 and 2
-// have no material on this renderer), is drawn and wants no reflection.
-TEST_F(MapWaterDrawTest, WithoutThePixelCapabilityTechniqueThreeFallsBack) {
+// falls back to the perturbed reflection (2); one that wants neither the
+// Fresnel ramp nor the perturbation takes the reflection under the pattern
+// and its noise layers (1), one material for each of the 32 layers. Both
+// reflect the props; technique 1's picture is compared with
+// Engine/Map/TestData/WaterTechniqueOne.png.
+TEST_F(MapWaterDrawTest, WithoutThePixelCapabilityTechniquesOneAndTwoReflect) {
     GrDevDisableCaps(m_device, MAP_WATER_CAP_PIXEL_A);
     ASSERT_EQ(GrDevGetMetric(m_device, GR_METRIC_CAPS) & MAP_WATER_CAP_PIXEL_A, 0u);
-    MapWater* water = MapWaterLoad(0, nullptr, nullptr);
-    EXPECT_FALSE(MapWaterUpdate(water, 0, kTarget, {0, 0, 1}, 0xFFFFFFFF, Technique3()));
-    EXPECT_EQ(water->supported[3], 0u);
-    EXPECT_EQ(water->supported[4], 0u);
-    EXPECT_EQ(water->technique, 0u);
-    EXPECT_TRUE(water->visible);
-    MapWaterDestroy(water);
+    const auto reflectionShows = [this](const char* what) {
+        const std::vector<uint32_t> withReflection = m_pixels;
+        MapWaterDrawReflection(m_water, 0, nullptr, kSky);
+        GrTransformIdentity(GR_TRANSFORM_VIEW);
+        GrTransformLookAt(GR_TRANSFORM_VIEW, {0, 0, kEye.z}, {kTarget.x - kEye.x, kTarget.y - kEye.y, kTarget.z},
+                          MAP_UP);
+        TArray<HGrModel> water;
+        MapWaterGather(m_water, &water);
+        ASSERT_EQ(water.Count(), 1u) << what;
+        DrawModels(1, water.Ptr(), kSky);
+        uint32_t differ = 0;
+        for (uint32_t y = kHeight / 2; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x)
+                differ += ImgTestMaxChannelDifference(withReflection[size_t(y) * kWidth + x], Pixel(x, y)) > 16;
+        EXPECT_GT(differ, 500u) << what;
+    };
+    Frame(Technique3());
+    EXPECT_EQ(m_water->supported[3], 0u);
+    EXPECT_EQ(m_water->supported[4], 0u);
+    EXPECT_EQ(m_water->technique, 2u);
+    EXPECT_TRUE(m_reflect);
+    EXPECT_FALSE(m_water->fresnelTexture);
+    reflectionShows("technique 2");
+
+    MapWaterParams plain = Technique3();
+    plain.fresnel = 0;
+    plain.perturbStrength = 0;
+    Frame(plain);
+    ASSERT_EQ(m_water->technique, 1u);
+    EXPECT_TRUE(m_reflect);
+    for (uint32_t k = 0; k < MAP_WATER_NOISE_LAYERS; ++k)
+        EXPECT_TRUE(m_water->material[k]) << k;
+    EXPECT_FALSE(m_water->perturbTexture);
+    EXPECT_NE(Pixel(kWidth / 2, kHeight - 4), kSky);
+    ExpectReference("WaterTechniqueOne");
+    reflectionShows("technique 1");
+    // A new absorption colour is copied into the colour texture the 32
+    // materials hold: the handle stays, the reflection turns red.
+    const HGrTexture color = m_water->colorTexture;
+    plain.absorption = 0xF0FF2020;
+    Frame(plain);
+    EXPECT_EQ(m_water->colorTexture, color);
+    const uint32_t below = Pixel(kWidth / 2, kHeight - 4);
+    EXPECT_GT((below >> 16) & 0xFF, (below & 0xFF) + 16) << std::hex << below;
 }
 
 // The colours' alphas decide whether the water is drawn and wants a

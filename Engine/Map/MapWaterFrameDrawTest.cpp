@@ -6,7 +6,8 @@
 // follows the reflections preference. Looking north at a red block the
 // caller draws standing in the water: with reflections 3 (and 2, the
 // tarn's water flags taking caller models) it lies mirrored in the water
-// below it; with 0 the water mirrors the sky only.
+// below it; with 0 the water mirrors the sky only. Surf added along the
+// quay wall is gathered with the water.
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapData.h"
@@ -14,6 +15,7 @@
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Map/MapWater.h"
 #include "Engine/Map/Services/MsProgress.h"
+#include "Engine/Map/Shore/ShrApi.h"
 #include "Engine/Map/Terrain/TrnTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
@@ -57,6 +59,14 @@ protected:
         const std::string folder = ImgTestTreePath("Content/Maps");
         ASSERT_TRUE(ContentMapParse(TestReadFile(folder + "/glassreed.map"), &kit, &error)) << error;
         ASSERT_TRUE(ContentMapLoadTerrain(folder, &kit, &error)) << error;
+        // Surf along the quay wall's southern face, on the water's side.
+        ContentMapShore surf;
+        surf.alpha = 0.9f;
+        char16_t surfName[FILE_ID_MAX_PATH];
+        FileIdToPath(0x7EF46, surfName);  // the kit's surf
+        surf.texture = surfName;
+        surf.xy = {2600, 1665, 1300, 1665, 0, 1665, -1300, 1665, -2600, 1665};
+        kit.shores.push_back(surf);
         std::vector<uint8_t> stripped;
         ASSERT_TRUE(ContentMapWrite(kit, &stripped, &error)) << error;
         char16_t name[FILE_ID_MAX_PATH];
@@ -115,8 +125,12 @@ protected:
         MapGatherModels(0.0f, &models, nullptr, nullptr, nullptr);
         m_gathered = models.Count();
         m_hasWater = false;
-        for (unsigned i = 0; i < models.Count(); ++i)
+        m_surf = 0;
+        for (unsigned i = 0; i < models.Count(); ++i) {
             m_hasWater |= models[i] == MapGetCurrent()->water->model;
+            for (const ShrCell& cell : MapGetCurrent()->shore->cells)
+                m_surf += cell.a && (models[i] == cell.a || models[i] == cell.b);
+        }
         DrawModels(models.Count(), models.Ptr(), kClear, false);
     }
 
@@ -124,6 +138,7 @@ protected:
     HGrModel m_block = nullptr;
     unsigned m_gathered = 0;
     bool m_hasWater = false;
+    unsigned m_surf = 0;  // the shore's strip models gathered
 };
 
 TEST_F(MapWaterFrameDrawTest, TheCallersModelReflectsUnlessReflectionsAreZero) {
@@ -135,6 +150,10 @@ TEST_F(MapWaterFrameDrawTest, TheCallersModelReflectsUnlessReflectionsAreZero) {
     EXPECT_EQ(map->water->technique, 3u);
     EXPECT_EQ(EnvGetWaterVisible(map->environment), 1u);
     EXPECT_TRUE(m_hasWater);
+    // The surf along the quay wall ahead: both instances of each of the two
+    // chunks it crosses, at the water's height.
+    EXPECT_EQ(m_surf, 4u);
+    EXPECT_FLOAT_EQ(map->shore->z, -30.0f);
     ImgTestDumpWhenAsked(m_dumpVariable, "WaterFrameReflections3", m_width, m_height, m_pixels.data());
     const std::vector<uint32_t> all = m_pixels;
 

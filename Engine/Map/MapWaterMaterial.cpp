@@ -15,6 +15,13 @@
 //   a = (1 - pattern.a) x (1 - r)        (what still shows of the scene)
 // then fogged: colour = f x colour + (1 - f) x fog colour, alpha 1 - a x f,
 // blended as one + inverse source alpha over what lies beneath.
+//
+// Techniques 1 and 2 compute the picture of their two blended passes in
+// one: the reflection times the colour texture (the absorption colour,
+// whose alpha is the reflection's weight r) under the pattern; technique 1
+// brightens or darkens the pattern by its noise layer (twice the layer's
+// colour), technique 2 perturbs the reflection's and the pattern's lookups
+// by the bump map. Neither has the Fresnel ramp.
 #include "Engine/Map/MapWaterMaterial.h"
 
 #include "Engine/Gr/GrMatData.h"
@@ -22,7 +29,9 @@
 
 #include "Base/Rtl/Assert.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -123,117 +132,138 @@ const char kPatternFragment[] =
     "    fragColor = vec4(color, 1.0 - (1.0 - pattern.a) * f);\n"
     "}\n";
 
-constexpr uint32_t kVersionPixel = 0xFFFF0300u, kVersionVertex = 0xFFFE0300u;
+// Technique 1: the reflection and a noise layer over the pattern.
+const char kNoiseFragment[] =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "uniform sampler2D s_tex0;\n"
+    "uniform sampler2D s_tex1;\n"
+    "uniform sampler2D s_tex2;\n"
+    "uniform sampler2D s_tex3;\n"
+    "uniform vec4 waterPattern;\n"
+    "uniform vec4 grHazeColor;\n"
+    "in vec2 v_pattern;\n"
+    "in vec2 v_perturb;\n"
+    "in vec4 v_screen;\n"
+    "in vec2 v_ramp;\n"
+    "in float v_fogAmount;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec4 absorption = texture(s_tex1, vec2(0.5));\n"
+    "    vec3 reflection = texture(s_tex0, clamp(screen, 0.0, 1.0)).rgb * absorption.rgb;\n"
+    "    float r = absorption.a;\n"
+    "    vec4 pattern = texture(s_tex2, v_pattern) * waterPattern;\n"
+    "    pattern.rgb = min(pattern.rgb * 2.0 * texture(s_tex3, v_perturb).rgb, 1.0);\n"
+    "    vec3 color = pattern.a * pattern.rgb + (1.0 - pattern.a) * r * reflection;\n"
+    "    float a = (1.0 - pattern.a) * (1.0 - r);\n"
+    "    float f = v_fogAmount;\n"
+    "    fragColor = vec4(f * color + (1.0 - f) * grHazeColor.rgb, 1.0 - a * f);\n"
+    "}\n";
 
-std::vector<uint8_t> Build(bool programmable) {
-    const uint32_t kTextures = programmable ? 4 : 1;
-    GrMatWriter w;
-    w.Word(OMAT_SIGNATURE);
-    w.Word(OMAT_VERSION);
-    // Description: four textures, no coordinate arrays, sort group 5.
-    w.Word(OMAT_CHUNK_GRMT);
-    w.Word(24);
-    const size_t grmt = w.Table(6);
-    w.b[grmt + 1] = uint8_t(kTextures);
-    w.b[grmt + 3] = 5;
-    for (uint32_t usage = 0; usage < OMAT_TEXTURE_MASKS; ++usage)
-        w.Set(grmt + 8 + 4 * usage, (1u << kTextures) - 1);
+// Technique 2: the reflection and the pattern perturbed by the bump map.
+const char kBumpFragment[] =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "uniform sampler2D s_tex0;\n"
+    "uniform sampler2D s_tex1;\n"
+    "uniform sampler2D s_tex2;\n"
+    "uniform sampler2D s_tex3;\n"
+    "uniform vec4 waterPattern;\n"
+    "uniform vec4 waterStage2;\n"
+    "uniform vec4 grHazeColor;\n"
+    "in vec2 v_pattern;\n"
+    "in vec2 v_perturb;\n"
+    "in vec4 v_screen;\n"
+    "in vec2 v_ramp;\n"
+    "in float v_fogAmount;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    vec2 d = texture(s_tex0, v_perturb).xy * waterStage2.w;\n"
+    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec4 absorption = texture(s_tex2, vec2(0.5));\n"
+    "    vec3 reflection = texture(s_tex1, clamp(screen + d, 0.0, 1.0)).rgb * absorption.rgb;\n"
+    "    float r = absorption.a;\n"
+    "    vec4 pattern = texture(s_tex3, v_pattern + d) * waterPattern;\n"
+    "    vec3 color = pattern.a * pattern.rgb + (1.0 - pattern.a) * r * reflection;\n"
+    "    float a = (1.0 - pattern.a) * (1.0 - r);\n"
+    "    float f = v_fogAmount;\n"
+    "    fragColor = vec4(f * color + (1.0 - f) * grHazeColor.rgb, 1.0 - a * f);\n"
+    "}\n";
 
-    const size_t dx9s = w.Word(OMAT_CHUNK_DX9S);
-    const size_t size = w.Word(0);
-    w.Word(kTextures);
-    const size_t samplerField = w.Word(0);
-    w.Word(2);
-    const size_t shaderField = w.Word(0);
-    w.Word(1);
-    const size_t techniqueField = w.Word(0);
-    const size_t samplerTable = w.Table(kTextures);
-    const size_t shaderTable = w.Table(2);
-    const size_t techniqueTable = w.Table(1);
-    w.Rel(samplerField, samplerTable);
-    w.Rel(shaderField, shaderTable);
-    w.Rel(techniqueField, techniqueTable);
-    // Sampler states 1-2 (addressing: 1 wrap, 3 clamp) and 5-7 (filters):
-    // the bump map and the pattern repeat with their mip levels; the
-    // reflection and the ramp are clamped.
-    const uint32_t mask = 1u << 1 | 1u << 2 | 1u << 5 | 1u << 6 | 1u << 7;
-    const uint32_t programValues[4][5] = {{1, 1, 2, 2, 2}, {3, 3, 2, 2, 0}, {3, 3, 2, 2, 0}, {1, 1, 2, 2, 2}};
-    const uint32_t patternValues[1][5] = {{1, 1, 2, 2, 2}};
-    const uint32_t(*values)[5] = programmable ? programValues : patternValues;
-    for (uint32_t i = 0; i < kTextures; ++i) {
-        const size_t block = w.Word(i);
-        w.Word(1 + 5);
-        const size_t recordField = w.Word(0);
-        w.Rel(recordField, w.b.size());
-        w.Word(mask);
-        for (uint32_t v : values[i])
-            w.Word(v);
-        w.Rel(samplerTable + 4 * i, block);
+
+// What one kind of material data holds: its pixel program, the constants
+// that reads, and its textures' sampler states (addressing u, v: 1 wrap, 3
+// clamp; filters min, mag, mip).
+struct Kind {
+    const char* fragment;
+    GrMatShaderConstants constants;
+    uint32_t textures;
+    uint32_t samplers[4][5];
+};
+
+// The bump map, the pattern and the noise repeat with their mip levels;
+// the reflection, the ramp and the solid colour are clamped.
+constexpr uint32_t kWrap[5] = {1, 1, 2, 2, 2}, kClamp[5] = {3, 3, 2, 2, 0};
+
+Kind KindOf(uint32_t technique) {
+    const auto samplers = [](Kind* k, std::initializer_list<const uint32_t*> list) {
+        uint32_t i = 0;
+        for (const uint32_t* v : list)
+            std::copy(v, v + 5, k->samplers[i++]);
+        k->textures = i;
+    };
+    Kind k{};
+    switch (technique) {
+    case 0:
+        k.fragment = kPatternFragment;
+        k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}};
+        samplers(&k, {kWrap});
+        break;
+    case 1:  // reflection, colour, pattern, noise layer
+        k.fragment = kNoiseFragment;
+        k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}};
+        samplers(&k, {kClamp, kClamp, kWrap, kWrap});
+        break;
+    case 2:  // perturbation, reflection, colour, pattern
+        k.fragment = kBumpFragment;
+        k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1},
+                       {kConstNames[MAP_WATER_CONST_STAGE2], 1},
+                       {"grHazeColor", 1}};
+        samplers(&k, {kWrap, kClamp, kClamp, kWrap});
+        break;
+    default:  // perturbation, reflection, Fresnel ramp, pattern
+        k.fragment = kFragment;
+        k.constants = {{kConstNames[MAP_WATER_CONST_ABSORPTION], 1},
+                       {kConstNames[MAP_WATER_CONST_PATTERN], 1},
+                       {kConstNames[MAP_WATER_CONST_STAGE2], 1},
+                       {"grHazeColor", 1}};
+        samplers(&k, {kWrap, kClamp, kClamp, kWrap});
+        break;
     }
-    w.Rel(shaderTable, w.b.size());
-    GrMatWriteGlslShader(w, kVersionVertex, kVertex,
-                         {{"grWorldViewProj", 4},
-                          {"grWorldView", 4},
-                          {"grWorld", 4},
-                          {"grHazeHeight", 1},
-                          {"grHazeParams", 1},
-                          {kConstNames[MAP_WATER_CONST_FRESNEL], 1},
-                          {kConstNames[MAP_WATER_CONST_STAGE0], 1},
-                          {kConstNames[MAP_WATER_CONST_STAGE2], 1},
-                          {kConstNames[MAP_WATER_CONST_ORIGIN], 1}});
-    w.Rel(shaderTable + 4, w.b.size());
-    if (programmable)
-        GrMatWriteGlslShader(w, kVersionPixel, kFragment,
-                             {{kConstNames[MAP_WATER_CONST_ABSORPTION], 1},
-                              {kConstNames[MAP_WATER_CONST_PATTERN], 1},
-                              {kConstNames[MAP_WATER_CONST_STAGE2], 1},
-                              {"grHazeColor", 1}});
-    else
-        GrMatWriteGlslShader(w, kVersionPixel, kPatternFragment,
-                             {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}});
+    return k;
+}
 
-    // One technique ("low": every quality level takes it) of one pass.
-    const size_t tech = w.Word(OMAT_DATA_CHUNK_TECHNIQUE);
-    const size_t techSize = w.Word(0);
-    const size_t nameField = w.Word(0);
-    w.Word(0);
-    w.Word(1);
-    const size_t passField = w.Word(0);
-    w.Word(0);
-    const size_t passTable = w.Table(1);
-    w.Rel(passField, passTable);
-    w.Rel(nameField, w.Text("low"));
-    const size_t pass = w.Word(OMAT_DATA_CHUNK_PASS);
-    w.Word(44);
-    w.Word(5);  // render-state words
-    const size_t statesField = w.Word(0);
-    w.Word(kTextures);
-    const size_t samplersField = w.Word(0);
-    w.Word(1);  // pixel shader
-    w.Word(0);  // vertex shader
-    w.Word(0);  // no generated coordinates
-    const size_t texGenField = w.Word(0);
-    const size_t samplerWordsField = w.Word(0);
-    w.Word(0x40);  // depth tested, not written: the water lies over the scene
-    w.Word(0);     // no culling
-    w.Rel(statesField, w.b.size());
-    // Render states 19 (source blend: one), 20 (target blend: inverse
-    // source alpha) and 27 (blending on).
-    w.Word(1u << 19 | 1u << 20 | 1u << 27);
-    w.Word(0);
-    w.Word(2);
-    w.Word(6);
-    w.Word(1);
-    w.Rel(samplersField, w.b.size());
-    for (uint32_t i = 0; i < kTextures; ++i)
-        w.Word(i);
-    w.Rel(texGenField, w.b.size());
-    w.Rel(samplerWordsField, w.b.size());
-    w.Rel(passTable, pass);
-    w.Set(techSize, uint32_t(w.b.size() - tech - 8));
-    w.Rel(techniqueTable, tech);
-    w.Set(size, uint32_t(w.b.size() - dx9s - 8));
-    return w.b;
+std::vector<uint8_t> Build(uint32_t technique) {
+    const Kind kind = KindOf(technique);
+    GrMatOnePass m;
+    m.textures = kind.textures;
+    std::copy(&kind.samplers[0][0], &kind.samplers[0][0] + 20, &m.samplers[0][0]);
+    m.vertex = kVertex;
+    m.vertexConstants = {{"grWorldViewProj", 4},
+                         {"grWorldView", 4},
+                         {"grWorld", 4},
+                         {"grHazeHeight", 1},
+                         {"grHazeParams", 1},
+                         {kConstNames[MAP_WATER_CONST_FRESNEL], 1},
+                         {kConstNames[MAP_WATER_CONST_STAGE0], 1},
+                         {kConstNames[MAP_WATER_CONST_STAGE2], 1},
+                         {kConstNames[MAP_WATER_CONST_ORIGIN], 1}};
+    m.pixel = kind.fragment;
+    m.pixelConstants = kind.constants;
+    m.blended = true;  // over the scene beneath
+    m.sortGroup = 5;
+    return GrMatWriteOnePass(m);
 }
 
 }  // namespace
@@ -243,24 +273,16 @@ const char* MapWaterConstName(uint32_t which) {
     return kConstNames[which];
 }
 
-const std::vector<uint8_t>& MapWaterProgramMaterialData() {
-    static const std::vector<uint8_t> s_data = Build(true);
-    return s_data;
-}
-
-const std::vector<uint8_t>& MapWaterPatternMaterialData() {
-    static const std::vector<uint8_t> s_data = Build(false);
-    return s_data;
+const std::vector<uint8_t>& MapWaterMaterialData(uint32_t technique) {
+    ASSERT(technique < 5);
+    static const std::vector<uint8_t> s_data[4] = {Build(0), Build(1), Build(2), Build(3)};
+    return s_data[technique < 4 ? technique : 3];
 }
 
 const char* MapWaterVertexText() {
     return kVertex;
 }
 
-const char* MapWaterFragmentText() {
-    return kFragment;
-}
-
-const char* MapWaterPatternFragmentText() {
-    return kPatternFragment;
+const char* MapWaterFragmentTextOf(uint32_t technique) {
+    return KindOf(technique).fragment;
 }

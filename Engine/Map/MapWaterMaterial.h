@@ -1,6 +1,8 @@
-// The water's built-in material data for techniques 3 and 4 on devices
-// without program materials: a stored material ("OMAT") of one technique
-// of one pass whose vertex and pixel programs are GLSL text. Textures:
+// The water's built-in material data on devices without program
+// materials: for each technique a stored material ("OMAT") of one
+// technique of one pass whose vertex and pixel programs are GLSL text.
+// Textures: technique 0 the pattern; 1 reflection target, colour, pattern,
+// noise layer; 2 perturbation, reflection target, colour, pattern; 3 and 4
 // perturbation, reflection target, Fresnel ramp, pattern. The programs
 // read the constants the water sets on the device each frame
 // (MAP_WATER_CONST_*).
@@ -22,11 +24,8 @@ enum MapWaterConst : uint32_t {
 
 // The constants' names as the programs read them.
 const char* MapWaterConstName(uint32_t which);
-// The stored material data (built once): techniques 3 and 4, and the
-// pattern alone of technique 0 (one texture).
-const std::vector<uint8_t>& MapWaterProgramMaterialData();
-const std::vector<uint8_t>& MapWaterPatternMaterialData();
+// The stored material data of a technique (built once; 4 shares 3's).
+const std::vector<uint8_t>& MapWaterMaterialData(uint32_t technique);
 // The programs' texts, for validation.
 const char* MapWaterVertexText();
-const char* MapWaterFragmentText();
-const char* MapWaterPatternFragmentText();
+const char* MapWaterFragmentTextOf(uint32_t technique);

@@ -66,6 +66,39 @@ void PutChunk(HRiff riff, uint32_t kind, uint32_t chunkType, const TArray<uint8_
     RiffUnlockChunkWrite(riff, id);
 }
 
+// The Shore chunk: signature, version 3 and the chains, each naming its
+// texture by its place in the chunk's dependency list (names), then the
+// end sub-chunk.
+TArray<uint8_t> ShoreChunk(const ContentMap& map, std::u16string* names) {
+    std::vector<std::u16string> list;
+    Out out;
+    out.U32(0x53484F52);
+    out.U32(3);
+    out.U32(uint32_t(map.shores.size()));
+    for (const ContentMapShore& chain : map.shores) {
+        out.U32(chain.loop ? 1 : 0);
+        out.F32(chain.z);
+        out.F32(chain.alpha);
+        out.F32(chain.frequency);
+        out.U32(uint32_t(chain.xy.size() / 2));
+        for (float v : chain.xy)
+            out.F32(v);
+        auto at = std::find(list.begin(), list.end(), chain.texture);
+        if (at == list.end())
+            at = list.insert(list.end(), chain.texture);
+        out.U32(uint32_t(at - list.begin()));
+    }
+    // The chunk is copied as it is when the map is bloated: its end
+    // sub-chunk carries the size word of the bloated form.
+    out.U8(255);
+    out.U32(0);
+    names->clear();
+    for (const std::u16string& name : list)
+        *names += name + u'\0';
+    *names += u'\0';
+    return std::move(out.bytes);
+}
+
 TArray<uint8_t> Header() {
     Out out;
     out.U32(MAP_HEADER_MAGIC);
@@ -659,6 +692,13 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
             water.Add(b);
         water.Add(map.waterQuality);
         PutChunk(riff, MAP_CHUNK_WATER, MAP_CHUNK_TYPE_DATA, water);
+    }
+    if (!map.shores.empty()) {
+        std::u16string names;
+        PutChunk(riff, MAP_CHUNK_SHORE, MAP_CHUNK_TYPE_DATA, ShoreChunk(map, &names));
+        TArray<uint8_t> deps;
+        MapPathWrite(names.c_str(), &deps);
+        PutChunk(riff, MAP_CHUNK_SHORE, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
     }
     if (map.environment) {
         PutChunk(riff, MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DATA, EnvironmentChunk(map));

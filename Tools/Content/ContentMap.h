@@ -48,6 +48,16 @@ struct ContentMapEmitter {
     uint32_t r1 = 0, r2 = 0, r3 = 0;
 };
 
+// A chain of the Shore chunk: the surf along a coastline.
+struct ContentMapShore {
+    bool loop = false;
+    float z = 0;      // height over the water
+    float alpha = 1;  // opacity at the shoreline, 0 to 1
+    float frequency = 0;
+    std::u16string texture;
+    std::vector<float> xy;  // x, y pairs, at least two points
+};
+
 struct ContentMapCube {
     float x = 0, y = 0, z = 0;
     uint32_t flags = 0;
@@ -148,6 +158,8 @@ struct ContentMap {
     // The Water chunk: version 1 and the reflection quality (0 low, 1 high).
     bool water = false;
     uint8_t waterQuality = 1;
+    // The Shore chunk's chains; its dependency list names their textures.
+    std::vector<ContentMapShore> shores;
     // The terrain: the section's name (Content/Maps/<name>.terrain), and what
     // ContentMapCollect built from it: the stripped payload, its rectangle
     // and its tiles' texture names.

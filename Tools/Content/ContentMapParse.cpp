@@ -37,6 +37,10 @@
 //                                    (the water's values; ABSORB and PATTERN colours ARGB; PATTEX
 //                                     and PERTTEX positions in envnames, -1 none)
 //   water QUALITY                    (the Water chunk: reflection quality 0 low, 1 high)
+//   shore LOOP Z ALPHA FREQUENCY TEXTURE X Y X Y... (a chain of the Shore chunk: LOOP 1 joins
+//                                     the last point to the first; the surf's height over the
+//                                     water, opacity 0 to 1, waves a second; TEXTURE its name,
+//                                     0x... a file id; at least two points)
 //   envzone X Y INNER OUTER          (a circle zone; the envfog, envlight, envsky, envcloud, envwater and envwind
 //                                     statements after it set its groups, not the global record's)
 //   envtag TAG ZONE DISABLED         (ZONE a zone's position, -1 the global zone; DISABLED 1: the
@@ -440,6 +444,22 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
                 return fail("water needs QUALITY 0 or 1");
             map->water = true;
             map->waterQuality = uint8_t(n[0]);
+        } else if (cmd == "shore") {
+            // Every word but the texture's name a number.
+            bool ok = w.size() >= 10 && w.size() % 2 == 0 && w[5].size() <= 259;
+            for (size_t i = 1; ok && i < w.size(); ++i)
+                ok = i == 5 || (Number(w[i], &n[i - 1]) && std::fabs(n[i - 1]) < 1e9);
+            if (!ok || (n[0] != 0 && n[0] != 1) || !(n[2] >= 0 && n[2] <= 1))
+                return fail("shore needs LOOP (0 or 1) Z ALPHA (0 to 1) FREQUENCY TEXTURE and two or more X Y points");
+            ContentMapShore chain;
+            chain.loop = n[0] == 1;
+            chain.z = float(n[1]);
+            chain.alpha = float(n[2]);
+            chain.frequency = float(n[3]);
+            chain.texture = Name(w[5]);
+            for (size_t i = 5; i < n.size(); ++i)
+                chain.xy.push_back(float(n[i]));
+            map->shores.push_back(chain);
         } else if (cmd == "terrain") {
             if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
                 return fail("terrain needs the name of a terrain section beside the map");

@@ -12,6 +12,7 @@
 #include "Engine/Map/MapWater.h"
 #include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Props/PrInt.h"
+#include "Engine/Map/Shore/ShrApi.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Zones/ZnApi.h"
 
@@ -157,6 +158,13 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
         // Every map has its water; the Water chunk gives its quality.
         ASSERT_TRUE(loaded->water) << map.name;
         EXPECT_EQ(loaded->water->reflectQuality, map.water ? map.waterQuality : 0u) << map.name;
+        // Every map has its shore, with the chains of its shore statements.
+        ASSERT_TRUE(loaded->shore) << map.name;
+        ASSERT_EQ(loaded->shore->chains.size(), map.shores.size()) << map.name;
+        for (size_t c = 0; c < map.shores.size(); ++c) {
+            EXPECT_EQ(loaded->shore->chains[c].texture, map.shores[c].texture) << map.name;
+            EXPECT_EQ(loaded->shore->chains[c].points.size() * 2, map.shores[c].xy.size()) << map.name;
+        }
         // Every placed prop, with its model read from the archive.
         EXPECT_EQ(loaded->props ? PrGetCount(loaded->props) : 0u, map.props.size()) << map.name;
         const MapStartPoint& spawn = loaded->mission.startPoints[0][0];
@@ -405,6 +413,43 @@ TEST(ContentMapTest, TerrainSectionsAndTheirTiles) {
     EXPECT_FALSE(build("map a 0x2000\nterrain ../Maps/pair\n", &map, &error));
 }
 
+// Shore chains reach the client's Shore chunk with their texture among its
+// dependency names, each name once.
+TEST(ContentMapTest, ShoreChainsReachTheMap) {
+    ContentMap map;
+    std::string error;
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nshore 1 -2 0.75 0.5 0x7EF46 0 0 100 0 100 100\n"
+                                "shore 0 0 1 0 0x7EF46 -50 -50 -200 -50\n",
+                                &map, &error))
+        << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(map.fileId, path);
+    MsProgress progress;
+    MsProgressInit(&progress, nullptr, 0);
+    TArray<uint8_t> bloated;
+    ASSERT_TRUE(MapDataBloat(path, uint32_t(bytes.size()), bytes.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress,
+                             &bloated, nullptr, 0));
+    MsProgressInit(&progress, nullptr, 0);
+    MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, path, bloated.Count(), bloated.Ptr(), &progress);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded->shore);
+    ASSERT_EQ(loaded->shore->chains.size(), 2u);
+    const ShrChain& first = loaded->shore->chains[0];
+    EXPECT_EQ(first.loop, 1u);
+    EXPECT_EQ(first.zOffset, -2.0f);
+    EXPECT_EQ(first.alpha, 0.75f);
+    EXPECT_EQ(first.waveFrequency, 0.5f);
+    ASSERT_EQ(first.points.size(), 3u);
+    EXPECT_EQ(first.points[2].y, 100.0f);
+    char16_t surf[FILE_ID_MAX_PATH];
+    FileIdToPath(0x7EF46, surf);
+    EXPECT_EQ(first.texture, surf);
+    EXPECT_EQ(loaded->shore->chains[1].texture, surf);
+    MapDataFree(loaded);
+}
+
 TEST(ContentMapTest, MistakesNameTheirLine) {
     struct Case {
         const char* text;
@@ -425,6 +470,12 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
          "line 2: envwater needs KIND (0 to 3) FLAGS (0 to 7), ten values, ABSORB PATTERN (ARGB) and PATTEX "
          "PERTTEX (name positions, -1 none)"},
         {"map a 0x2000\nwater 2\n", "line 2: water needs QUALITY 0 or 1"},
+        {"map a 0x2000\nshore 0 0 1.5 0 0x7EF46 0 0 10 0\n",
+         "line 2: shore needs LOOP (0 or 1) Z ALPHA (0 to 1) FREQUENCY TEXTURE and two or more X Y points"},
+        {"map a 0x2000\nshore 0 0 1 0 0x7EF46 0 0\n",
+         "line 2: shore needs LOOP (0 or 1) Z ALPHA (0 to 1) FREQUENCY TEXTURE and two or more X Y points"},
+        {"map a 0x2000\nshore 2 0 1 0 0x7EF46 0 0 10 0 5\n",
+         "line 2: shore needs LOOP (0 or 1) Z ALPHA (0 to 1) FREQUENCY TEXTURE and two or more X Y points"},
         {"map a 0x2000\ngroundmesh 2000000\n", "line 2: groundmesh takes a whole altitude"},
         {"# nothing\n", "no map statement"},
         {"map a 0x2000\nprop 0x100420 0 0 0 0 0 256 127 0\n",

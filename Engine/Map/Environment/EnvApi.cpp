@@ -27,6 +27,23 @@ uint32_t FogArgb(const EnvColor& c, uint32_t alpha) {
     return (alpha << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
 }
 
+// The show's night over a global record: dim lights, black fog, no sun and
+// the sky's ramp without its clouds or a third layer.
+void ApplyNight(EnvRecord* g) {
+    g->lightIntensity1 = 0.2f;
+    g->lightIntensity2 = 0.896094024f;
+    g->lightColor1 = {118, 116, 105, g->lightColor1.a};
+    g->lightColor2 = {255, 127, 118, g->lightColor2.a};
+    g->fogColor = {0, 0, 0, g->fogColor.a};
+    g->m_postLevel = 0.6f;
+    g->skyHazeHeight = 1.0f;
+    g->sunSize = 0.0f;
+    for (uint32_t i = 1; i < ENV_SKY_LAYERS; ++i) {
+        EnvNameRelease(g->skyTexture[i]);
+        g->skyTexture[i] = nullptr;
+    }
+}
+
 // Ends a running show: its objects go and the global record saved when it
 // started comes back. False when no show runs.
 bool EndFireworks(Environment* env) {
@@ -140,21 +157,8 @@ void EnvStartFireworks(Environment* env, const char16_t* const textures[4], cons
     env->m_fireworks = FwCreate(textures, sound, palette);
     env->m_saved = env->m_global.record;
     EnvRecordIntern(&env->m_saved);
-    EnvRecord& g = env->m_global.record;
-    g.lightIntensity1 = 0.2f;
-    g.lightIntensity2 = 0.896094024f;
-    g.lightColor1 = {118, 116, 105, g.lightColor1.a};
-    g.lightColor2 = {255, 127, 118, g.lightColor2.a};
-    g.fogColor = {0, 0, 0, g.fogColor.a};
-    g.m_postLevel = 0.6f;
-    g.skyHazeHeight = 1.0f;
-    g.sunSize = 0.0f;
-    // The night sky: the ramp alone, without its clouds or a third layer;
-    // the show's sky texture is cached for it.
-    for (uint32_t i = 1; i < ENV_SKY_LAYERS; ++i) {
-        EnvNameRelease(g.skyTexture[i]);
-        g.skyTexture[i] = nullptr;
-    }
+    ApplyNight(&env->m_global.record);
+    // The show's sky texture is cached for the night sky's ramp.
     if (skyTexture && env->m_sky->placeholder)  // a sky not yet built has nothing to cache in
         EnvSkyPreload(env->m_sky, skyTexture);
     env->m_skyInvalid = true;
@@ -187,17 +191,29 @@ void EnvFade(Environment* env, uint32_t fromTag, uint32_t toTag, float) {
         // A tag of the global zone (the server may name it) makes the
         // global record the source.
         const EnvZone* source = to->index < count ? env->envArray[to->index] : &env->m_global;
-        if (source != destination) {
-            EnvRecord copy = source->record;
+        // While a show runs the global record holds its night; the day
+        // record it gives back at the end is the global zone's own, so a
+        // fade reads that one and writes to it, and the night is laid over
+        // the result again.
+        const bool night = env->m_fireworks != nullptr;
+        const EnvRecord& sourceRecord = night && source == &env->m_global ? env->m_saved : source->record;
+        EnvRecord& d = night && destination == &env->m_global ? env->m_saved : destination->record;
+        if (&sourceRecord != &d) {
+            EnvRecord copy = sourceRecord;
             EnvRecordIntern(&copy);
-            EnvRecordRelease(&destination->record);
-            EnvRecord& d = destination->record;
             copy.centre[0] = d.centre[0];
             copy.centre[1] = d.centre[1];
             copy.innerSq = d.innerSq;
             copy.outerSq = d.outerSq;
             copy.flags = d.flags;
+            EnvRecordRelease(&d);
             d = copy;
+            if (&d == &env->m_saved) {
+                EnvRecordRelease(&env->m_global.record);
+                env->m_global.record = env->m_saved;
+                EnvRecordIntern(&env->m_global.record);
+                ApplyNight(&env->m_global.record);
+            }
         }
     }
     env->m_cloudsInvalid = true;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -236,6 +237,55 @@ TEST(EnvFireworks, TheGlobalRecordIsNightWhileTheShowRuns) {
     // A show still running when the environment goes is ended with it.
     EnvStartFireworks(env, textures, nullptr, nullptr, 0);
     EnvDestroy(env);
+}
+
+// A fade the server sends while a show runs changes the day record the show
+// gives back, and the night stays over it until the show stops; a zone faded
+// to the global tag meanwhile takes the day record, not the night.
+TEST(EnvFireworks, AFadeDuringTheShowOutlastsIt) {
+    Environment* env = EnvConstruct();
+    EnvZone* zones[2];
+    for (EnvZone*& zone : zones) {
+        zone = EnvZoneConstruct();
+        zone->record = EnvDefaultRecord();
+        zone->record.centre[0] = 500;
+        zone->record.innerSq = 100 * 100;
+        zone->record.outerSq = 200 * 200;
+        zone->record.flags = ENV_GROUP_FOG | ENV_GROUP_LIGHT;
+        env->envArray.Add(zone);
+    }
+    zones[0]->record.fogStart = 1000;
+    zones[0]->record.lightIntensity1 = 0.5f;
+    zones[0]->record.skyTexture[1] = EnvNameIntern(u"FadedClouds");
+    env->m_tags.push_back(std::make_unique<EnvTag>(EnvTag{7, 0, 0}));
+    env->m_tags.push_back(std::make_unique<EnvTag>(EnvTag{3, 1, 0}));
+    env->m_tags.push_back(std::make_unique<EnvTag>(EnvTag{9, ENV_TAG_GLOBAL, 0}));
+    EnvInit(env, {-1000, -1000, 1000, 1000});
+
+    const char16_t* textures[4] = {u"a", u"b", u"c", u"d"};
+    EnvStartFireworks(env, textures, nullptr, nullptr, 0);
+    EnvFade(env, 99, 7, 0);  // the global record to zone 0's
+    const EnvRecord& g = env->m_global.record;
+    EXPECT_EQ(g.fogStart, 1000);
+    EXPECT_FLOAT_EQ(g.lightIntensity1, 0.2f);
+    EXPECT_FALSE(g.skyTexture[1]);
+    EXPECT_EQ(g.flags, ENV_GROUP_ALL);
+    EnvFade(env, 3, 9, 0);  // zone 1 to the global record
+    EXPECT_EQ(zones[1]->record.fogStart, 1000);
+    EXPECT_FLOAT_EQ(zones[1]->record.lightIntensity1, 0.5f);
+    EXPECT_EQ(zones[1]->record.fogColor, EnvDefaultRecord().fogColor);
+    EXPECT_EQ(zones[1]->record.flags, ENV_GROUP_FOG | ENV_GROUP_LIGHT);
+    EXPECT_TRUE(zones[1]->record.skyTexture[1]);
+
+    EnvStopFireworks(env);
+    EXPECT_EQ(g.fogStart, 1000);
+    EXPECT_FLOAT_EQ(g.lightIntensity1, 0.5f);
+    EXPECT_EQ(g.skyTexture[1], zones[0]->record.skyTexture[1]);
+    EXPECT_EQ(g.flags, ENV_GROUP_ALL);
+    // Zone 0, zone 1 and the global record hold the name; nothing leaked.
+    EXPECT_EQ(EnvNameRefCount(u"FadedClouds"), 3u);
+    EnvDestroy(env);
+    EXPECT_EQ(EnvNameRefCount(u"FadedClouds"), 0u);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Environment/EnvSkyDome.h"
+#include "Engine/Map/Environment/EnvSkyMaterial.h"
 
 #include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrMatConst.h"
 #include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexOp.h"
@@ -33,6 +37,17 @@ static_assert(sizeof(EnvSkyVertex) == 24, "the sky's vertex is position, colour 
 
 HGrTexture Duplicate(HGrTexture texture) {
     return HandleFromRec<HGrTexture>(HandleDuplicate(HandleRecOf(texture)));
+}
+
+void SetConstant(uint32_t which, const float value[4]) {
+    static uint32_t ids[ENV_SKY_CONSTS];
+    static bool looked = false;
+    if (!looked) {
+        for (uint32_t i = 0; i < ENV_SKY_CONSTS; ++i)
+            ids[i] = GrMatConstGetId(EnvSkyConstName(i));
+        looked = true;
+    }
+    GrDevSetConstant(nullptr, ids[which], value);
 }
 
 bool SameName(const char16_t* a, const char16_t* b) {
@@ -88,27 +103,56 @@ HGrMaterial DomeMaterial(uint32_t count, const HGrTexture ramps[], const HGrText
     return GrMaterialCreate(n, textures, ops, flags, arrays, transforms, ENV_SKY_MATERIAL_FLAGS, ENV_SKY_DOME_SORT);
 }
 
+// The programmed outer dome's material: the layers' ramps and second
+// textures interleaved; null when the device takes none.
+HGrMaterial OuterProgramMaterial(uint32_t count, const HGrTexture ramps[], const HGrTexture seconds[]) {
+    HGrTexture textures[2 * ENV_SKY_MAX_LAYERS];
+    for (uint32_t i = 0; i < count; ++i) {
+        textures[2 * i] = ramps[i];
+        textures[2 * i + 1] = seconds[i];
+    }
+    const std::vector<uint8_t>& data = EnvSkyMaterialData(false, count);
+    return GrMaterialCreateFromData(data.size(), data.data(), 2 * count, textures, 0, nullptr,
+                                    ENV_SKY_OUTER_PROGRAM_FLAGS);
+}
+
 void BuildLayers(Environment* env, EnvSky* sky) {
     const TArray<EnvLayerWeight>& kept = env->m_skyWeights.entries;
     const uint32_t count = kept.Count();
     ASSERT(count && count <= ENV_SKY_MAX_LAYERS);
-    HGrTexture ramps[ENV_SKY_MAX_LAYERS], seconds[ENV_SKY_MAX_LAYERS];
+    HGrTexture ramps[ENV_SKY_MAX_LAYERS], seconds[ENV_SKY_MAX_LAYERS], thirds[ENV_SKY_MAX_LAYERS];
     bool hasSecond[ENV_SKY_MAX_LAYERS] = {};
     sky->thirdTexture = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const EnvRecord& r = RecordOfKey(env, kept[i].key);
         ramps[i] = LayerTexture(sky, r.skyTexture[0], true);
         seconds[i] = LayerTexture(sky, r.skyTexture[1], false);
+        thirds[i] = LayerTexture(sky, r.skyTexture[2], false);
         hasSecond[i] = r.skyTexture[1] != nullptr;
         if (r.skyTexture[2])
             sky->thirdTexture = 1;
     }
-    HGrMaterial material = DomeMaterial(count, ramps, seconds, hasSecond);
+    HGrMaterial material = sky->useShaders ? OuterProgramMaterial(count, ramps, seconds) : nullptr;
+    sky->outerProgrammed = material != nullptr;
+    if (!material)
+        material = DomeMaterial(count, ramps, seconds, hasSecond);
     GrModelSetMaterialAll(sky->outerDome, material);
     GrMaterialClose(material);
+    if (sky->innerDome) {
+        const std::vector<uint8_t>& data = EnvSkyMaterialData(true, count);
+        HGrMaterial inner = GrMaterialCreateFromData(data.size(), data.data(), count, thirds, 0, nullptr,
+                                                     ENV_SKY_INNER_PROGRAM_FLAGS);
+        if (inner) {
+            GrModelSetMaterialAll(sky->innerDome, inner);
+            GrMaterialClose(inner);
+        } else {
+            sky->thirdTexture = 0;  // nothing to draw it with
+        }
+    }
     for (uint32_t i = 0; i < count; ++i) {
         GrTextureClose(ramps[i]);
         GrTextureClose(seconds[i]);
+        GrTextureClose(thirds[i]);
     }
     sky->layerCount = count;
     sky->layerSecond[0] = hasSecond[0];
@@ -162,6 +206,35 @@ void PreloadAll(Environment* env, EnvSky* sky) {
     }
 }
 
+// A dome of its own geoset under the solid transparent material, placed at
+// the origin; null when the device takes none.
+HGrModel DomeModel(float distance) {
+    std::vector<EnvSkyVertex> vertices;
+    std::vector<uint16_t> indices;
+    EnvSkyDome(distance, &vertices, &indices);
+    HGrGeoset geoset = GrGeosetCreate(uint32_t(vertices.size()), kSkyFvf, vertices.data(), uint32_t(indices.size()),
+                                      indices.data(), 0);  // copied: the vectors keep theirs
+    const uint32_t transparent = 0;
+    HGrMaterial material = GrBuildSolidColorMaterial(&transparent, ENV_SKY_MATERIAL_FLAGS, 0);
+    HGrModel model = nullptr;
+    if (geoset) {
+        const HandleRec* geometry[1] = {HandleRecOf(geoset)};
+        model = GrModelCreate(1, geometry, &material, nullptr, nullptr);
+    }
+    if (model) {
+        GrModelSetLayer(model, ENV_SKY_LAYER);
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrModelSetTransform(model, 0);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    }
+    if (geoset)
+        GrGeosetClose(geoset);
+    if (material)
+        GrMaterialClose(material);
+    return model;
+}
+
 void Init(Environment* env, EnvSky* sky, const EnvRecord& record) {
     ASSERTMSG(env->m_skyFarDist != 0, "m_farDist != 0");
     sky->domeDistance = env->m_skyFarDist;
@@ -169,25 +242,11 @@ void Init(Environment* env, EnvSky* sky, const EnvRecord& record) {
     const uint32_t transparent = 0;
     sky->placeholder = GrBuildSolidColorTexture(&transparent);
 
-    std::vector<EnvSkyVertex> vertices;
-    std::vector<uint16_t> indices;
-    EnvSkyDome(sky->domeDistance, &vertices, &indices);
-    HGrGeoset geoset = GrGeosetCreate(uint32_t(vertices.size()), kSkyFvf, vertices.data(), uint32_t(indices.size()),
-                                      indices.data(), 0);  // copied: the vectors keep theirs
-    HGrMaterial material = GrBuildSolidColorMaterial(&transparent, ENV_SKY_MATERIAL_FLAGS, 0);
-    if (geoset) {
-        const HandleRec* geometry[1] = {HandleRecOf(geoset)};
-        sky->outerDome = GrModelCreate(1, geometry, &material, nullptr, nullptr);
-    }
-    if (sky->outerDome) {
-        GrModelSetLayer(sky->outerDome, ENV_SKY_LAYER);
-        GrTransformPush(GR_TRANSFORM_WORLD);
-        GrTransformIdentity(GR_TRANSFORM_WORLD);
-        GrModelSetTransform(sky->outerDome, 0);
-        GrTransformPop(GR_TRANSFORM_WORLD, 1);
-    }
-    GrGeosetClose(geoset);
-    GrMaterialClose(material);
+    const uint32_t caps = GrDevIsCreated() ? GrDevGetMetric(nullptr, GR_METRIC_CAPS) : 0;
+    sky->useShaders = (caps & ENV_SKY_CAPS_PROGRAMS) == ENV_SKY_CAPS_PROGRAMS;
+    sky->outerDome = DomeModel(sky->domeDistance);
+    if (sky->useShaders)
+        sky->innerDome = DomeModel(sky->domeDistance);
     BuildSun(sky, record, EnvGetSunDir(env));
     PreloadAll(env, sky);
     LogWrite(LOG_DEBUG, "Environment: the sky is built (%s)", record.skyTexture[0] ? "a ramp" : "no ramp");
@@ -204,6 +263,8 @@ void EnvSkyDestroy(EnvSky* sky) {
         return;
     if (sky->outerDome)
         GrModelClose(sky->outerDome);
+    if (sky->innerDome)
+        GrModelClose(sky->innerDome);
     if (sky->sun)
         GrModelClose(sky->sun);
     if (sky->placeholder)
@@ -245,27 +306,68 @@ void EnvSkyUpdate(Environment* env, float seconds, const EnvRecord& blended) {
         env->m_skyInvalid = false;
     }
     if (weights.entries.Count() == 2) {
-        const uint32_t color = EnvSkyBlendColor(weights.entries[0].weight);
-        GrModelSetColor(sky->outerDome, color);
-        GrModelSetAlpha(sky->outerDome, color >> 24);
+        if (sky->outerProgrammed) {
+            const float w0[4] = {0, 0, 0, weights.entries[0].weight}, w1[4] = {0, 0, 0, weights.entries[1].weight};
+            SetConstant(ENV_SKY_CONST_BLEND0, w0);
+            SetConstant(ENV_SKY_CONST_BLEND1, w1);
+        } else {
+            const uint32_t color = EnvSkyBlendColor(weights.entries[0].weight);
+            GrModelSetColor(sky->outerDome, color);
+            GrModelSetAlpha(sky->outerDome, color >> 24);
+        }
     }
     // The rotations follow the speeds of the record shown last frame.
     sky->rotation[0] += seconds * previous.skyRotation[0] * kRotationPerSecond;
     sky->rotation[1] += seconds * previous.skyRotation[1] * kRotationPerSecond;
 }
 
-void EnvSkyDraw(EnvSky* sky, const EnvRecord&, TArray<HGrModel>* list) {
+void EnvSkyDraw(EnvSky* sky, const EnvRecord& current, TArray<HGrModel>* list) {
     if (!sky->outerDome)
         return;
-    // The clouds turn with the first rotation: a texture matrix moving u.
-    GrTransformPush(GR_TRANSFORM_TEXTURE);
-    GrTransformIdentity(GR_TRANSFORM_TEXTURE);
-    GrTransformTranslate(GR_TRANSFORM_TEXTURE, {EnvSkyScroll(sky->rotation[0]), 0, 0});
-    GrModelStoreMatrix(sky->outerDome, 0);
-    GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
+    if (sky->useShaders) {
+        float haze[4];
+        EnvSkyHazeScale(current, haze);
+        SetConstant(ENV_SKY_CONST_HAZE_SCALE, haze);
+        const float scroll1[4] = {EnvSkyScroll(sky->rotation[0]), 0, 0, 0};
+        SetConstant(ENV_SKY_CONST_CLOUD_SCROLL1, scroll1);
+        if (sky->innerDome) {
+            const float scroll2[4] = {EnvSkyScroll(sky->rotation[1]), 0, 0, 0};
+            SetConstant(ENV_SKY_CONST_CLOUD_SCROLL2, scroll2);
+        }
+    }
+    if (!sky->outerProgrammed) {
+        // The clouds turn with the first rotation: a texture matrix moving u.
+        GrTransformPush(GR_TRANSFORM_TEXTURE);
+        GrTransformIdentity(GR_TRANSFORM_TEXTURE);
+        GrTransformTranslate(GR_TRANSFORM_TEXTURE, {EnvSkyScroll(sky->rotation[0]), 0, 0});
+        GrModelStoreMatrix(sky->outerDome, 0);
+        GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
+    }
     list->Add(sky->outerDome);
+    if (sky->innerDome && sky->thirdTexture && sky->layersBuilt) {
+        const float s = EnvSkyInnerScale(current.skyInnerScale);
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrTransformScaleUniform(GR_TRANSFORM_WORLD, s);
+        GrModelSetTransform(sky->innerDome, 0);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+        list->Add(sky->innerDome);
+    }
     if (sky->sun)
         list->Add(sky->sun);
+}
+
+void EnvSkyHazeScale(const EnvRecord& record, float out[4]) {
+    const float h = record.skyHazeHeight;
+    const float scale = h != 0.0f && std::isfinite(h) ? 1.0f / (h * h) : ENV_SKY_NO_HAZE;
+    out[0] = std::isfinite(scale) ? scale : ENV_SKY_NO_HAZE;
+    out[1] = std::isfinite(record.skyHazeOffset) ? -record.skyHazeOffset : 0.0f;
+    out[2] = out[3] = 0;
+}
+
+float EnvSkyInnerScale(float innerScale) {
+    const float s = innerScale < 0.95f ? innerScale : 0.95f;  // not a number takes 0.95
+    return 0.5f + 0.5f * (std::isfinite(s) ? s : 0.95f);
 }
 
 void EnvSkySunCorners(const MathVec3& s, float h, float d, MathVec3 corners[4]) {

@@ -1,6 +1,11 @@
 // The shore's chains, colour and waves (see ShrApi.h).
 #include "Engine/Map/Shore/ShrApi.h"
 
+#include "Engine/Map/Shore/ShrMap.h"
+
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTextureFile.h"
+
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Log.h"
 
@@ -108,6 +113,7 @@ bool ReadChain(Reader* r, const std::vector<std::u16string>& names, uint32_t ind
 MapShore* ShrCreate(const MathRect& rect) {
     auto* shore = new MapShore;
     shore->rect = rect;
+    ShrMapInit(shore);
     return shore;
 }
 
@@ -146,7 +152,35 @@ MapShore* ShrLoad(const MathRect& rect, uint32_t bytes, const uint8_t data[], co
 }
 
 void ShrDestroy(MapShore* shore) {
+    if (!shore)
+        return;
+    ShrMapFree(shore);
     delete shore;
+}
+
+void ShrChainTextureSize(ShrChain* chain, uint32_t size[2]) {
+    if (!chain->textureSize[0]) {
+        Coord2u dims = {0, 0};
+        bool ready = false;
+        HGrTexture texture = GrTextureCreateFromFile(chain->texture.c_str(), 0);
+        if (texture) {
+            uint32_t levels = 0, flags = 0;
+            GrTextureGetInfo(texture, &dims, &levels, &flags);
+            ready = GrTextureIsReady(texture);
+            GrTextureClose(texture);
+        }
+        // A texture still on its way (downloads stream) has no size yet: the
+        // surf's usual 128 x 128 holds for the chain's life. That is no
+        // fault of the map, so the line is for debugging.
+        if (!ready || !dims.x || !dims.y) {
+            LogWrite(LOG_DEBUG, "Could not get texture dimensions for shore texture.");
+            dims = {128, 128};
+        }
+        chain->textureSize[0] = dims.x;
+        chain->textureSize[1] = dims.y;
+    }
+    size[0] = chain->textureSize[0];
+    size[1] = chain->textureSize[1];
 }
 
 void ShrSetLighting(MapShore* shore, const MathVec3& sunDir, const uint8_t diffuse[3], float diffuseIntensity,
@@ -163,10 +197,12 @@ void ShrSetLighting(MapShore* shore, const MathVec3& sunDir, const uint8_t diffu
     }
 }
 
-void ShrUpdate(MapShore* shore, float seconds, float waterZ) {
+void ShrUpdate(MapShore* shore, float seconds, float waterZ, const MathVec3& camera) {
+    ShrMapFollow(shore, camera);
     if (std::isfinite(seconds))
         shore->clock += seconds;
     shore->z = waterZ <= 0.0f ? waterZ : 0.0f;
+    ShrMapAnimate(shore);
 }
 
 void ShrWavePhases(double clock, float frequency, float phases[2]) {

@@ -169,9 +169,9 @@ TEST(ShrWave, PhasesAndTheirOpacityAndOffset) {
 
 TEST(ShrUpdate, WaterAboveTheZeroLevelKeepsTheStripsAtZero) {
     MapShore* shore = ShrCreate(kRect);
-    ShrUpdate(shore, 0.25f, 12.0f);
+    ShrUpdate(shore, 0.25f, 12.0f, {0, 0, 0});
     EXPECT_EQ(shore->z, 0.0f);
-    ShrUpdate(shore, 0.25f, -30.0f);
+    ShrUpdate(shore, 0.25f, -30.0f, {0, 0, 0});
     EXPECT_EQ(shore->z, -30.0f);
     EXPECT_DOUBLE_EQ(shore->clock, 0.5);
     ShrDestroy(shore);
