@@ -441,6 +441,33 @@ uint32_t ModelUpdateRender(HModel model, float seconds, std::vector<HGrModel>* l
     return result;
 }
 
+void ModelPrefetch(HModel model, uint32_t step) {
+    const HandleRec* rec = HandleRecOf(model);
+    if (!rec)
+        return;
+    if (step == MODEL_PREFETCH_RECORD) {
+        __builtin_prefetch(rec);
+        return;
+    }
+    if (!rec->object || rec->accessKey != MODEL_KEY)
+        return;
+    const auto* m = static_cast<const ModelInstance*>(rec->object);
+    if (step == MODEL_PREFETCH_INSTANCE) {
+        // The members an update at rest reads, which come first.
+        const char* bytes = reinterpret_cast<const char*>(m);
+        const char* end = reinterpret_cast<const char*>(&m->impostorDistanceSq);
+        for (const char* at = bytes; at < end; at += 64)
+            __builtin_prefetch(at);
+        __builtin_prefetch(end - 1);
+    } else if (step == MODEL_PREFETCH_GRAPHICS) {
+        __builtin_prefetch(HandleRecOf(m->m_grModel));
+        if (!m->parts.empty())
+            __builtin_prefetch(m->parts.data());
+    } else {
+        GrModelPrefetch(m->m_grModel, step == MODEL_PREFETCH_OBJECT ? 0 : 1);
+    }
+}
+
 void ModelSetSoundValue(HModel model, uint32_t id, uint32_t value) {
     ModelInstance* m = MdlLookup(model);
     auto it = std::lower_bound(m->soundValues.begin(), m->soundValues.end(), id,
