@@ -177,8 +177,9 @@ bool Show(ModelInstance* m) {
 
 uint32_t AnimateChildren(ModelInstance* m, int32_t dt, std::vector<HGrModel>* list, uint32_t flags) {
     uint32_t results = 0;
+    // Made at the first child placed by it: most models have no children.
     GrMatrix placement;
-    MdlPlacementBasis(m, &placement);
+    bool placed = false;
     for (MdlActionPoint& point : m->m_actionPoints) {
         for (size_t c = 0; c < point.children.size();) {
             ModelInstance* child = MdlLookup(point.children[c]);
@@ -207,6 +208,10 @@ uint32_t AnimateChildren(ModelInstance* m, int32_t dt, std::vector<HGrModel>* li
                 at.m[2][3] = m->position.z;
                 GrTransformSetMatrix(GR_TRANSFORM_WORLD, at);
             } else if (classFlags & 0x80) {
+                if (!placed) {
+                    MdlPlacementBasis(m, &placement);
+                    placed = true;
+                }
                 GrTransformSetMatrix(GR_TRANSFORM_WORLD, placement);
             }
             if (child->partCount && (classFlags & 0xc0))

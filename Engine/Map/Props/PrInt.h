@@ -87,7 +87,7 @@ inline void PrPropPrefetch(const PrProp* prop) {
     __builtin_prefetch(&prop->opacity);
 }
 
-constexpr uint32_t PR_VIEW_CHAINS = 4;
+constexpr uint32_t PR_VIEW_CHAINS = 8;
 static_assert(alignof(PartitionEntry) >= 2, "the view marks entries in bit 0");
 
 struct MapProps {
