@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -349,6 +350,34 @@ uint32_t GrModelGetSubmodelFlagsAt(HGrModel model, uint32_t index) {
 CGrMaterial* GrModelGetSubmodelMaterial(HGrModel model, uint32_t index) {
     CGrGraphicsModel* m = Lookup(model);
     return index < m->m_submodels.size() ? m->m_submodels[index].material : nullptr;
+}
+
+// What setting a part transform reads of a graphics model: from its start
+// (its type) through the combiner to its id.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t kSetPartBytes = offsetof(CGrGraphicsModel, m_debugId) + sizeof(uint32_t);
+#pragma GCC diagnostic pop
+
+void GrModelPrefetch(HGrModel model, uint32_t step) {
+    const HandleRec* rec = HandleRecOf(model);
+    if (!rec || !rec->object || rec->accessKey != GR_KEY_MODEL)
+        return;
+    const auto* object = static_cast<const IGrModelObject*>(static_cast<const CGrIdObject*>(rec->object));
+    if (step == 0) {
+        const char* bytes = reinterpret_cast<const char*>(object);
+        for (size_t at = 0; at < kSetPartBytes; at += 64)
+            __builtin_prefetch(bytes + at);
+        __builtin_prefetch(bytes + kSetPartBytes - 1);
+        return;
+    }
+    if (!object->IsGraphicsModel())
+        return;
+    const GrCombiner& c = static_cast<const CGrGraphicsModel*>(object)->m_combiner;
+    if (!c.worldToCombined.empty())
+        __builtin_prefetch(c.worldToCombined.data());
+    if (!c.slots.empty())
+        __builtin_prefetch(c.slots.data());
 }
 
 uint32_t GrModelGetPartTransformCount(HGrModel model) {

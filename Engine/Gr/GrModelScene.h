@@ -64,6 +64,10 @@ void GrModelLoadPartTransform(HGrModel model, uint32_t index);
 // part transforms the model's geometry uses.
 void GrModelSetPartTransforms(HGrModel model, uint32_t first, uint32_t count, const GrMatrix matrices[]);
 uint32_t GrModelGetPartTransformCount(HGrModel model);
+// Asks the memory system for a model's object (step 0, which reads the
+// handle's record) or, once that has arrived, for its part transforms
+// (step 1). Changes nothing; a null model is ignored.
+void GrModelPrefetch(HGrModel model, uint32_t step);
 // Whether a submodel is shown (0 past the count).
 uint32_t GrModelGetSubmodelFlagsAt(HGrModel model, uint32_t index);
 // The material a submodel draws with (null past the count).

@@ -107,6 +107,13 @@ uint32_t MdlAnimDecode(ModelSkeleton* s) {
              (p = d.Keys(p, sc, 3, &bone.scale, kPlaceLimit));
         anim->bones.push_back(bone);
     }
+    anim->boneTracks = false;
+    anim->boneEffects = false;
+    for (const MdlAnimBone& bone : anim->bones) {
+        anim->boneTracks |= bone.pos.count || bone.rot.count || bone.scale.count;
+        anim->boneEffects |= (bone.flags & (MDL_BONE_BILLBOARD | MDL_BONE_BILLBOARD_UPRIGHT | MDL_BONE_LIGHT)) ||
+                             MdlBoneActionPoints(bone.flags);
+    }
     if (ok && anim->actionPointsOnBones > s->m_actionPointCount)
         ok = d.Fail("more action points on bones than the skeleton has");
     for (uint32_t t = 0; ok && t < s->m_texAnimCount && t < s->m_texAnimBlocks.size(); ++t) {

@@ -72,6 +72,13 @@ struct MdlAnimData {
     // entries left at its end.
     uint32_t stackNeed = 0;
     uint32_t actionPointsOnBones = 0;
+    // Whether any bone has a position, rotation or scale track, and whether
+    // any bone faces the viewer, carries a light or holds action points. A
+    // skeleton with neither poses the same for the same placement at every
+    // time, which posing uses to keep the last pose. Set by the decoder; a
+    // record made otherwise claims both, so nothing is kept for it.
+    bool boneTracks = true;
+    bool boneEffects = true;
     std::vector<MdlAnimTexAnim> texAnims;
     std::vector<MdlAnimValueTrack> tracks[5];
     std::vector<MdlAnimVisTrack> vis;

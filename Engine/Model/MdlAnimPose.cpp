@@ -201,6 +201,11 @@ void WithWorld(const GrMatrix& m, F f) {
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
 }
 
+// Whether a playback's skeleton moves any bone with its tracks.
+bool FromTracks(const ModelSkeleton* skel) {
+    return skel->m_anim && skel->m_anim->boneTracks;
+}
+
 struct Walk {
     ModelInstance* m;
     uint32_t light = 0, point = 0, emitter = 0, part = 0, flushed = 0;
@@ -303,14 +308,25 @@ void MdlPoseSkeleton(ModelInstance* m, float x) {
     const ModelSkeleton* skel2 = x != 0 ? MdlPlaybackSkeleton(m, m->secondary) : nullptr;
     if (!own || !skel1 || (x != 0 && !skel2))
         return;
+    const GrMatrix& world = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
+    Walk walk{m};
+    // Bones without tracks or effects give the same parts for the same
+    // placement whatever the times and blends: the last walk's stand.
+    const bool fixed = !own->boneEffects && !FromTracks(skel1) && (x == 0 || !FromTracks(skel2)) &&
+                       m->overlays.empty();
+    if (fixed && m->posedAnim.get() == own && memcmp(&m->posedWorld, &world, sizeof world) == 0) {
+        walk.part = m->posedParts;
+        walk.Flush();
+        MdlAnimateTextures(m, x);
+        return;
+    }
     const uint32_t boneCount = uint32_t(own->bones.size());
     m->boneStack.resize(size_t(own->stackNeed) + 1);
     m->parts.resize(boneCount);
     GrMatrix* stack = m->boneStack.data();  // grows only for a composited skeleton
-    stack[0] = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
+    stack[0] = world;
     uint32_t depth = 0;
     size_t overlay = 0;
-    Walk walk{m};
     const MdlView& view = MdlCurrentView();
     for (uint32_t b = 0; b < boneCount; ++b) {
         const MdlAnimBone& bone = own->bones[b];
@@ -383,6 +399,14 @@ void MdlPoseSkeleton(ModelInstance* m, float x) {
             m->parts[walk.part++] = bounded ? top : stack[0];
     }
     walk.Flush();
+    if (fixed) {
+        if (m->posedAnim.get() != own)
+            m->posedAnim = m->m_skel->m_anim;
+        m->posedWorld = stack[0];
+        m->posedParts = walk.part;
+    } else if (m->posedAnim) {
+        m->posedAnim.reset();
+    }
     MdlAnimateTextures(m, x);
 }
 

@@ -3,6 +3,8 @@
 // arm and for a chain of bones deeper than the renderer's transform stack.
 #include "Engine/Model/MdlAnimKeys.h"
 
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Model/MdlAnimData.h"
 #include "Engine/Model/MdlInstInt.h"
 #include "Engine/Model/MdlInstTestUtil.h"
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -208,6 +213,99 @@ TEST_F(MdlAnimTest, BonesThatPopPastTheSkeletonAreALoadError) {
     EXPECT_EQ(ModelIsReady(instance), 0);
     EXPECT_TRUE(Logged("a bone whose parent lies outside the skeleton"));
     ModelClose(instance);
+}
+
+// The parts a model's graphics model holds, as the renderer reads them.
+std::vector<GrMatrix> DrawnParts(HModel model) {
+    const HGrModel gr = ModelGetGrModel(model);
+    std::vector<GrMatrix> parts;
+    for (uint32_t i = 0; i < GrModelGetPartTransformCount(gr); ++i) {
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrModelLoadPartTransform(gr, i);
+        parts.push_back(*GrTransformGetMatrix(GR_TRANSFORM_WORLD));
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    }
+    return parts;
+}
+
+bool SameBits(const std::vector<GrMatrix>& a, const std::vector<GrMatrix>& b) {
+    return a.size() == b.size() && (a.empty() || memcmp(a.data(), b.data(), a.size() * sizeof(GrMatrix)) == 0);
+}
+
+// A skeleton without tracks keeps its last pose while nothing it depends on
+// changes; one that has been moved, scaled or given other bone records
+// about, then updated over loop seams and blends, poses to the bit as a new
+// instance at the same placement does.
+TEST_F(MdlAnimTest, ABoneWalkWithoutTracksPosesAsANewInstanceWherever) {
+    ContentModel still = Chain(5);
+    still.fileId = 0x100432;
+    for (ContentModelTransform& t : still.skeleton.transforms) {
+        t.rotations.clear();
+        t.positions.clear();
+    }
+    const std::u16string path = StoreModel(still);
+    HModel model = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ASSERT_EQ(ModelIsReady(model), 1);
+    ModelInstance* m = MdlLookup(model);
+    EXPECT_FALSE(m->m_skel->m_anim->boneTracks);
+    EXPECT_FALSE(m->m_skel->m_anim->boneEffects);
+    HModel arm = ModelCreateSimple(Store("inst_arm").c_str(), {0, 0, 0});
+    EXPECT_TRUE(MdlLookup(arm)->m_skel->m_anim->boneTracks);
+    ModelClose(arm);
+
+    struct Case {
+        MathVec3 position, forward, up;
+        float scale;
+        float seconds;  // of the update: across the loop's seam, or none
+    };
+    const float h = 0.70710677f;
+    const Case kCases[] = {
+        {{10, 20, 30}, {0, 1, 0}, {0, 0, -1}, 1.0f, 0.05f}, {{10, 20, 30}, {0, 1, 0}, {0, 0, -1}, 1.0f, 0.93f},
+        {{10, 20, 30}, {h, h, 0}, {0, 0, -1}, 1.0f, 0.0f},  {{10, 20, 30}, {h, h, 0}, {0, 0, -1}, 2.5f, 0.04f},
+        {{-7, 0, 1}, {h, h, 0}, {0, 0, -1}, 2.5f, 0.5f},    {{10, 20, 30}, {0, 1, 0}, {0, 0, -1}, 1.0f, 0.07f},
+    };
+    for (const Case& c : kCases) {
+        ModelSetPosition(model, c.position, c.forward, c.up);
+        ModelSetScale(model, c.scale);
+        Update(model, c.seconds);
+        HModel fresh = ModelCreateSimple(path.c_str(), {0, 0, 0});
+        ModelSetPosition(fresh, c.position, c.forward, c.up);
+        ModelSetScale(fresh, c.scale);
+        Update(fresh, 0);
+        EXPECT_TRUE(SameBits(m->parts, MdlLookup(fresh)->parts)) << c.position.x << " " << c.scale;
+        EXPECT_TRUE(SameBits(DrawnParts(model), DrawnParts(fresh))) << c.position.x << " " << c.scale;
+        ModelClose(fresh);
+    }
+
+    // Other bone records at the same placement (the last bone left out):
+    // the kept pose is not theirs.
+    auto fewer = std::make_shared<MdlAnimData>(*m->m_skel->m_anim);
+    fewer->bones.pop_back();
+    m->m_skel->m_anim = fewer;
+    Update(model, 0.02f);
+    EXPECT_EQ(m->parts.size(), 4u);
+    HModel fresh = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ModelSetPosition(fresh, kCases[5].position, kCases[5].forward, kCases[5].up);
+    Update(fresh, 0);
+    EXPECT_TRUE(SameBits(m->parts, MdlLookup(fresh)->parts));
+    ModelClose(fresh);
+    ModelClose(model);
+}
+
+// Prefetching reads nothing it was not handed: a null model, a model
+// without graphics model parts and every step in any order change nothing.
+TEST_F(MdlAnimTest, PrefetchStepsChangeNothing) {
+    for (uint32_t step = MODEL_PREFETCH_RECORD; step <= MODEL_PREFETCH_PARTS; ++step) {
+        ModelPrefetch(nullptr, step);
+        GrModelPrefetch(nullptr, step & 1);
+    }
+    HModel model = ModelCreateSimple(Store("box").c_str(), {1, 2, 3});
+    Update(model, 0.01f);
+    const std::vector<GrMatrix> before = DrawnParts(model);
+    for (uint32_t step = MODEL_PREFETCH_PARTS + 1; step-- > 0;)
+        ModelPrefetch(model, step);
+    EXPECT_TRUE(SameBits(DrawnParts(model), before));
+    ModelClose(model);
 }
 
 }  // namespace

@@ -134,6 +134,18 @@ void ModelPlacementRows(const MathVec3& position, const MathVec3& forward, const
 // Advances, poses and updates the instance and appends what to draw (list
 // may be null: animate only).
 uint32_t ModelUpdateRender(HModel model, float seconds, std::vector<HGrModel>* list, uint32_t flags);
+// Asks the memory system for what a render update of the model reads, so
+// that a caller walking many models has it arrive while it updates others.
+// Each step reads only what the step before asked for: take the steps in
+// order, some updates apart. Changes nothing; a null model is ignored.
+enum : uint32_t {
+    MODEL_PREFETCH_RECORD,    // the handle's record
+    MODEL_PREFETCH_INSTANCE,  // the instance
+    MODEL_PREFETCH_GRAPHICS,  // its graphics model's record
+    MODEL_PREFETCH_OBJECT,    // the graphics model
+    MODEL_PREFETCH_PARTS,     // the graphics model's part transforms
+};
+void ModelPrefetch(HModel model, uint32_t step);
 void ModelSetSoundValue(HModel model, uint32_t id, uint32_t value);
 float ModelGetEmitterLifetime(HModel model, bool hide);
 void ModelSetWind(const MathVec3& wind);

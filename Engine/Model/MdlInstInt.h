@@ -74,6 +74,8 @@ public:
     ModelInstance() = default;
     ~ModelInstance() override;
 
+    // What the render update of a model at rest reads comes first, so that
+    // it shares as few cache lines as it can (ModelPrefetch asks for them).
     ModelGeometry* m_geom = nullptr;
     ModelSkeleton* m_skel = nullptr;
     MathVec3 position{0, 0, 0};
@@ -83,13 +85,24 @@ public:
     HGrModel m_grModel = nullptr;
     HGrModel m_grEffectModel = nullptr;
     uint32_t impostor = 0;  // its id, 0 none
-    float impostorDistanceSq = std::numeric_limits<float>::infinity();
+    uint32_t flags = 0;
+    uint32_t renderState = 0;
+    uint32_t targetAlpha = 255, currentAlpha = 255;
+    // Bit g enables visibility group g; visOn bit i records that track i
+    // has its targets switched on. (In one word, a track switched off would
+    // disable its own group when its number equals its group's and could
+    // never come on again.)
+    uint32_t visMask = 0xffffffffu;
+    uint32_t visOn = 0xffffffffu;
     int32_t blendElapsed = 0;
     float blendRatio = 0;
     int32_t blendTime = 0, rampIn = 0, rampOut = 0;
     int32_t fadeStart = 0;
-    uint32_t linkCount = 0;
     MdlPlayback primary, secondary;
+    // Submodel counts of m_grModel, in submodel order: geosets, clouds,
+    // cloths, lightning systems, streak systems.
+    uint32_t geosetCount = 0;
+    uint32_t partCount = 0;  // part transforms the graphics model keeps
     struct Cloud {
         uint32_t enabled;
         HGrCloud cloud;
@@ -97,7 +110,6 @@ public:
     std::vector<Cloud> clouds;
     std::vector<HGrCloth> cloths;
     std::vector<HGrLightning> lightnings;
-    std::vector<HGrStreak> streaks;  // one per streak system
     // Per streak emitter: its index in its streak, its colour track (set A
     // of the own skeleton, null none) and the velocities of its two edges,
     // world directions from the last posing.
@@ -107,37 +119,36 @@ public:
         float velocity[2][3] = {};
     };
     std::vector<StreakBinding> streakBindings;
-    std::vector<HGrLight> lights;
-    int32_t cloudTime = 0;
-    ModelMtls* m_iOpaqueMtls = nullptr;
-    ModelMtls* translucentMtls = nullptr;
     std::vector<MdlActionPoint> m_actionPoints;
     std::vector<MdlOverlay> overlays;  // sorted by bone
+    std::vector<HGrLight> lights;
+    ModelMtls* m_iOpaqueMtls = nullptr;
+    // Posing scratch: the bone matrices.
+    std::vector<GrMatrix> parts;
+    // The last walk's bone records, placement and part count. A skeleton
+    // whose bones have no tracks and no effects poses the same for the same
+    // placement at any time: the next pose with both alike keeps the parts
+    // (the reference keeps the records' address from being reused).
+    std::shared_ptr<const MdlAnimData> posedAnim;
+    uint32_t posedParts = 0;
+    GrMatrix posedWorld{};
+
+    // Read by the render update of a model at rest seldom or never.
+    float impostorDistanceSq = std::numeric_limits<float>::infinity();
+    uint32_t linkCount = 0;
+    std::vector<HGrStreak> streaks;  // one per streak system
+    int32_t cloudTime = 0;
+    ModelMtls* translucentMtls = nullptr;
     HGrTexture blits[MODEL_NUM_TEX_BLITIDS] = {};
     uint8_t variantIds[4] = {};
     uint32_t displayMode = 0;
     uint32_t overlayKind = 0;
-    // Bit g enables visibility group g; visOn bit i records that track i
-    // has its targets switched on. (In one word, a track switched off would
-    // disable its own group when its number equals its group's and could
-    // never come on again.)
-    uint32_t visMask = 0xffffffffu;
-    uint32_t visOn = 0xffffffffu;
-    uint32_t targetAlpha = 255, currentAlpha = 255;
-    uint32_t flags = 0;
-    uint32_t renderState = 0;
     std::vector<MdlSoundEmitter> eventSounds, ambientSounds;
     std::vector<std::pair<uint32_t, uint32_t>> soundValues;  // sorted by id
     float colorParams[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0.4f, 0.4f, 0.5f, 1.0f}};
-
     std::unique_ptr<MdlComposite> composite;  // null unless composite
-    // Submodel counts of m_grModel, in submodel order: geosets, clouds,
-    // cloths, lightning systems, streak systems.
-    uint32_t geosetCount = 0;
-    uint32_t partCount = 0;  // part transforms the graphics model keeps
-    // Posing scratch: the bone walk's matrix stack and the bone matrices.
+    // Posing scratch: the bone walk's matrix stack.
     std::vector<GrMatrix> boneStack;
-    std::vector<GrMatrix> parts;
 };
 
 ModelInstance* MdlLookup(HModel model, const char* what = "iModel");

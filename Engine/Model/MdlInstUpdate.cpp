@@ -177,8 +177,9 @@ bool Show(ModelInstance* m) {
 
 uint32_t AnimateChildren(ModelInstance* m, int32_t dt, std::vector<HGrModel>* list, uint32_t flags) {
     uint32_t results = 0;
+    // Made at the first child placed by it: most models have no children.
     GrMatrix placement;
-    MdlPlacementBasis(m, &placement);
+    bool placed = false;
     for (MdlActionPoint& point : m->m_actionPoints) {
         for (size_t c = 0; c < point.children.size();) {
             ModelInstance* child = MdlLookup(point.children[c]);
@@ -207,6 +208,10 @@ uint32_t AnimateChildren(ModelInstance* m, int32_t dt, std::vector<HGrModel>* li
                 at.m[2][3] = m->position.z;
                 GrTransformSetMatrix(GR_TRANSFORM_WORLD, at);
             } else if (classFlags & 0x80) {
+                if (!placed) {
+                    MdlPlacementBasis(m, &placement);
+                    placed = true;
+                }
                 GrTransformSetMatrix(GR_TRANSFORM_WORLD, placement);
             }
             if (child->partCount && (classFlags & 0xc0))
@@ -439,6 +444,33 @@ uint32_t ModelUpdateRender(HModel model, float seconds, std::vector<HGrModel>* l
     const uint32_t result = MdlAnimate(m, dt, list, flags);
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
     return result;
+}
+
+void ModelPrefetch(HModel model, uint32_t step) {
+    const HandleRec* rec = HandleRecOf(model);
+    if (!rec)
+        return;
+    if (step == MODEL_PREFETCH_RECORD) {
+        __builtin_prefetch(rec);
+        return;
+    }
+    if (!rec->object || rec->accessKey != MODEL_KEY)
+        return;
+    const auto* m = static_cast<const ModelInstance*>(rec->object);
+    if (step == MODEL_PREFETCH_INSTANCE) {
+        // The members an update at rest reads, which come first.
+        const char* bytes = reinterpret_cast<const char*>(m);
+        const char* end = reinterpret_cast<const char*>(&m->impostorDistanceSq);
+        for (const char* at = bytes; at < end; at += 64)
+            __builtin_prefetch(at);
+        __builtin_prefetch(end - 1);
+    } else if (step == MODEL_PREFETCH_GRAPHICS) {
+        __builtin_prefetch(HandleRecOf(m->m_grModel));
+        if (!m->parts.empty())
+            __builtin_prefetch(m->parts.data());
+    } else {
+        GrModelPrefetch(m->m_grModel, step == MODEL_PREFETCH_OBJECT ? 0 : 1);
+    }
 }
 
 void ModelSetSoundValue(HModel model, uint32_t id, uint32_t value) {

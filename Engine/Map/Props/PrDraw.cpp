@@ -25,7 +25,8 @@ constexpr float CELL_SIZE = 1536.0f;  // 16 tiles
 constexpr float RATE[7] = {1.0f, 1.04f, 1.01f, 1.05f, 1.02f, 1.06f, 1.03f};
 constexpr uint32_t VIS_MODE_OFF = 6;
 constexpr uint32_t PROP_MODEL_LAYER = 3;
-constexpr uint32_t PREFETCH_AHEAD = 8;
+constexpr uint32_t PREFETCH_STEP = 3;
+constexpr uint32_t PREFETCH_AHEAD = PREFETCH_STEP * (MODEL_PREFETCH_PARTS + 2);
 constexpr uint32_t CHAINS = PR_VIEW_CHAINS;
 
 PrTextureSources s_sources;
@@ -253,9 +254,16 @@ void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std:
     const uint32_t count = list.Count();
     for (uint32_t i = 0; i < count; ++i) {
         // The list is in cell order, the props in the order of their records:
-        // the props some steps ahead are fetched while this one updates.
+        // while this one updates, the props some steps ahead are fetched,
+        // and the models of nearer ones step by step, each step reading
+        // what the one before fetched.
         if (i + PREFETCH_AHEAD < count)
             PrPropPrefetch(list[i + PREFETCH_AHEAD]);
+        for (uint32_t step = 0; step <= MODEL_PREFETCH_PARTS; ++step) {
+            const uint32_t ahead = PREFETCH_AHEAD - PREFETCH_STEP * (step + 1);
+            if (i + ahead < count)
+                ModelPrefetch(list[i + ahead]->model, step);
+        }
         PrProp* prop = list[i];
         if (!prop->model) {
             LeaveSubFrame();

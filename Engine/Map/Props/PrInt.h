@@ -87,7 +87,7 @@ inline void PrPropPrefetch(const PrProp* prop) {
     __builtin_prefetch(&prop->opacity);
 }
 
-constexpr uint32_t PR_VIEW_CHAINS = 4;
+constexpr uint32_t PR_VIEW_CHAINS = 8;
 static_assert(alignof(PartitionEntry) >= 2, "the view marks entries in bit 0");
 
 struct MapProps {
@@ -117,7 +117,9 @@ struct MapProps {
     // The view's walk of its cells: each cell's entries, bit 0 set for an
     // entry that other cells hold too.
     TArray<uintptr_t> cellTags[PR_VIEW_CHAINS] = {TArray<uintptr_t>{64}, TArray<uintptr_t>{64}, TArray<uintptr_t>{64},
-                                                 TArray<uintptr_t>{64}};
+                                                 TArray<uintptr_t>{64}, TArray<uintptr_t>{64}, TArray<uintptr_t>{64},
+                                                 TArray<uintptr_t>{64}, TArray<uintptr_t>{64}};
+    static_assert(PR_VIEW_CHAINS == 8, "one growth chunk per chain above");
     uint32_t drawStamp = 1;
 
     TArray<PrCollisionPoint> collisionPoints{10};
