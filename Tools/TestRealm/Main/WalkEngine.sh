@@ -44,6 +44,8 @@
 #   hover X Y      the pointer moved to window pixels X Y at 1280 x 720
 #                  (scaled) without a button, and kept there until the
 #                  step's picture is taken instead of resting
+#   hover PLACE    the same over the centre of a control as a screen last
+#                  logged it (as for click)
 #   wheel up|down N [X Y]  N notches of the mouse wheel (with the pointer moved to X Y
 #                    first; without, where it rests, at the top right)
 #   login          the login screen's account and password typed, then Enter
@@ -290,7 +292,12 @@ walk_act() {
       xdotool mouseup "$1"
       ;;
     hover)
-      walk_pointer_held="$(($1 * walk_width / 1280)) $(($2 * walk_height / 720))"
+      if [[ $1 =~ ^[0-9]+$ ]]; then
+        walk_pointer_held="$(($1 * walk_width / 1280)) $(($2 * walk_height / 720))"
+      else
+        walk_pointer_held=$(walk_place "$1")
+        [ -n "$walk_pointer_held" ] || walk_fail "no place logged for $1"
+      fi
       # shellcheck disable=SC2086
       xdotool mousemove $walk_pointer_held
       ;;
