@@ -97,6 +97,15 @@ namespace {
 // and graphics cannot start.
 constexpr unsigned kTextNo3dOutput = 59;
 constexpr uint32_t kUrlNo3dOutput = 1;
+// The game server's address for the connection indicator's tooltip.
+bool ProgramServerAddress(char16_t* out, unsigned chars) {
+    ExeAddr address;
+    if (!NetGameClientGetServerAddress(&address))
+        return false;
+    ExeAddrToString(&address, out, chars, 0);
+    return true;
+}
+
 // The HUD's child codes of the connection indicator and the clock.
 constexpr uint32_t kHudCodeConnStatus = 79;
 constexpr uint32_t kHudCodeClock = 16;
@@ -236,7 +245,11 @@ bool ProgramUiStart() {
     game.setCharacter = ProgramSetCharacter;
     game.isConnecting = ProgramIsConnecting;
     // The connection indicator shows downloads from the start, but not
-    // while the loading screen tracks them.
+    // while the loading screen tracks them. Its tooltip names the game
+    // server while connected; no latency is measured yet, so it shows no
+    // level and leaves that line out.
+    static const ConnStatusNet s_connNet = {nullptr, ProgramServerAddress};
+    ConnStatusSetNet(&s_connNet);
     ConnStatusSetEnabled(true);
     game.downloadStatusEnable = ConnStatusSetEnabled;
     UiGameSetHooks(game);
