@@ -38,14 +38,15 @@ inline MdlKeyPos MdlKeyFraction(const int32_t* times, uint32_t n, int32_t t) {
 uint32_t MdlKeyIndex(const int32_t* times, uint32_t n, int32_t t);
 
 // (1 - t) a + t s b with s = -1 when a.b < 0, normalised: exactly outside a
-// squared length of [0.9, 1.1], else by one Newton step.
+// squared length of [0.9, 1.1], else by one Newton step. It is computed as
+// a + t (s b - a), so equal keys (a held rotation) give the same quaternion
+// to the bit at every t, and a still model poses the same every frame.
 inline void MdlNlerp(float out[4], const float a[4], const float b[4], float t) {
     const float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
-    const float s = dot < 0 ? -t : t;
-    const float u = 1 - t;
+    const float s = dot < 0 ? -1.0f : 1.0f;
     float q[4];
     for (int i = 0; i < 4; ++i)
-        q[i] = u * a[i] + s * b[i];
+        q[i] = a[i] + t * (s * b[i] - a[i]);
     const float m = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
     float y;
     if (m > 1.1f || m < 0.9f) {

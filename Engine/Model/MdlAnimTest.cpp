@@ -14,7 +14,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -56,6 +58,30 @@ TEST(MdlAnimKeys, NlerpTakesTheShortWayAndNormalises) {
     const float x[4] = {1, 0, 0, 0}, y[4] = {0, 1, 0, 0};
     MdlNlerp(out, x, y, 0.5f);
     EXPECT_NEAR(out[0] * out[0] + out[1] * out[1], 1.0f, 1e-6f);
+}
+
+// A rotation held between two equal keys (a still track, or one key and its
+// negation) is the same to the bit at every fraction: a picture kept while
+// nothing moves is told apart by its parts' transforms, and a bit that
+// changed with the time drew a still backdrop again.
+TEST(MdlAnimKeys, EqualKeysGiveTheSameRotationAtEveryFraction) {
+    const float nearIdentity[4] = {2.3961e-5f, 2.3961e-5f, 2.3961e-5f, 0.99999999f};
+    const float turned[4] = {0.1f, 0.2f, 0.3f, std::sqrt(1 - 0.14f)};
+    for (const float* q : {nearIdentity, turned}) {
+        const float minus[4] = {-q[0], -q[1], -q[2], -q[3]};
+        for (const float* other : {q, static_cast<const float*>(minus)}) {
+            float first[4];
+            MdlNlerp(first, q, other, 0.0f);
+            for (int step = 1; step <= 1000; ++step) {
+                const float t = float(step) / 1000;
+                float out[4];
+                MdlNlerp(out, q, other, t);
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(first[i]))
+                        << "t " << t << " component " << i << (other == q ? " equal" : " negated");
+            }
+        }
+    }
 }
 
 TEST(MdlAnimKeys, TimeModIsNeverNegative) {

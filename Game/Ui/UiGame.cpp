@@ -267,6 +267,8 @@ void OnAgentInit(FrameId game) {
         CreateChild(game, UI_GAME_CHILD_SKILL_OFFER, 0, 0, 0);
     if (const FrameId stillLoading = Child(game, UI_GAME_CHILD_LOADING))
         FrameSend(stillLoading, LD_FRAME_MSG_FINISH, nullptr, nullptr);
+    if (s_hooks.downloadStatusEnable)
+        s_hooks.downloadStatusEnable(true);
     StoreDistrict();
     SndSetMusicState(kMusicStateNoMapMusic, 0);
     LogWrite(LOG_DEBUG, "Ui: entered the world");
@@ -279,6 +281,9 @@ void OnLoadingScreen(FrameId game, const void* data) {
     uint32_t words[3] = {};
     if (data)
         memcpy(words, data, sizeof(words));
+    // The loading screen tracks the downloads itself.
+    if (s_hooks.downloadStatusEnable)
+        s_hooks.downloadStatusEnable(false);
     FrameDestroyChildren(game);
     CreateChild(game, UI_GAME_CHILD_LOADING, kStyleFill, 0, reinterpret_cast<uintptr_t>(words));
     SetDownloadMode(game, DOWNLOAD_MODE_LOADING);

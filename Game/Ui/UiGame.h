@@ -90,6 +90,9 @@ struct UiGameHooks {
     // A travel or a connection of the mission client is under way: the end
     // of the old connection is then no way back to the pre-game screens.
     bool (*isConnecting)();
+    // Switches the connection indicator's download display: off while the
+    // loading screen tracks the downloads, on again once in the world.
+    void (*downloadStatusEnable)(bool on);
 };
 void UiGameSetHooks(const UiGameHooks& hooks);
 

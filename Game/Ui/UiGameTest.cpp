@@ -329,6 +329,28 @@ TEST_F(UiGameTest, TheMusicStateFollowsTheRoad) {
     EXPECT_EQ(SndGetMusicState(), 0);
 }
 
+// The connection indicator's download display is off while the loading
+// screen tracks the downloads (two trackers would end each other's span) and
+// on again once the world is entered.
+TEST_F(UiGameTest, TheDownloadDisplayIsOffWhileTheLoadingScreenShows) {
+    static std::vector<bool> switched;
+    switched.clear();
+    UiGameHooks hooks{};
+    hooks.downloadSetMode = RecordMode;
+    hooks.downloadStatusEnable = [](bool on) { switched.push_back(on); };
+    UiGameSetHooks(hooks);
+    UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, SceneProc);
+    UiGameSetScreenProc(UI_GAME_CHILD_LOADING, EmptyProc);
+    Create();
+    EXPECT_TRUE(switched.empty());
+    const uint32_t words[3] = {0x2000, 0, 0};
+    FrameBroadcast(UI_MSG_LOADING_SCREEN, const_cast<uint32_t*>(words), nullptr);
+    ASSERT_NE(FrameGetChild(m_game, UI_GAME_CHILD_LOADING), 0u);
+    EXPECT_EQ(switched, std::vector<bool>{false});
+    FrameBroadcast(UI_MSG_AGENT_INIT_REPORTING, nullptr, nullptr);
+    EXPECT_EQ(switched, (std::vector<bool>{false, true}));
+}
+
 // What the state machine asked of the mission client inside a game.
 struct InGame {
     static inline std::vector<UiTravelTarget> travels;

@@ -78,9 +78,13 @@
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/PreGame/UiPregame.h"
 #include "Game/Ui/UiApi.h"
+#include "Game/Ui/Store/ConnStatus.h"
+#include "Game/Ui/Store/ConnStatusFrame.h"
+#include "Game/Ui/Store/StClock.h"
 #include "Game/Ui/Store/StoreFrame.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/UiRoot.h"
 
 #include <cstdio>
@@ -93,6 +97,18 @@ namespace {
 // and graphics cannot start.
 constexpr unsigned kTextNo3dOutput = 59;
 constexpr uint32_t kUrlNo3dOutput = 1;
+// The game server's address for the connection indicator's tooltip.
+bool ProgramServerAddress(char16_t* out, unsigned chars) {
+    ExeAddr address;
+    if (!NetGameClientGetServerAddress(&address))
+        return false;
+    ExeAddrToString(&address, out, chars, 0);
+    return true;
+}
+
+// The HUD's child codes of the connection indicator and the clock.
+constexpr uint32_t kHudCodeConnStatus = 79;
+constexpr uint32_t kHudCodeClock = 16;
 
 // The adapter warning and the driver failure in the stand-alone alert
 // window: embedded texts 57 and 56 (the question), 58, with their pages.
@@ -228,6 +244,14 @@ bool ProgramUiStart() {
     game.travel = ProgramTravel;
     game.setCharacter = ProgramSetCharacter;
     game.isConnecting = ProgramIsConnecting;
+    // The connection indicator shows downloads from the start, but not
+    // while the loading screen tracks them. Its tooltip names the game
+    // server while connected; no latency is measured yet, so it shows no
+    // level and leaves that line out.
+    static const ConnStatusNet s_connNet = {nullptr, ProgramServerAddress};
+    ConnStatusSetNet(&s_connNet);
+    ConnStatusSetEnabled(true);
+    game.downloadStatusEnable = ConnStatusSetEnabled;
     UiGameSetHooks(game);
     CrScreenFrameInstall();
     // The select screen's "EditAcct" opens the account edit screen.
@@ -242,6 +266,11 @@ bool ProgramUiStart() {
     // controlled character; the walking keys walk it.
     MainViewInstall();
     GmHudInstall();
+    // The connection indicator in the pre-game corner and on the HUD (its
+    // table's row 30), the clock on the HUD (row 31).
+    UiPregameSetScreenProc(UI_PREGAME_CHILD_DOWNLOAD, ConnStatusProc);
+    GmViewRegisterHudProc(kHudCodeConnStatus, ConnStatusProc);
+    GmViewRegisterHudProc(kHudCodeClock, StClockProc);
     MainCombatInstall();
     MainCompassInstall();
     // A character's service offers open the service window.

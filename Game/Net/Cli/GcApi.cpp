@@ -749,6 +749,10 @@ void NetGameClientGetValueHistory(uint32_t* current, uint32_t* average) {
     GcGameCmdGetValue(current, average);
 }
 
+bool NetGameClientGetServerAddress(ExeAddr* out) {
+    return GcGameCmdGetServerAddress(out);
+}
+
 namespace {
 // A pair another module stores here and the UI root reads back; it is not
 // sent anywhere.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Base/Os/ExeAddr.h"
 #include "Base/Rtl/Exe/File.h"
 
 constexpr int32_t NET_PENDING = -1;
@@ -297,6 +298,8 @@ int32_t NetGameClientAuthCheck();
 // The game server's last reported value and the average of the reported
 // values up to the first zero (at most ten; 0 when the last is 0).
 void NetGameClientGetValueHistory(uint32_t* current, uint32_t* average);
+// The game server's address while connected to it (false: no connection).
+bool NetGameClientGetServerAddress(ExeAddr* out);
 // A number and a word that one module stores for another (the UI root
 // reads them back); they go nowhere else. Null outputs are skipped.
 void NetGameClientSetValuePair(float value, uint32_t word);

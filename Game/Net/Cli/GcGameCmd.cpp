@@ -37,6 +37,7 @@ struct GameState {
     uint8_t runId[16] = {};
     bool runIdSet = false;
     uint32_t values[GC_GAME_VALUE_HISTORY] = {};
+    ExeAddr address{};  // the server connected to last
     GcGameFacts facts;
     char16_t userAgent[128] = {};
     char16_t osLabel[16] = {};
@@ -151,6 +152,7 @@ void GcGameCmdConnect(uint32_t transId, const ExeAddr* address, uint32_t bytes, 
     ASSERTMSG(!s_game.transId, "!s_transId");
     s_game.transId = transId;
     s_game.status = 0;
+    s_game.address = address ? *address : ExeAddr{};
     GcConnGameConnect(GC_PROTOCOL_GAME, address, connectData, bytes);
 }
 
@@ -218,6 +220,14 @@ bool GcGameCmdIsConnecting() {
 
 bool GcGameCmdIsInGame() {
     return s_game.inGame;
+}
+
+bool GcGameCmdGetServerAddress(ExeAddr* out) {
+    // A connection left or closed (status set) may stay open a few seconds.
+    if (!s_game.conn || s_game.status != 0)
+        return false;
+    *out = s_game.address;
+    return true;
 }
 
 void GcGameCmdDisconnect(int32_t mode) {

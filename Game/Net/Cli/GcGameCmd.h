@@ -47,6 +47,9 @@ int32_t GcGameCmdGetStatus();
 bool GcGameCmdIsConnecting();
 // True between the end of the key exchange and the first disconnect.
 bool GcGameCmdIsInGame();
+// The game server's address while connected to it and not leaving (false:
+// none).
+bool GcGameCmdGetServerAddress(ExeAddr* out);
 // Mode 0: leave gracefully (message 0x8, the socket closes within 4 s);
 // positive: close at once; negative: send 0x8 and close at once.
 void GcGameCmdDisconnect(int32_t mode);

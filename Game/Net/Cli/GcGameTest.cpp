@@ -77,20 +77,30 @@ TEST(GcGame, SelectionConnectsToTheGameServerWhichGetsTheClientInformationAndThe
     ASSERT_TRUE(realm.StartGame());
     GameScenario scenario(realm);
     uint32_t closedStatus = 0xFFFFFFFF, current = 0, average = 0;
-    bool connectedAtValue = false;
+    bool connectedAtValue = false, addressAtValue = false, addressAfterClose = true;
+    ExeAddr address{};
     ASSERT_TRUE(scenario.Run([&](const GcTestEvent& event) {
         if (event.code == NET_EVENT_GAME_VALUE) {
             // The world start's ping and value came in; leave.
             GcGameCmdGetValue(&current, &average);
             connectedAtValue = GcGameCmdGetMsgConn() != nullptr && GcGameCmdIsInGame();
+            addressAtValue = NetGameClientGetServerAddress(&address);
             NetGameClientGameLeave();
         }
         if (event.code == NET_EVENT_GAME_CLOSED) {
             closedStatus = RecordOf<uint32_t>(event);
+            ExeAddr after{};
+            addressAfterClose = NetGameClientGetServerAddress(&after);
             return true;
         }
         return false;
     }));
+    // The server's address is known while connected, the selection's.
+    EXPECT_TRUE(addressAtValue);
+    ExeAddr selected;
+    memcpy(&selected, scenario.select.address, sizeof(selected));
+    EXPECT_TRUE(ExeAddrEqual(&address, &selected));
+    EXPECT_FALSE(addressAfterClose);
 
     EXPECT_EQ(scenario.select.error, 0u);
     EXPECT_EQ(std::u16string(scenario.select.name), u"Aria Swift");

@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameImageList.h"
@@ -13,6 +14,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Store/ConnStatus.h"
+#include "Game/Ui/UiPlaces.h"
 
 namespace {
 
@@ -35,9 +37,40 @@ int32_t DownloadIconProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
+// What the open tooltip says, for the log: the lines it has beside the
+// frame rate's.
+struct TipLines {
+    bool latency = false, address = false, amount = false, icon = false;
+};
+constexpr uint32_t kMsgGetTipLines = 0x7EC50C02;  // out: TipLines
+
+// The game's tooltip, which logs that it opened and with which lines (the
+// walks wait for it; the frame rate's number changes from run to run).
+int32_t TipProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_CREATE:
+            *static_cast<FrameClassCreateRec*>(data)->baseProc = UiTipProc;
+            return 0;
+        case FRAME_MSG_CREATE: {
+            TipLines lines;
+            if (const FrameId owner = FrameGetTooltipOwner())
+                FrameSend(owner, kMsgGetTipLines, nullptr, &lines);
+            LogWrite(LOG_DEBUG, "ConnStatus: the tooltip shows (frame rate%s%s%s; download icon %s)",
+                     lines.latency ? ", latency" : "", lines.address ? ", server" : "", lines.amount ? ", amount" : "",
+                     lines.icon ? "shown" : "hidden");
+            break;
+        }
+        default:
+            break;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
 class Indicator : public CtlInstance {
 public:
     ConnStatusState m_state;
+    TipLines m_tipLines;               // what the tooltip set last holds
+    int m_placeX = -1, m_placeY = -1;  // the centre last logged
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
         const FrameId icon = FrameCreate(hdr.frameId, 0x100, CONN_STATUS_CODE_ICON, DownloadIconProc, 0, u"Download");
@@ -55,7 +88,18 @@ public:
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         FrameSetRect(FrameGetChild(hdr.frameId, CONN_STATUS_CODE_ICON), {rec->x0, rec->y0},
                      {rec->x1 - rec->x0, rec->y1 - rec->y0});
-        return FrameCallBase(hdr, rec, nullptr);
+        const int32_t result = FrameCallBase(hdr, rec, nullptr);
+        LogPlace();
+        return result;
+    }
+    // The scripts that drive the client under a virtual display read where
+    // the indicator is ("ConnStatus: place DnStat 1184 16") when it moves.
+    void LogPlace() {
+        int x = 0, y = 0;
+        if (!UiPlaceCentre(m_frameId, &x, &y) || (x == m_placeX && y == m_placeY))
+            return;
+        m_placeX = x, m_placeY = y;
+        LogWrite(LOG_DEBUG, "ConnStatus: place DnStat %d %d", x, y);
     }
     int32_t OnRepaint(const FrameMsgHdr& hdr, FrameRepaintRec* rec) {
         if (rec && (rec->layers & 1) && s_levels && m_state.level < CONN_STATUS_NO_LEVEL)
@@ -76,8 +120,11 @@ public:
     }
     int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
         const ConnStatusTickResult result = ConnStatusTick(&m_state, rec ? rec->smoothed : 0);
-        if (result.iconChanged)
+        if (result.iconChanged) {
             FrameShow(FrameGetChild(hdr.frameId, CONN_STATUS_CODE_ICON), m_state.iconShown);
+            LogWrite(LOG_DEBUG, "ConnStatus: download icon %s", m_state.iconShown ? "shown" : "hidden");
+            m_tipLines.icon = m_state.iconShown;
+        }
         if (result.amountChanged)
             UpdateTip();
         return FrameCallBase(hdr, rec, nullptr);
@@ -109,9 +156,16 @@ public:
                                  {TextParam::Num(1, amount.numbers[0]), TextParam::Num(2, amount.numbers[1])});
             tip = Line(tip, TextEncode(kTextAmountLine, {TextParam::Coded(TEXT_PARAM_CODED1, text)}));
         }
-        FrameSetTooltip(m_frameId, 0, UiTipProc, uintptr_t(tip), uint32_t(TextCodedLength(tip) + 1) * sizeof(TextWord));
+        m_tipLines = {m_state.lastLatency || m_state.averageLatency, address[0] != 0, m_state.downloadBytes != 0,
+                      m_state.iconShown};
+        FrameSetTooltip(m_frameId, 0, TipProc, uintptr_t(tip), uint32_t(TextCodedLength(tip) + 1) * sizeof(TextWord));
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        if (hdr.msgId == kMsgGetTipLines) {
+            if (out)
+                *static_cast<TipLines*>(out) = m_tipLines;
+            return 0;
+        }
         if (hdr.msgId == CONN_STATUS_MSG_GET_LEVEL) {
             if (out)
                 *static_cast<uint32_t*>(out) = m_state.level;

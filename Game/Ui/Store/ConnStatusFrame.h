@@ -3,7 +3,8 @@
 // levels by latency), the download icon while data files arrive (held 3 s
 // after the amount last changed), and a tooltip with the frame rate, the
 // latency, the game server's address and the amount still to download.
-// Its decisions are ConnStatus.h's.
+// Its decisions are ConnStatus.h's. It logs where it is, when its icon shows
+// and hides, and which lines its tooltip holds when it opens.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"

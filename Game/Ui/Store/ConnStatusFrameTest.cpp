@@ -2,10 +2,16 @@
 // the level it draws and its download icon.
 #include "Game/Ui/Store/ConnStatusFrame.h"
 
+#include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Game/Ui/Store/ConnStatus.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +88,37 @@ TEST_F(ConnStatusFrameTest, TheDownloadIconShowsWhileFilesArriveAndThreeSecondsA
     EXPECT_TRUE(FrameIsShown(icon));
     Run(1.0f);
     EXPECT_FALSE(FrameIsShown(icon));
+}
+
+// The open tooltip logs which lines it holds (a walk waits for the line; the
+// frame rate's number differs from run to run): the latency once measured,
+// the server, the amount while files arrive, and whether the icon shows.
+TEST_F(ConnStatusFrameTest, ItsTooltipLogsTheLinesItShows) {
+    LogQueue* log = LogQueueCreate(0);
+    struct Case {
+        uint32_t latency;
+        bool downloading;
+        const char* line;
+    } const cases[] = {
+        {0, false, "ConnStatus: the tooltip shows (frame rate, server; download icon hidden)"},
+        {300, true, "ConnStatus: the tooltip shows (frame rate, latency, server, amount; download icon shown)"},
+    };
+    for (const Case& c : cases) {
+        g_last = g_average = c.latency;
+        g_active = c.downloading;
+        g_bytes = c.downloading ? 2048 : 0;
+        Advance(1.05f);
+        Run(0.1f);
+        FrameSetTooltipOwner(0);
+        Pass();
+        FrameSetTooltipOwner(m_indicator);
+        Advance(1.0f);
+        EXPECT_NE(FrameGetTooltipFrame(), 0u) << c.line;
+        const std::vector<std::string> lines = TestLogTake(log);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
+    }
+    FrameSetTooltipOwner(0);
+    LogQueueDestroy(log);
 }
 
 }  // namespace

@@ -164,9 +164,15 @@ TEST_P(StorePagesPictureTest, TheKeptBackdropLooksAsDrawn) {
     for (size_t i = 0; i < kept.size(); ++i)
         differing += (kept[i] & 0xFFFFFF) != (drawn[i] & 0xFFFFFF) ? 1 : 0;
     EXPECT_EQ(differing, 0u) << "after " << steps << " steps";
-    // It stays kept while nothing changes.
-    UiGlTestStep(m_device, 100, kClear);
-    EXPECT_TRUE(StoreFramePutKeptBackdrop(store));
+    // It stays kept while nothing changes, frame after frame at the frame
+    // rate's steps (the models' still animations once posed a bit apart now
+    // and then, and each such frame drew everything again).
+    unsigned drawnAgain = 0;
+    for (unsigned frame = 0; frame < 300; ++frame) {
+        UiGlTestStep(m_device, 16, kClear);
+        drawnAgain += StoreFramePutKeptBackdrop(store) ? 0 : 1;
+    }
+    EXPECT_EQ(drawnAgain, 0u) << "of 300 frames of a still backdrop";
 
     // The campaigns page: its colour and its model begin to change.
     FrameBroadcast(STORE_MSG_SET_CATEGORY, reinterpret_cast<void*>(uintptr_t(0)), nullptr);

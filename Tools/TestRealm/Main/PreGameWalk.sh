@@ -25,6 +25,12 @@
 # Escape on the open order list closes the list, and the select screen stays
 # (the same picture as before the list opened).
 #
+# The pointer over the connection indicator in the corner opens its tooltip,
+# awaited by the line it logs and not pictured: its first line is the frame
+# rate, which differs from run to run. (The indicator shows nothing while no
+# latency is measured and no files arrive, so it is in no picture once the
+# downloads are over.)
+#
 # The realm asks for Tobin Reed to be renamed before he plays, the account
 # has a bought rename left (but in the smallest window), and the realm
 # refuses the first delete (error 43, "The character could not be
@@ -59,6 +65,7 @@ login-refused  | key Return                               | Ui: error box for co
 login-again    | key Return; type @PASSWORD@              |                                   |
 licence        | key Return                               | Login: the licence text is shown  |
 char-select    | key Return                               | Character select: the select screen shows; Character select: store promotion; Character select: places logged |
+indicator      | hover DnStat                             | ConnStatus: the tooltip shows [(]frame rate | nopicture
 sort-open      | click Sort                               |                                   |
 char-select    | key Escape                               |                                   |
 sort-open      | click Sort                               |                                   | plain nosound

@@ -44,6 +44,8 @@
 #   hover X Y      the pointer moved to window pixels X Y at 1280 x 720
 #                  (scaled) without a button, and kept there until the
 #                  step's picture is taken instead of resting
+#   hover PLACE    the same over the centre of a control as a screen last
+#                  logged it (as for click)
 #   wheel up|down N [X Y]  N notches of the mouse wheel (with the pointer moved to X Y
 #                    first; without, where it rests, at the top right)
 #   login          the login screen's account and password typed, then Enter
@@ -290,7 +292,12 @@ walk_act() {
       xdotool mouseup "$1"
       ;;
     hover)
-      walk_pointer_held="$(($1 * walk_width / 1280)) $(($2 * walk_height / 720))"
+      if [[ $1 =~ ^[0-9]+$ ]]; then
+        walk_pointer_held="$(($1 * walk_width / 1280)) $(($2 * walk_height / 720))"
+      else
+        walk_pointer_held=$(walk_place "$1")
+        [ -n "$walk_pointer_held" ] || walk_fail "no place logged for $1"
+      fi
       # shellcheck disable=SC2086
       xdotool mousemove $walk_pointer_held
       ;;
@@ -343,6 +350,13 @@ walk_capture() {
   fi
 }
 
+# Whether the connection indicator's download icon is hidden (the last line
+# it logged about it, if any, says so).
+walk_downloads_quiet() {
+  [ "$({ grep -E '^Debug: ConnStatus: download icon (shown|hidden)$' "$walk_home/realm.err" || true; } | tail -n 1)" != \
+    "Debug: ConnStatus: download icon shown" ]
+}
+
 walk_picture() {
   local shot=$walk_shots/$step.png reference=$walk_references/$step.png
   local deadline=$((SECONDS + PICTURE_WAIT)) needed=2
@@ -357,14 +371,16 @@ walk_picture() {
   if [ "${HM_WALK_RENEW:-0}" = 1 ]; then
     # Settled: the same picture, within the pictures' tolerance, for two
     # seconds (a blinking caret or a running border stays within it; files
-    # arriving from the file server change more until then).
+    # arriving from the file server change more until then), with the
+    # connection indicator's download icon hidden: it shows while files
+    # arrive and for 3 s after, and is in no reference.
     mkdir -p "$walk_references"
     local last=$walk_shots/$step.last.png same=0
     walk_capture "$last"
     while [ $same -lt 4 ]; do
       sleep 0.5
       walk_capture "$shot"
-      if /usr/bin/python3 "$walk_here/../../PictureMatch.py" "$last" "$shot" >/dev/null; then
+      if walk_downloads_quiet && /usr/bin/python3 "$walk_here/../../PictureMatch.py" "$last" "$shot" >/dev/null; then
         same=$((same + 1))
       else
         same=0
