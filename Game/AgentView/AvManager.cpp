@@ -37,6 +37,13 @@ struct Cycle {
     std::vector<uint32_t> visited;  // oldest first
 };
 
+// A view near the ray that a pick leaves to its precise model test: its
+// slot and its priority.
+struct PreciseCandidate {
+    uint32_t at;
+    float priority;
+};
+
 struct Manager {
     bool running = false;
     std::vector<AvAgent*> table;
@@ -48,6 +55,7 @@ struct Manager {
     AvPickColumns pick;
     uint32_t pickSerial = 0;
     std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | far, the table's size
+    std::vector<PreciseCandidate> precise;  // a pick's scratch, in table order
     std::vector<AvAgent*> charList;
     std::vector<AvAgent*> otherList;
     Partition partition;
@@ -538,8 +546,7 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     s_m.underRay.clear();
     AvAgent* best = nullptr;
     float bestDist = maxDist;
-    AvAgent* fallback = nullptr;
-    float fallbackDist = maxDist;
+    s_m.precise.clear();
     const size_t views = s_m.table.size();
     const float acquireGrow = maxDist * kAcquireSlack;
     // The views lie apart in memory and every pick passes all of them: a
@@ -554,12 +561,21 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     // test is made only until a view is hit, and only over the models the
     // view drew this frame: a distant view that no earlier pick keeps under
     // the ray can change nothing when it drew nothing, and nothing either
-    // once a view is hit.
+    // once a view is hit. So the second pass only notes the views near the
+    // ray that miss their hit cylinder, and passes over the distant views no
+    // earlier pick keeps under the ray without reading them (they take part
+    // in nothing but the precise test); when it has found no cylinder hit,
+    // a third pass makes the precise test over both in table order.
     if (s_m.candidates.size() < views)
         s_m.candidates.resize(views);
     const size_t kept =
         AvPickScan(&s_m.pick, s_m.visStamp, s_m.pickSerial, acquireGrow, o, dir, s_m.candidates.data());
+    const auto idle = [](uint32_t candidate) {
+        return (candidate & 1) && s_m.pick.keptBy[candidate >> 1] != s_m.pickSerial;
+    };
     for (size_t k = 0; k < kept; ++k) {
+        if (idle(s_m.candidates[k]))
+            continue;
         const char* lines = reinterpret_cast<const char*>(s_m.table[s_m.candidates[k] >> 1]);
         for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
             __builtin_prefetch(lines + line);
@@ -567,8 +583,10 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     for (size_t k = 0; k < kept; ++k) {
         const size_t at = s_m.candidates[k] >> 1;
         const bool distant = s_m.candidates[k] & 1;
+        if (idle(s_m.candidates[k]))
+            continue;
         AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
-        if (!view || (distant && best && s_m.pick.keptBy[at] != s_m.pickSerial))
+        if (!view)
             continue;
         float priority = 0;
         if (!view->Matches(mask, &priority))
@@ -590,7 +608,27 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
             }
             continue;
         }
-        if (best)
+        if (!best && view->m_drawCount)
+            s_m.precise.push_back({uint32_t(at), priority});
+    }
+    if (best)
+        return best;
+    AvAgent* fallback = nullptr;
+    float fallbackDist = maxDist;
+    size_t noted = 0;
+    for (size_t k = 0; k < kept; ++k) {
+        const size_t at = s_m.candidates[k] >> 1;
+        AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
+        float priority = 0;
+        if (idle(s_m.candidates[k])) {
+            if (!view || !view->Matches(mask, &priority))
+                continue;
+        } else if (noted < s_m.precise.size() && s_m.precise[noted].at == at) {
+            priority = s_m.precise[noted++].priority;
+        } else {
+            continue;
+        }
+        if (!view || !view->m_drawCount)
             continue;
         bool hit = false;
         float e = fallbackDist;
@@ -604,7 +642,7 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
             }
         }
     }
-    return best ? best : fallback;
+    return fallback;
 }
 
 void AvClearUnderRay() {
