@@ -120,7 +120,7 @@ void DrawFrame(const Scene& s, const std::vector<HGrModel>& list) {
     if (!list.empty())
         GrDevDrawModels(s.device, uint32_t(list.size()), list.data(), 0);
     GrDevEndFrame(s.device);
-    benchmark::DoNotOptimize(RecDdiTakeCalls());
+    RecDdiReset();
 }
 
 void InstallWorld() {

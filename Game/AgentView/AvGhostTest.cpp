@@ -1,3 +1,5 @@
+#include "Base/Rtl/Handle.h"
+#include "Engine/Gr/GrModelScene.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvGhost.h"
@@ -137,6 +139,31 @@ TEST_F(AvModelTest, ModelViewsFadeAndDraw) {
     EXPECT_EQ(ManagerFindAgent(3)->Opacity(), 0);
     EXPECT_TRUE(ManagerFindAgent(1)->Flags() & AV_FLAG_DRAWN);
     EXPECT_FALSE(ManagerFindAgent(3)->Flags() & AV_FLAG_DRAWN);
+}
+
+TEST_F(AvModelTest, AFrameHoldsItsModelsUntilTheNextCollection) {
+    for (uint32_t agent = 1; agent <= 3; ++agent) {
+        HModel model = ModelCreateSimple(box.c_str(), {0, 0, 0});
+        AddAgent(agent, 100.0f * float(agent), 0, model);
+        ModelClose(model);
+    }
+    Frame();
+    const unsigned open = HandleCountOpen();
+    // Drawn again, the same models keep the references taken before.
+    Frame();
+    EXPECT_EQ(HandleCountOpen(), open);
+    const std::vector<HGrModel> list = Frame();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(HandleCountOpen(), open);
+    // A view gone before its frame is drawn leaves its model to the frame.
+    AvDestroyView(2);
+    for (HGrModel m : list)
+        EXPECT_NE(GrModelGetSubmodelCount(m), 0u);
+    EXPECT_EQ(Frame().size(), 2u);
+    EXPECT_LT(HandleCountOpen(), open);
+    const unsigned two = HandleCountOpen();
+    Frame();
+    EXPECT_EQ(HandleCountOpen(), two);
 }
 
 // The plain pick with models: every view passes both tests. The nearest

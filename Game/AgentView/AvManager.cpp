@@ -62,6 +62,7 @@ struct Manager {
     std::vector<AvAgent*> underRay;
     std::vector<HModel> release;
     std::vector<HGrModel> draw;  // references the manager keeps until the next collection
+    std::vector<HGrModel> drawKept;  // the last collection's, while the next one is made
     uint32_t visStamp = 0;
     Cycle cycle;
     uint32_t focusAgent = 0;
@@ -144,6 +145,7 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
     for (AvAgent* view : list) {
         const bool culled = !AvIsVisibleThisFrame(view);
         const size_t first = s_m.draw.size();
+        const size_t keptFirst = view->m_drawFirst, keptCount = view->m_drawCount;
         if (view->Render(culled, dt, &s_m.draw)) {
             view->m_drawFirst = uint32_t(first);
             view->m_drawCount = uint32_t(s_m.draw.size() - first);
@@ -152,9 +154,19 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
             view->m_drawFirst = view->m_drawCount = 0;
         }
         s_m.pick.drawn[view->Agent()] = view->m_drawCount != 0;
-        // The models' own handles may go with the view; the frame keeps its own.
-        for (size_t i = first; i < s_m.draw.size(); ++i)
-            s_m.draw[i] = GrModelDuplicate(s_m.draw[i]);
+        // The models' own handles may go with the view; the frame keeps its
+        // own. A model the view drew in the same place last time keeps the
+        // handle taken then (one to the same object).
+        for (size_t i = first; i < s_m.draw.size(); ++i) {
+            const size_t kept = keptFirst + (i - first);
+            HGrModel* last = i - first < keptCount && kept < s_m.drawKept.size() ? &s_m.drawKept[kept] : nullptr;
+            if (last && *last && HandleRecOf(*last)->object == HandleRecOf(s_m.draw[i])->object) {
+                s_m.draw[i] = *last;
+                *last = nullptr;
+            } else {
+                s_m.draw[i] = GrModelDuplicate(s_m.draw[i]);
+            }
+        }
     }
 }
 
@@ -479,10 +491,17 @@ bool AvIsVisibleThisFrame(const AvAgent* view) {
 }
 
 void AvManagerCollectDraw(float dt, std::vector<HGrModel>* drawList) {
-    CloseDrawArray();
+    // The last collection's references stay until the views have drawn
+    // again; those not taken over are closed.
+    s_m.drawKept.swap(s_m.draw);
+    s_m.draw.clear();
     MarkVisible(AvGetCameraEye());
     RenderList(s_m.charList, dt);
     RenderList(s_m.otherList, dt);
+    for (HGrModel m : s_m.drawKept)
+        if (m)
+            GrModelClose(m);
+    s_m.drawKept.clear();
     if (drawList)
         drawList->insert(drawList->end(), s_m.draw.begin(), s_m.draw.end());
 }
