@@ -72,6 +72,7 @@ struct Scene {
     std::vector<Plain> plain;           // the peer's instances
     HGrDevice device = nullptr;
     uint64_t frame = 0;
+    std::string folder, archive;  // the run's own, removed at its end
 };
 
 Scene* s_scene = nullptr;
@@ -203,9 +204,10 @@ Scene& Setup() {
         return *s_scene;
     s_scene = new Scene;
     Scene& s = *s_scene;
-    const std::string folder = "/tmp/hm_avview_bench_" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
-    const std::string archivePath = folder + "/Hm.dat";
+    s.folder = "/tmp/hm_avview_bench_" + std::to_string(getpid());
+    mkdir(s.folder.c_str(), 0700);
+    s.archive = s.folder + "/Hm.dat";
+    const std::string& archivePath = s.archive;
     const std::u16string wide(archivePath.begin(), archivePath.end());
     HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
     FileSetDefaultArchive(archive);
@@ -490,5 +492,9 @@ int main(int argc, char** argv) {
     PrintPicks();
     PrintAgreement();
     benchmark::Shutdown();
+    if (s_scene) {
+        unlink(s_scene->archive.c_str());
+        rmdir(s_scene->folder.c_str());
+    }
     return 0;
 }
