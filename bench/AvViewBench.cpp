@@ -1,8 +1,11 @@
-// Agent views: 500 views of the kit's wolf on flat ground (the recording
-// back-end), each frame the views' update and draw collection and 10 picks
-// through the screen, beside a plain loop that places, animates
-// (ModelUpdateRender) and cylinder-tests the same 500 instances along the
-// same 10 rays. Then the precise hit, a model's own triangles, beside
+// Agent views: 500 views of the kit's wolf and character figure on flat
+// ground, each frame the views' update and draw collection, the collected
+// models drawn on the recording back-end, and 10 picks through the screen of
+// which seven aim at agents; beside a plain loop that places, animates
+// (ModelUpdateRender), draws the same way and cylinder-tests the same 500
+// instances along the same 10 rays. Both sides play the same sequence on
+// their models. The run prints how many picks hit on each side and how many
+// name the same agent. Then the precise hit, a model's own triangles, beside
 // Embree over the same triangles on the same 1,000 random rays; the run
 // prints how many nearest hits agree.
 #include "BenchRatio.h"
@@ -11,10 +14,13 @@
 #include "Base/Rtl/FileId.h"
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Record/RecDdi.h"
 #include "Engine/Model/MdlInst.h"
+#include "Engine/Model/MdlMaterialSet.h"
 #include "Game/AgentView/AgentView.h"
 #include "Tools/Content/ContentModel.h"
 
@@ -35,6 +41,7 @@ namespace {
 
 constexpr uint32_t kViews = 500;
 constexpr uint32_t kPicks = 10;
+constexpr uint32_t kAimedPicks = 7;
 constexpr uint32_t kRays = 1000;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -42,6 +49,8 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // looks along +x; the screen's half extents at unit distance.
 constexpr MathVec3 kEye = {-400, 0, -200};
 constexpr float kTanX = 0.7f, kTanY = 0.4f;
+// Every fifth agent is a character figure, the others wolves.
+constexpr uint32_t kFigureEvery = 5;
 
 struct Agent {
     MathVec3 home;
@@ -49,12 +58,21 @@ struct Agent {
     MathVec2 dir;
 };
 
+// One instance the plain loop keeps: its model and its hit cylinder, read
+// from the model's bounds as the views read theirs.
+struct Plain {
+    HModel model;
+    float radius, height;
+};
+
 struct Scene {
     ContentModel wolf;
-    std::u16string path;
-    std::vector<Agent> agents;  // index = id - 1
-    std::vector<HModel> plain;  // the peer's instances
+    std::vector<std::u16string> paths;  // the wolf's, the figure's
+    std::vector<Agent> agents;          // index = id - 1
+    std::vector<Plain> plain;           // the peer's instances
+    HGrDevice device = nullptr;
     uint64_t frame = 0;
+    std::string folder, archive;  // the run's own, removed at its end
 };
 
 Scene* s_scene = nullptr;
@@ -77,8 +95,33 @@ MathVec3 RayDirection(MathVec2 screen) {
     return d;
 }
 
-MathVec2 PickPoint(uint32_t k) {
-    return {-0.8f + 0.16f * float(k), 0.05f * float(k % 3)};
+MathVec2 ScreenOf(const MathVec3& p) {
+    const float depth = p.x - kEye.x;
+    return {(p.y - kEye.y) / depth / kTanX, -(p.z - kEye.z) / depth / kTanY};
+}
+
+// Seven picks aim at the middle of an agent as it stands this frame (all
+// beyond the picks' near limit, some with others in front of them); three
+// pass above the herd.
+MathVec2 PickPoint(const Scene& s, uint32_t k) {
+    if (k < kAimedPicks) {
+        const Agent& a = s.agents[(60 + 67 * k) % kViews];
+        return ScreenOf({a.pos.x, a.pos.y, a.pos.z - 20});
+    }
+    return {-0.6f + 0.5f * float(k - kAimedPicks), 0.05f * float(k % 3)};
+}
+
+// The frame's models on the recording back-end, as the world frame hands
+// them over: each with the frame's transforms, one draw, the frame's end.
+// The recorded lines are dropped.
+void DrawFrame(const Scene& s, const std::vector<HGrModel>& list) {
+    for (HGrModel m : list)
+        GrModelCaptureTransform(m);
+    GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xff405068);
+    if (!list.empty())
+        GrDevDrawModels(s.device, uint32_t(list.size()), list.data(), 0);
+    GrDevEndFrame(s.device);
+    RecDdiReset();
 }
 
 void InstallWorld() {
@@ -122,14 +165,49 @@ void InstallWorld() {
     AvSetWorld(w);
 }
 
+bool StoreKitModel(const std::vector<ContentModel>& kit, const char* name, ContentModel* out, std::u16string* path) {
+    std::string error;
+    for (const ContentModel& m : kit) {
+        if (m.name != name)
+            continue;
+        std::vector<uint8_t> bytes;
+        if (!ContentModelWrite(m, &bytes, &error)) {
+            fprintf(stderr, "avviewbench: %s: %s\n", name, error.c_str());
+            return false;
+        }
+        HFile file = FileOpenStream(nullptr, m.fileId, 0, FILE_OPEN_WRITE, nullptr);
+        if (!file)
+            return false;
+        FileWrite(file, bytes.data(), uint32_t(bytes.size()));
+        HandleClose(HandleRecOf(file));
+        char16_t wide[FILE_ID_MAX_PATH];
+        FileIdToPath(m.fileId, wide);
+        *path = wide;
+        if (out)
+            *out = m;
+        return true;
+    }
+    fprintf(stderr, "avviewbench: the kit has no model %s\n", name);
+    return false;
+}
+
+HModel CreatePlaying(const std::u16string& path, const MathVec3& at) {
+    HModel model = ModelCreate(path.c_str(), at, MODEL_CREATE_NO_SOUNDS, nullptr);
+    if (!ModelIsReady(model))
+        fprintf(stderr, "avviewbench: a kit model is not ready\n");
+    ModelPlaySequence(model, 0, 2);
+    return model;
+}
+
 Scene& Setup() {
     if (s_scene)
         return *s_scene;
     s_scene = new Scene;
     Scene& s = *s_scene;
-    const std::string folder = "/tmp/hm_avview_bench_" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
-    const std::string archivePath = folder + "/Hm.dat";
+    s.folder = "/tmp/hm_avview_bench_" + std::to_string(getpid());
+    mkdir(s.folder.c_str(), 0700);
+    s.archive = s.folder + "/Hm.dat";
+    const std::string& archivePath = s.archive;
     const std::u16string wide(archivePath.begin(), archivePath.end());
     HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
     FileSetDefaultArchive(archive);
@@ -138,24 +216,24 @@ Scene& Setup() {
     std::string error;
     if (!ContentModelCollect(std::string(HM_SOURCE_DIR) + "/Content/Models", &kit, &error))
         fprintf(stderr, "avviewbench: %s\n", error.c_str());
-    for (const ContentModel& m : kit)
-        if (m.name == "grey_wolf")
-            s.wolf = m;
-    std::vector<uint8_t> bytes;
-    if (!ContentModelWrite(s.wolf, &bytes, &error))
-        fprintf(stderr, "avviewbench: %s\n", error.c_str());
-    if (HFile file = FileOpenStream(nullptr, s.wolf.fileId, 0, FILE_OPEN_WRITE, nullptr)) {
-        FileWrite(file, bytes.data(), uint32_t(bytes.size()));
-        HandleClose(HandleRecOf(file));
-    }
+    s.paths.resize(2);
+    StoreKitModel(kit, "grey_wolf", &s.wolf, &s.paths[0]);
+    StoreKitModel(kit, "doll_figure", nullptr, &s.paths[1]);
     GrDdiSetEntry(DDI_INTERFACE_GLES3, RecDdiExecute);
-    GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    s.device = GrDevCreate(DDI_INTERFACE_GLES3, 0, nullptr);
+    if (!s.device)
+        fprintf(stderr, "avviewbench: no device on the recording back-end\n");
     GrModelInstall();
-    char16_t name[FILE_ID_MAX_PATH];
-    FileIdToPath(s.wolf.fileId, name);
-    s.path = name;
+    // The kit's skins are not in the bench's archive: the models draw
+    // without waiting for them.
+    ModelAddMtlReadyRef(true);
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 2 * std::atan(kTanY), 6000, kTanX / kTanY,
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, kEye, {kEye.x + 1, kEye.y, kEye.z}, {0, 0, -1});
 
-    // A herd of 25 x 20 wolves 150 apart ahead of the camera.
+    // A herd of 25 x 20 agents 150 apart ahead of the camera.
     for (uint32_t i = 0; i < kViews; ++i)
         s.agents.push_back({{float(i / 20) * 150, float(i % 20) * 150 - 1425, 0}, {}, {1, 0}});
     MoveAgents(s);
@@ -163,16 +241,29 @@ Scene& Setup() {
     AvInit(AV_MAP_GAME);
     AvSetCamera(kEye, {0, 0, 0});
     for (uint32_t i = 0; i < kViews; ++i) {
-        HModel model = ModelCreate(name, s.agents[i].pos, MODEL_CREATE_NO_SOUNDS, nullptr);
-        if (!ModelIsReady(model))
-            fprintf(stderr, "avviewbench: the wolf is not ready\n");
+        const std::u16string& path = s.paths[i % kFigureEvery == kFigureEvery - 1 ? 1 : 0];
+        HModel model = CreatePlaying(path, s.agents[i].pos);
         AvCreateModelView(i + 1, AV_KIND_CHAR, model);
         ModelClose(model);
-        HModel peer = ModelCreate(name, s.agents[i].pos, MODEL_CREATE_NO_SOUNDS, nullptr);
-        ModelPlaySequence(peer, 0, 2);
-        s.plain.push_back(peer);
+        HModel peer = CreatePlaying(path, s.agents[i].pos);
+        float radius = 0, top = 0, bottom = 0;
+        ModelGetBoundsAxis(peer, 1, &radius, &top, &bottom);
+        s.plain.push_back({peer, radius, top - bottom});
     }
     return s;
+}
+
+uint32_t ViewPick(const Scene& s, uint32_t k) {
+    return AvPick(0xFFFFFFFFu, PickPoint(s, k));
+}
+
+void ViewFrame(Scene& s, std::vector<HGrModel>* list) {
+    MoveAgents(s);
+    AvSetCamera(kEye, {kEye.x + 1, kEye.y, kEye.z});
+    AvUpdate(kDt);
+    list->clear();
+    AvRender(kDt, list, nullptr, nullptr);
+    DrawFrame(s, *list);
 }
 
 void BM_AgentViews(benchmark::State& state) {
@@ -180,57 +271,87 @@ void BM_AgentViews(benchmark::State& state) {
     std::vector<HGrModel> list;
     uint64_t picked = 0;
     for (auto _ : state) {
-        MoveAgents(s);
-        AvSetCamera(kEye, {kEye.x + 1, kEye.y, kEye.z});
-        AvUpdate(kDt);
-        list.clear();
-        AvRender(kDt, &list, nullptr, nullptr);
+        ViewFrame(s, &list);
         for (uint32_t k = 0; k < kPicks; ++k)
-            picked += AvPick(0xFFFFFFFFu, PickPoint(k));
-        benchmark::DoNotOptimize(list.data());
+            picked += ViewPick(s, k);
     }
     benchmark::DoNotOptimize(picked);
     state.SetItemsProcessed(int64_t(state.iterations()) * kViews);
 }
 
-// The wolf's hit cylinder: radius and height of its kit skeleton.
-constexpr float kRadius = 16, kHeight = 45;
+// The nearest agent whose hit cylinder the ray meets (the higher id on equal
+// distances), as a plain loop over the instances.
+uint32_t PlainPick(const Scene& s, uint32_t k) {
+    const MathVec3 d = RayDirection(PickPoint(s, k));
+    float best = kInf;
+    uint32_t found = 0;
+    for (uint32_t i = 0; i < kViews; ++i) {
+        const MathVec3& p = s.agents[i].pos;
+        const Plain& m = s.plain[i];
+        float t0 = 0, t1 = 0;
+        if (!MathIntersectRayCircle2d(MathCircle{p.x, p.y, m.radius}, {kEye.x, kEye.y}, {d.x, d.y}, &t0, &t1))
+            continue;
+        // The 2-D parameter is the ray's own: d is a unit 3-D direction.
+        const float z0 = kEye.z + d.z * t0, z1 = kEye.z + d.z * t1;
+        const float top = p.z - m.height;
+        if ((z0 < top && z1 < top) || (z0 > p.z && z1 > p.z))
+            continue;
+        const float t = std::fmin(t0, t1);
+        if (t <= best) {
+            best = t;
+            found = i + 1;
+        }
+    }
+    return found;
+}
+
+void PlainFrame(Scene& s, std::vector<HGrModel>* list) {
+    MoveAgents(s);
+    list->clear();
+    for (uint32_t i = 0; i < kViews; ++i) {
+        const Agent& a = s.agents[i];
+        ModelSetPosition(s.plain[i].model, a.pos, {a.dir.x, a.dir.y, 0}, {0, 0, -1});
+        ModelUpdateRender(s.plain[i].model, kDt, list, 0);
+    }
+    DrawFrame(s, *list);
+}
 
 void BM_PlainLoop(benchmark::State& state) {
     Scene& s = Setup();
     std::vector<HGrModel> list;
     uint64_t picked = 0;
     for (auto _ : state) {
-        MoveAgents(s);
-        list.clear();
-        for (uint32_t i = 0; i < kViews; ++i) {
-            const Agent& a = s.agents[i];
-            ModelSetPosition(s.plain[i], a.pos, {a.dir.x, a.dir.y, 0}, {0, 0, -1});
-            ModelUpdateRender(s.plain[i], kDt, &list, 0);
-        }
-        for (uint32_t k = 0; k < kPicks; ++k) {
-            const MathVec3 d = RayDirection(PickPoint(k));
-            float best = kInf;
-            uint32_t found = 0;
-            for (uint32_t i = 0; i < kViews; ++i) {
-                const MathVec3& p = s.agents[i].pos;
-                float t0 = 0, t1 = 0;
-                if (!MathIntersectRayCircle2d(MathCircle{p.x, p.y, kRadius}, {kEye.x, kEye.y}, {d.x, d.y}, &t0, &t1))
-                    continue;
-                // The 2-D parameter is the ray's own: d is a unit 3-D direction.
-                const float t = t0;
-                const float z = kEye.z + d.z * t;
-                if (z <= p.z && z >= p.z - kHeight && t < best) {
-                    best = t;
-                    found = i + 1;
-                }
-            }
-            picked += found;
-        }
-        benchmark::DoNotOptimize(list.data());
+        PlainFrame(s, &list);
+        for (uint32_t k = 0; k < kPicks; ++k)
+            picked += PlainPick(s, k);
     }
     benchmark::DoNotOptimize(picked);
     state.SetItemsProcessed(int64_t(state.iterations()) * kViews);
+}
+
+// What both loops drew and picked over a few frames: the views' pick and the
+// plain one agree on every aimed pick but where a view's hover slack or near
+// limit decides otherwise.
+void PrintPicks() {
+    Scene& s = Setup();
+    std::vector<HGrModel> list;
+    uint32_t ours = 0, peer = 0, same = 0, drawnOurs = 0, drawnPeer = 0;
+    constexpr uint32_t kFrames = 20;
+    for (uint32_t f = 0; f < kFrames; ++f) {
+        ViewFrame(s, &list);
+        drawnOurs += uint32_t(list.size());
+        --s.frame;  // the plain loop sees the same frame
+        PlainFrame(s, &list);
+        drawnPeer += uint32_t(list.size());
+        for (uint32_t k = 0; k < kPicks; ++k) {
+            const uint32_t a = ViewPick(s, k), b = PlainPick(s, k);
+            ours += a != 0;
+            peer += b != 0;
+            same += a == b;
+        }
+    }
+    printf("views: %u models drawn a frame, the plain loop %u; picks hit %u and %u of %u, %u alike\n",
+           drawnOurs / kFrames, drawnPeer / kFrames, ours, peer, kFrames * kPicks, same);
 }
 
 // The precise hit --------------------------------------------------------------------
@@ -271,7 +392,7 @@ const Precise& PreciseSetup() {
         Scene& s = Setup();
         Precise r;
         // The wolf at the origin facing +y, as its file stands.
-        r.model = ModelCreate(s.path.c_str(), {0, 0, 0}, MODEL_CREATE_NO_SOUNDS, nullptr);
+        r.model = ModelCreate(s.paths[0].c_str(), {0, 0, 0}, MODEL_CREATE_NO_SOUNDS, nullptr);
         std::vector<HGrModel> list;
         ModelUpdateRender(r.model, 0, &list, 0);
         r.device = rtcNewDevice(nullptr);
@@ -368,7 +489,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("BM_AgentViews", "BM_PlainLoop");
     reporter.PrintSpeedRatio("BM_PreciseHit", "BM_EmbreeHit");
+    PrintPicks();
     PrintAgreement();
     benchmark::Shutdown();
+    if (s_scene) {
+        unlink(s_scene->archive.c_str());
+        rmdir(s_scene->folder.c_str());
+    }
     return 0;
 }

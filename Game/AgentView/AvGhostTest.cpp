@@ -1,9 +1,13 @@
+#include "Base/Rtl/Handle.h"
+#include "Engine/Gr/GrModelScene.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -135,6 +139,142 @@ TEST_F(AvModelTest, ModelViewsFadeAndDraw) {
     EXPECT_EQ(ManagerFindAgent(3)->Opacity(), 0);
     EXPECT_TRUE(ManagerFindAgent(1)->Flags() & AV_FLAG_DRAWN);
     EXPECT_FALSE(ManagerFindAgent(3)->Flags() & AV_FLAG_DRAWN);
+}
+
+TEST_F(AvModelTest, AFrameHoldsItsModelsUntilTheNextCollection) {
+    for (uint32_t agent = 1; agent <= 3; ++agent) {
+        HModel model = ModelCreateSimple(box.c_str(), {0, 0, 0});
+        AddAgent(agent, 100.0f * float(agent), 0, model);
+        ModelClose(model);
+    }
+    Frame();
+    const unsigned open = HandleCountOpen();
+    // Drawn again, the same models keep the references taken before.
+    Frame();
+    EXPECT_EQ(HandleCountOpen(), open);
+    const std::vector<HGrModel> list = Frame();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(HandleCountOpen(), open);
+    // A view gone before its frame is drawn leaves its model to the frame.
+    AvDestroyView(2);
+    for (HGrModel m : list)
+        EXPECT_NE(GrModelGetSubmodelCount(m), 0u);
+    EXPECT_EQ(Frame().size(), 2u);
+    EXPECT_LT(HandleCountOpen(), open);
+    const unsigned two = HandleCountOpen();
+    Frame();
+    EXPECT_EQ(HandleCountOpen(), two);
+}
+
+// The plain pick with models: every view passes both tests. The nearest
+// hit cylinder beyond 500 (no focus), ties to the higher id; without one,
+// the nearest precise model hit beyond 20, ties to the higher id.
+uint32_t PlainModelPick(uint32_t maxId, MathVec2 screen, bool* byModel) {
+    MathVec3 o, far;
+    AvGetWorld().screenRay(screen, &o, &far);
+    MathVec3 dir = {far.x - o.x, far.y - o.y, far.z - o.z};
+    MathNormalize3(&dir);
+    constexpr float kMaxDist = 5000;
+    uint32_t best = 0, fallback = 0;
+    float bestDist = kMaxDist, fallbackDist = kMaxDist;
+    for (uint32_t id = 1; id <= maxId; ++id) {
+        AvAgent* view = ManagerFindAgent(id);
+        if (!view || !AvIsVisibleThisFrame(view))
+            continue;
+        float d = bestDist;
+        if (view->HitTest(o, dir, &d)) {
+            if (d > 500 && d <= bestDist) {
+                best = id;
+                bestDist = d;
+            }
+            continue;
+        }
+        float e = fallbackDist;
+        if (view->Model() && view->RayHitsModel(ModelGetGrModel(view->Model()), o, dir, &e) && e > 20 &&
+            e <= fallbackDist) {
+            fallback = id;
+            fallbackDist = e;
+        }
+    }
+    *byModel = !best && fallback;
+    return best ? best : fallback;
+}
+
+// A pole 500 long about a hit cylinder of radius 10.
+ContentModel PoleModel() {
+    ContentModel model;
+    std::string error;
+    EXPECT_TRUE(ContentModelParse("model pole 0x100950\ntextures 0x100100\ngeometry sig=0x10 vis=0x20 class=0\n"
+                                  "layered blend=0 shading=0 value=0 ps=0\nshader flags=0x1 set=0 op=0 tex=0\n"
+                                  "geoset material=0 sets=1\nbox -6 -250 0  6 250 -12\n"
+                                  "skeleton sig=0x10 vis=0x20 flags=0x2\ncylinder 1 10 12 0\nbone 0 0 0 0\n"
+                                  "sequence 1 0 100000 0 0 0 1\n",
+                                  &model, &error))
+        << error;
+    return model;
+}
+
+TEST_F(AvModelTest, PickFallsBackToTheNearestModelOnlyWithoutACylinderHit) {
+    // A wolf's hit cylinder (radius 36) holds its body; rays that pass it
+    // beside the snout or the tail, or under it, meet the model only (the
+    // precise test widens with the distance). A pole's ends lie far beyond
+    // its cylinder, where no cylinder test looks.
+    const std::u16string wolf = Store("grey_wolf");
+    const std::u16string pole = StoreModel(PoleModel());
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    uint32_t byModel = 0, byCylinder = 0, byFarModel = 0;
+    for (int scene = 0; scene < 20; ++scene) {
+        AvShutdown();
+        AvInit(AV_MAP_GAME);
+        world.agents.clear();
+        constexpr uint32_t kMaxId = 40;
+        for (uint32_t id = 1; id <= kMaxId; ++id) {
+            if (unit(rng) < 0.2f)
+                continue;
+            const float angle = unit(rng) * 6.2831853f;
+            AvFakeAgent a;
+            a.point = {200 + unit(rng) * 4000, (unit(rng) - 0.5f) * 1200, 0, 0};
+            a.direction = {std::cos(angle), std::sin(angle)};
+            world.agents[id] = a;
+            // A few poles and views without a model (the cylinder alone).
+            const float kind = unit(rng);
+            HModel model = kind < 0.1f   ? nullptr
+                           : kind < 0.2f ? ModelCreateSimple(pole.c_str(), {a.point.x, a.point.y, 0})
+                                         : ModelCreateSimple(wolf.c_str(), {a.point.x, a.point.y, 0});
+            ASSERT_TRUE(AvCreateModelView(id, AV_KIND_CHAR, model));
+            if (model)
+                ModelClose(model);
+        }
+        world.eye = {0, (unit(rng) - 0.5f) * 200, -30 - unit(rng) * 100};
+        AvSetCamera(world.eye, {world.eye.x + 1, world.eye.y, world.eye.z});
+        Frame();
+        for (int ray = 0; ray < 100; ++ray) {
+            MathVec2 screen = {(unit(rng) - 0.5f) * 0.8f, (unit(rng) - 0.5f) * 0.2f};
+            // Every other ray aims beside a view along its facing: at a
+            // wolf's head or tail, or along a pole.
+            const auto aimed = world.agents.find(1 + uint32_t(unit(rng) * kMaxId));
+            if (ray % 2 && aimed != world.agents.end()) {
+                const AvFakeAgent& a = aimed->second;
+                const float along = (unit(rng) < 0.5f ? 1 : -1) * (38 + unit(rng) * 200);
+                const float z = -0.5f * ManagerFindAgent(aimed->first)->Height();
+                const MathVec3 r = {a.point.x + a.direction.x * along - world.eye.x,
+                                    a.point.y + a.direction.y * along - world.eye.y, z - world.eye.z};
+                screen = {r.y / r.x, -r.z / r.x};
+            }
+            bool model = false;
+            const uint32_t expected = PlainModelPick(kMaxId, screen, &model);
+            byModel += model;
+            byCylinder += expected && !model;
+            byFarModel += model && ManagerFindAgent(expected)->Radius() < 20;
+            AvClearUnderRay();
+            EXPECT_EQ(AvPick(0xFFFFFFFFu, screen), expected) << scene << " " << ray;
+        }
+    }
+    // Every way of deciding is exercised.
+    EXPECT_GT(byModel, 20u);
+    EXPECT_GT(byCylinder, 20u);
+    EXPECT_GT(byFarModel, 5u);
 }
 
 }  // namespace

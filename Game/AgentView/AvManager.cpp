@@ -37,6 +37,13 @@ struct Cycle {
     std::vector<uint32_t> visited;  // oldest first
 };
 
+// A view near the ray that a pick leaves to its precise model test: its
+// slot and its priority.
+struct PreciseCandidate {
+    uint32_t at;
+    float priority;
+};
+
 struct Manager {
     bool running = false;
     std::vector<AvAgent*> table;
@@ -48,12 +55,14 @@ struct Manager {
     AvPickColumns pick;
     uint32_t pickSerial = 0;
     std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | far, the table's size
+    std::vector<PreciseCandidate> precise;  // a pick's scratch, in table order
     std::vector<AvAgent*> charList;
     std::vector<AvAgent*> otherList;
     Partition partition;
     std::vector<AvAgent*> underRay;
     std::vector<HModel> release;
     std::vector<HGrModel> draw;  // references the manager keeps until the next collection
+    std::vector<HGrModel> drawKept;  // the last collection's, while the next one is made
     uint32_t visStamp = 0;
     Cycle cycle;
     uint32_t focusAgent = 0;
@@ -136,6 +145,7 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
     for (AvAgent* view : list) {
         const bool culled = !AvIsVisibleThisFrame(view);
         const size_t first = s_m.draw.size();
+        const size_t keptFirst = view->m_drawFirst, keptCount = view->m_drawCount;
         if (view->Render(culled, dt, &s_m.draw)) {
             view->m_drawFirst = uint32_t(first);
             view->m_drawCount = uint32_t(s_m.draw.size() - first);
@@ -144,9 +154,19 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
             view->m_drawFirst = view->m_drawCount = 0;
         }
         s_m.pick.drawn[view->Agent()] = view->m_drawCount != 0;
-        // The models' own handles may go with the view; the frame keeps its own.
-        for (size_t i = first; i < s_m.draw.size(); ++i)
-            s_m.draw[i] = GrModelDuplicate(s_m.draw[i]);
+        // The models' own handles may go with the view; the frame keeps its
+        // own. A model the view drew in the same place last time keeps the
+        // handle taken then (one to the same object).
+        for (size_t i = first; i < s_m.draw.size(); ++i) {
+            const size_t kept = keptFirst + (i - first);
+            HGrModel* last = i - first < keptCount && kept < s_m.drawKept.size() ? &s_m.drawKept[kept] : nullptr;
+            if (last && *last && HandleRecOf(*last)->object == HandleRecOf(s_m.draw[i])->object) {
+                s_m.draw[i] = *last;
+                *last = nullptr;
+            } else {
+                s_m.draw[i] = GrModelDuplicate(s_m.draw[i]);
+            }
+        }
     }
 }
 
@@ -471,10 +491,17 @@ bool AvIsVisibleThisFrame(const AvAgent* view) {
 }
 
 void AvManagerCollectDraw(float dt, std::vector<HGrModel>* drawList) {
-    CloseDrawArray();
+    // The last collection's references stay until the views have drawn
+    // again; those not taken over are closed.
+    s_m.drawKept.swap(s_m.draw);
+    s_m.draw.clear();
     MarkVisible(AvGetCameraEye());
     RenderList(s_m.charList, dt);
     RenderList(s_m.otherList, dt);
+    for (HGrModel m : s_m.drawKept)
+        if (m)
+            GrModelClose(m);
+    s_m.drawKept.clear();
     if (drawList)
         drawList->insert(drawList->end(), s_m.draw.begin(), s_m.draw.end());
 }
@@ -538,8 +565,7 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     s_m.underRay.clear();
     AvAgent* best = nullptr;
     float bestDist = maxDist;
-    AvAgent* fallback = nullptr;
-    float fallbackDist = maxDist;
+    s_m.precise.clear();
     const size_t views = s_m.table.size();
     const float acquireGrow = maxDist * kAcquireSlack;
     // The views lie apart in memory and every pick passes all of them: a
@@ -554,12 +580,21 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     // test is made only until a view is hit, and only over the models the
     // view drew this frame: a distant view that no earlier pick keeps under
     // the ray can change nothing when it drew nothing, and nothing either
-    // once a view is hit.
+    // once a view is hit. So the second pass only notes the views near the
+    // ray that miss their hit cylinder, and passes over the distant views no
+    // earlier pick keeps under the ray without reading them (they take part
+    // in nothing but the precise test); when it has found no cylinder hit,
+    // a third pass makes the precise test over both in table order.
     if (s_m.candidates.size() < views)
         s_m.candidates.resize(views);
     const size_t kept =
         AvPickScan(&s_m.pick, s_m.visStamp, s_m.pickSerial, acquireGrow, o, dir, s_m.candidates.data());
+    const auto idle = [](uint32_t candidate) {
+        return (candidate & 1) && s_m.pick.keptBy[candidate >> 1] != s_m.pickSerial;
+    };
     for (size_t k = 0; k < kept; ++k) {
+        if (idle(s_m.candidates[k]))
+            continue;
         const char* lines = reinterpret_cast<const char*>(s_m.table[s_m.candidates[k] >> 1]);
         for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
             __builtin_prefetch(lines + line);
@@ -567,8 +602,10 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     for (size_t k = 0; k < kept; ++k) {
         const size_t at = s_m.candidates[k] >> 1;
         const bool distant = s_m.candidates[k] & 1;
+        if (idle(s_m.candidates[k]))
+            continue;
         AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
-        if (!view || (distant && best && s_m.pick.keptBy[at] != s_m.pickSerial))
+        if (!view)
             continue;
         float priority = 0;
         if (!view->Matches(mask, &priority))
@@ -590,7 +627,27 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
             }
             continue;
         }
-        if (best)
+        if (!best && view->m_drawCount)
+            s_m.precise.push_back({uint32_t(at), priority});
+    }
+    if (best)
+        return best;
+    AvAgent* fallback = nullptr;
+    float fallbackDist = maxDist;
+    size_t noted = 0;
+    for (size_t k = 0; k < kept; ++k) {
+        const size_t at = s_m.candidates[k] >> 1;
+        AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
+        float priority = 0;
+        if (idle(s_m.candidates[k])) {
+            if (!view || !view->Matches(mask, &priority))
+                continue;
+        } else if (noted < s_m.precise.size() && s_m.precise[noted].at == at) {
+            priority = s_m.precise[noted++].priority;
+        } else {
+            continue;
+        }
+        if (!view || !view->m_drawCount)
             continue;
         bool hit = false;
         float e = fallbackDist;
@@ -604,7 +661,7 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
             }
         }
     }
-    return best ? best : fallback;
+    return fallback;
 }
 
 void AvClearUnderRay() {
