@@ -151,6 +151,18 @@ TEST_F(GmSkCaptureTest, CaptureOnlyOfAnUnownedSkillOfAnAllowedCampaign) {
     EXPECT_EQ(s_sent, (std::vector<std::string>{"91 6"}));
 }
 
+// Shown, the window still waits for the player's choice: no skill is
+// chosen for them, so Capture stays disabled.
+TEST_F(GmSkCaptureTest, ShownTheWindowChoosesNoSkillForThePlayer) {
+    const FrameId w = Open({900}, {6});
+    Pass();
+    Pass();
+    GmCtlSkListEntryRec selection{};
+    FrameSend(Skills(w), GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selection);
+    EXPECT_EQ(selection.skillId, 0u);
+    EXPECT_FALSE(FrameIsEnabled(CaptureButton(w)));
+}
+
 TEST_F(GmSkCaptureTest, ASkillLearnedMeanwhileBecomesOwned) {
     const FrameId w = Open({900}, {6});
     FrameSend(Skills(w), GM_CTL_SKILL_LIST_MSG_SELECT, Value(6), nullptr);

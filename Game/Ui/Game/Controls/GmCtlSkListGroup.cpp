@@ -130,7 +130,6 @@ public:
     bool m_headerStale = false;  // the count changed since the header was renewed
     // The first entry is to be selected once the entries are frames: which
     // entry is first follows from the names their frames decode.
-    bool m_selectFirst = false;
 
     FrameId Header() const { return FrameGetChild(m_frameId, GM_CTL_SKILL_GROUP_CODE_HEADER); }
     FrameId Entries() const { return FrameGetChild(m_frameId, GM_CTL_SKILL_GROUP_CODE_ENTRIES); }
@@ -172,7 +171,6 @@ public:
         m_records.clear();
         m_recordCopies.clear();
         m_copiesCounted = true;
-        m_selectFirst = false;
         m_entryCount = 0;
         m_sortCode = param.sortCode;
         m_title = param.title ? param.title : u"";
@@ -270,10 +268,6 @@ public:
             if (!FrameIsValid(self))
                 return;
         }
-        if (m_selectFirst) {
-            m_selectFirst = false;
-            SelectFirst();
-        }
     }
 
     void SelectFirst() {
@@ -307,7 +301,6 @@ public:
     void TakeOutRecords(std::vector<GmCtlSkListGroupRecord>* taken) {
         ASSERTMSG(!m_framed, "a group holding frames hands them out as frames");
         taken->insert(taken->end(), m_records.begin(), m_records.end());
-        m_selectFirst = false;
         m_records.clear();
         m_recordCopies.clear();
         m_copiesCounted = true;
@@ -535,14 +528,18 @@ public:
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         switch (hdr.msgId) {
         case GM_CTL_SKILL_GROUP_MSG_CLEAR_SELECTION:
-            m_selectFirst = false;
             CtlFrameListClearSelection(Entries());
             return 1;
         case GM_CTL_SKILL_GROUP_MSG_SELECT_FIRST:
+            // Selecting a group selects its first entry at once, as it did
+            // while every entry was a frame; an empty group selects nothing.
+            if (!m_records.empty()) {
+                MakeFrames();
+                if (!FrameIsValid(hdr.frameId))
+                    return 1;
+            }
             if (m_framed)
                 SelectFirst();
-            else
-                m_selectFirst = true;
             return 1;
         case GM_CTL_SKILL_GROUP_MSG_ADD:
             ASSERTMSG(data, "entry");

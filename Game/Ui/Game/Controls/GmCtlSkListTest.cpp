@@ -298,16 +298,50 @@ TEST_F(GmCtlSkListTest, ARegroupedListShowsWhatAListFilledUnderItsGroupingShows)
             Add(filled, id);
         settle();
         EXPECT_EQ(shown(early), shown(filled)) << sort;
-        // Both select, once shown, the first entry of the group of the
-        // entry added first.
+        // Neither has chosen a skill for the player.
         GmCtlSkListEntryRec selected[2] = {};
         FrameSend(early, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selected[0]);
         FrameSend(filled, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selected[1]);
-        EXPECT_NE(selected[1].skillId, 0u) << sort;
-        EXPECT_EQ(selected[0].skillId, selected[1].skillId) << sort;
+        EXPECT_EQ(selected[1].skillId, 0u) << sort;
+        EXPECT_EQ(selected[0].skillId, 0u) << sort;
         FrameDestroy(filled);
         FrameDestroy(early);
     }
+}
+
+// Filling selects no entry: the first group is selected while it is still
+// empty, so nothing is chosen until the player or the owner chooses, and
+// showing the list changes nothing of that.
+TEST_F(GmCtlSkListTest, AFilledListSelectsNothingWhenShown) {
+    const FrameId list = MakeList();
+    for (uint32_t id : {4u, 2u, 1u, 3u})
+        Add(list, id);
+    TakeNotices();
+    Pass();
+    Pass();
+    GmCtlSkListEntryRec selection{};
+    FrameSend(list, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selection);
+    EXPECT_EQ(selection.skillId, 0u);
+    for (const CtlNotice& n : m_notices)
+        EXPECT_NE(n.notifyId, uint32_t(GM_CTL_SKILL_LIST_NOTIFY_SELECTION)) << "no selection reported";
+}
+
+// Selecting a skill of a list not yet shown tells the owner once, of that
+// skill, and of no other entry on the way.
+TEST_F(GmCtlSkListTest, SelectingBeforeTheListIsShownNotifiesOnce) {
+    s_sort = SKILL_LIST_SORT_ELITE;  // one group holds them all
+    const FrameId list = MakeList();
+    for (uint32_t id : {1u, 2u, 3u, 4u})
+        Add(list, id);
+    TakeNotices();
+    FrameSend(list, GM_CTL_SKILL_LIST_MSG_SELECT, Value(3), nullptr);
+    size_t selections = 0;
+    for (const CtlNotice& n : m_notices)
+        selections += n.notifyId == GM_CTL_SKILL_LIST_NOTIFY_SELECTION;
+    EXPECT_EQ(selections, 1u);
+    GmCtlSkListEntryRec selection{};
+    FrameSend(list, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selection);
+    EXPECT_EQ(selection.skillId, 3u);
 }
 
 TEST_F(GmCtlSkListTest, RemovingTheLastCopyRemovesItsGroupAndUnknownIdsAreLeftOut) {
