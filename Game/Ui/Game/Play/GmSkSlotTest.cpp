@@ -210,6 +210,27 @@ TEST_F(GmSkSlotTest, TheSlotsShowTheAgentsHotkeysAndFollowTheBar) {
     EXPECT_EQ(Shown(3), m_other);
 }
 
+// The heads-up bar learns the controlled agent as the game view tells its
+// elements: a record whose first word is the agent.
+TEST_F(GmSkSlotTest, TheHeadsUpBarTakesTheAgentFromTheViewsRecord) {
+    const FrameId parent = MakeParent({0, 200}, {600, 64});
+    const FrameId hud = Make(parent, GmSkBarHudProc, GM_SK_SLOT_STYLE_USE_ON_CLICK, GM_SK_BAR_HUD_CODE, {0, 0},
+                             {600, 64});
+    uint32_t words[4] = {kPlayer, 0, 0, 0};
+    FrameSend(hud, GM_SK_BAR_MSG_SET_AGENT, words, nullptr);
+    Pass();
+    const GmCtlSkImageState state = GmCtlSkImageGetState(Image(FrameGetChild(hud, 0)));
+    EXPECT_EQ(state.agent, kPlayer);
+    EXPECT_EQ(state.skill, m_skill);
+    EXPECT_EQ(state.hotkey, GM_SK_SLOT_KEY_ACTION_FIRST) << "the controlled character's key label";
+    // 600 x 64: one row of 64-unit slots.
+    const MathRect r = FrameGetOuterRect(FrameGetChild(hud, 7));
+    EXPECT_FLOAT_EQ(r.x1 - r.x0, 64);
+    EXPECT_FLOAT_EQ(r.x0, 7 * 64);
+    FrameSend(hud, GM_SK_BAR_MSG_SET_AGENT, nullptr, nullptr);
+    EXPECT_EQ(GmCtlSkImageGetState(Image(FrameGetChild(hud, 0))).skill, 0u) << "no record: no agent";
+}
+
 // What a skill dragged over a slot does, by where it comes from and the
 // map: the drop result the slot answers and the request a drop makes.
 TEST_F(GmSkSlotTest, DragsOverASlotByTheirSourceAndTheMap) {

@@ -40,6 +40,7 @@
 #include "Game/Ui/Game/Play/GmSkSlot.h"
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
 #include "Game/Ui/Game/View/GmContext.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -134,6 +135,7 @@ protected:
         GmViewTest::TearDown();
         GmSkWindowsUninstall();
         GmDeckBuilderSetSkillBar(nullptr);
+        GmViewRegisterHudProc(GM_SK_BAR_HUD_CODE, nullptr);
         GmSkSlotSetWorld(GmSkSlotWorld{});
         CharCliSetWorld(CharCliWorld{});
         GmContextDestroy();
