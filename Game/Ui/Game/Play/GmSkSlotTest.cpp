@@ -210,6 +210,21 @@ TEST_F(GmSkSlotTest, TheSlotsShowTheAgentsHotkeysAndFollowTheBar) {
     EXPECT_EQ(Shown(3), m_other);
 }
 
+// The pointer over a slot lights it only while it holds a skill; leaving
+// puts the light out.
+TEST_F(GmSkSlotTest, ThePointerLightsOnlyASlotWithASkill) {
+    struct Case {
+        uint32_t hotkey;
+        bool lit;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        FrameSendSys(Slot(c.hotkey), FRAME_MSG_MOUSE_OVER, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+        EXPECT_EQ(FrameGetChild(Image(Slot(c.hotkey)), GM_CTL_SK_CHILD_HOVER) != 0, c.lit) << c.hotkey;
+        FrameSendSys(Slot(c.hotkey), FRAME_MSG_MOUSE_OVER, nullptr, nullptr);
+        EXPECT_EQ(FrameGetChild(Image(Slot(c.hotkey)), GM_CTL_SK_CHILD_HOVER), 0u) << c.hotkey;
+    }
+}
+
 // The heads-up bar learns the controlled agent as the game view tells its
 // elements: a record whose first word is the agent.
 TEST_F(GmSkSlotTest, TheHeadsUpBarTakesTheAgentFromTheViewsRecord) {
