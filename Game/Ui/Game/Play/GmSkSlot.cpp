@@ -219,7 +219,14 @@ public:
                 call(W().heroUse);
                 break;
             case GmSkPress::Use:
-                call(W().useHotkey);
+                // Only the controlled character's own hotkeys are used: a
+                // slot may still show another agent's bar when the server
+                // gave the player another character.
+                if (W().isControlled && W().isControlled(m_agent))
+                    call(W().useHotkey);
+                else
+                    LogWrite(LOG_DEBUG, "Skill bar: hotkey %u of agent %u is not the controlled character's; not used",
+                             m_hotkey, m_agent);
                 break;
             case GmSkPress::Drag:
                 StartDrag(rec->button);
@@ -428,15 +435,7 @@ uint32_t DefaultAdrenaline(uint32_t agent, uint32_t hotkey) {
 bool DefaultCallKey() {
     return GmSkWorldGet().callKeyDown && GmSkWorldGet().callKeyDown();
 }
-// Only the controlled character's own hotkeys are used: a slot may still
-// show another agent's bar when the server gave the player another
-// character.
 void DefaultUse(uint32_t agent, uint32_t hotkey) {
-    if (!DefaultIsControlled(agent)) {
-        LogWrite(LOG_DEBUG, "Skill bar: hotkey %u of agent %u is not the controlled character's; not used", hotkey,
-                 agent);
-        return;
-    }
     GmSkUseHotkey(agent, hotkey);
 }
 void DefaultHeroUse(uint32_t agent, uint32_t hotkey) {

@@ -62,8 +62,11 @@ int32_t ToggleKeyProc(const FrameMsgHdr& hdr, void* data, void* out) {
 GmSkSlotWorld World() {
     GmSkSlotWorld w;
     w.getHotkey = [](uint32_t agent, uint32_t hotkey, uint32_t* skill, uint32_t* copy) {
-        *skill = agent == kPlayer ? f->bar[hotkey][0] : agent == kHero ? f->heroBar[hotkey] : 0;
-        *copy = agent == kPlayer ? f->bar[hotkey][1] : 0;
+        // Another agent (neither the controlled character nor a hero) has
+        // the player's bar.
+        const bool own = agent == kPlayer || agent == kOther;
+        *skill = own ? f->bar[hotkey][0] : agent == kHero ? f->heroBar[hotkey] : 0;
+        *copy = own ? f->bar[hotkey][1] : 0;
     };
     // The requests as the character client would send them; the bar
     // changes when its broadcast comes (the test sends it).
@@ -343,6 +346,24 @@ TEST_F(GmSkSlotTest, APressOnAHerosSlotUsesCancelsOrTogglesItsSkill) {
     MouseDown(Slot(0), 5, 5, 1);
     EXPECT_FALSE(FrameIsDragActive());
     EXPECT_TRUE(Requests().empty());
+}
+
+// A click uses the controlled character's hotkey in a game map; a bar that
+// still shows another agent (the server gave the player another character)
+// uses nothing.
+TEST_F(GmSkSlotTest, AClickUsesOnlyTheControlledCharactersHotkey) {
+    fake.mapKind = MISSION_MAP_GAME;
+    const FrameId parent = MakeParent({0, 200}, {400, 50});
+    const FrameId bar = Make(parent, GmSkBarProc, GM_SK_SLOT_STYLE_USE_ON_CLICK | GM_SK_BAR_STYLE_SINGLE_ROW, 3,
+                             {0, 0}, {400, 50});
+    for (const uint32_t agent : {kPlayer, kOther}) {
+        FrameSend(bar, GM_SK_BAR_MSG_SET_AGENT, reinterpret_cast<void*>(uintptr_t(agent)), nullptr);
+        ASSERT_EQ(GmCtlSkImageGetState(Image(FrameGetChild(bar, 0))).skill, m_skill) << agent;
+        MouseDown(FrameGetChild(bar, 0), 5, 5);
+        EXPECT_FALSE(FrameIsDragActive()) << agent;
+        EXPECT_EQ(Requests(), agent == kPlayer ? std::vector<std::string>{"use 100 0"} : std::vector<std::string>{})
+            << agent;
+    }
 }
 
 // The bar's broadcast flashes a slot only in a game map, and only when its
