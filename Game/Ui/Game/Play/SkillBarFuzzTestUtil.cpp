@@ -1,6 +1,8 @@
 // The skill bar fuzz target's steps (see SkillBarFuzzTestUtil.h).
 #include "Game/Ui/Game/Play/SkillBarFuzzTestUtil.h"
 
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameInputObj.h"  // the routers' resets between inputs
@@ -73,6 +75,14 @@ struct State {
 };
 State* s_state = nullptr;
 
+// A failed check, with its reason in the log (the fuzz program stops on it).
+void Fail(const char* format, uint32_t value) {
+    char reason[96];
+    StrPrintf(reason, sizeof reason, format, value);
+    LogWrite(LOG_ERROR, "SkillBarFuzz: %s", reason);
+    s_state->ok = false;
+}
+
 void* Value(uintptr_t v) {
     return reinterpret_cast<void*>(v);
 }
@@ -83,7 +93,7 @@ void CheckRequest(const void* msg, unsigned bytes) {
     if (!s_state)
         return;
     if (bytes < 4 || bytes % 4) {
-        s_state->ok = false;
+        Fail("a request of %u bytes", uint32_t(bytes));
         return;
     }
     std::vector<uint32_t> w(bytes / 4);
@@ -98,10 +108,10 @@ void CheckRequest(const void* msg, unsigned bytes) {
         if ((w[0] & 0x7fff) != s.id)
             continue;
         if (w.size() != s.words || (s.hotkeyWord && w[s.hotkeyWord] >= GM_SK_SLOT_HOTKEYS) || !w[1])
-            s_state->ok = false;
+            Fail("request 0x%x out of shape", uint32_t(w[0]));
     }
     if ((w[0] & 0x7fff) == 0x5d && (w.size() < 3 || w[2] > GM_SK_SLOT_HOTKEYS))
-        s_state->ok = false;
+        Fail("bar request 0x5d out of shape", uint32_t(w.size()));
 }
 
 GmSkSlotWorld World() {
@@ -119,7 +129,7 @@ GmSkSlotWorld World() {
     // unit's; here only its hotkey is checked.
     w.useHotkey = [](uint32_t agent, uint32_t hotkey) {
         if (agent != kPlayer || hotkey >= GM_SK_SLOT_HOTKEYS)
-            s_state->ok = false;
+            Fail("a hotkey of agent %u used", uint32_t(agent));
     };
     return w;
 }
@@ -137,16 +147,16 @@ GmWeaponBarWorld WeaponWorld() {
     w.callKeyDown = [] { return s_state->callKey; };
     w.sendWeaponSet = [](uint32_t set) {
         if (set >= GM_WEAPON_SETS || !s_state->visible[set])
-            s_state->ok = false;
+            Fail("weapon set %u sent", uint32_t(set));
     };
     w.callWeapons = [](uint32_t agent, uint32_t weapon, uint32_t) {
         if (agent != kPlayer || !weapon)
-            s_state->ok = false;
+            Fail("weapons of agent %u called", uint32_t(agent));
     };
     w.dropBundle = [] {};
     w.equipItem = [](uint32_t item, uint32_t agent) {
         if (!item || agent != kPlayer)
-            s_state->ok = false;
+            Fail("item equipped on agent %u", uint32_t(agent));
     };
     return w;
 }
@@ -260,7 +270,7 @@ void Weapons(Reader& in, GmWeaponBar& bar) {
             break;
     }
     if (bar.Pending() != GM_WEAPON_NO_SET && bar.Pending() >= GM_WEAPON_SETS)
-        s_state->ok = false;
+        Fail("weapon set %u pending", uint32_t(bar.Pending()));
 }
 
 }  // namespace
