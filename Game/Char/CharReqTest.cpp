@@ -177,6 +177,7 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
             CharCliSendCaptureCancel();
             CharCliSendCaptureSkill(1);
             CharCliSend60(1, 2);
+            CharCliHeroToggleSkill(5, 3);  // the hero's AI may or may not use hotkey 3
             CharCliHeroRelease(5);      // outpost: 0x1f, then 0x56 {5, 0}
             CharCliHeroReleaseTo(6, 2);  // 0x1f, then 0x56 {6, 3}
             NetGameClientGameLeave();
@@ -188,16 +189,22 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
         EXPECT_NE(answers[i], 0u) << i;
     EXPECT_EQ(answers[0], ~uint32_t((CHAR_STATUS_DEAD | 0x20) >> 4));
     std::vector<uint32_t> ids;
-    std::vector<std::vector<uint8_t>> releases;
+    std::vector<std::vector<uint8_t>> releases, toggles;
     for (const auto& msg : TestGameServerGetStats(world.realm.Game()).messages) {
         const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
         if (id >= 0x0e && id != 0x64)
             ids.push_back(id);
         if (id == 0x56)
             releases.push_back(msg);
+        if (id == 0x19)
+            toggles.push_back(msg);
     }
     EXPECT_EQ(ids, (std::vector<uint32_t>{0x41, 0x42, 0x43, 0x44, 0x4f, 0x50, 0x55, 0x57, 0x58, 0x59, 0x5a, 0x5b,
-                                          0x60, 0x1f, 0x56, 0x1f, 0x56}));
+                                          0x60, 0x19, 0x1f, 0x56, 0x1f, 0x56}));
+    ASSERT_EQ(toggles.size(), 1u);
+    ASSERT_EQ(toggles[0].size(), 12u);
+    EXPECT_EQ(ByteGetLe32(toggles[0].data() + 4), 5u);
+    EXPECT_EQ(ByteGetLe32(toggles[0].data() + 8), 3u);
     ASSERT_EQ(releases.size(), 2u);
     EXPECT_EQ(looks, (std::vector<std::pair<uint32_t, uint32_t>>{{5, 0}, {6, 3}}));
     EXPECT_EQ(ByteGetLe32(releases[0].data() + 8), 0u);

@@ -463,15 +463,17 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
     return true;
 }
 
-// The file ids of one column of a game table (comment lines start with
-// '#', the first other line names the columns; a column of several values
-// gives its first). Rows holding 0 name no file.
-bool TableFileIds(const std::string& table, const std::string& column, std::vector<uint32_t>* ids,
+// The file ids of one column of a game table, of at most maxRows rows that
+// name one (comment lines start with '#', the first other line names the
+// columns; a column of several values gives each). Values of 0 name no
+// file.
+bool TableFileIds(const std::string& table, const std::string& column, size_t maxRows, std::vector<uint32_t>* ids,
                   std::string* error) {
     std::istringstream lines(table);
     std::string line;
     int index = -1;
-    while (std::getline(lines, line)) {
+    size_t rows = 0;
+    while (rows < maxRows && std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
@@ -494,14 +496,28 @@ bool TableFileIds(const std::string& table, const std::string& column, std::vect
             *error = "a row without column \"" + column + "\"";
             return false;
         }
-        char* end = nullptr;
-        const unsigned long id = strtoul(fields[size_t(index)].c_str(), &end, 0);
-        if (end == fields[size_t(index)].c_str() || id > 0xFFFFFFFFul) {
+        // An array column (the normal and the high-resolution icon) names
+        // a file in each of its values.
+        std::istringstream values(fields[size_t(index)]);
+        bool named = false, any = false;
+        for (std::string value; values >> value;) {
+            any = true;
+            char* end = nullptr;
+            const unsigned long id = strtoul(value.c_str(), &end, 0);
+            if (end == value.c_str() || *end || id > 0xFFFFFFFFul) {
+                *error = "\"" + fields[size_t(index)] + "\" is not a file id";
+                return false;
+            }
+            if (id) {
+                ids->push_back(uint32_t(id));
+                named = true;
+            }
+        }
+        if (!any) {
             *error = "\"" + fields[size_t(index)] + "\" is not a file id";
             return false;
         }
-        if (id)
-            ids->push_back(uint32_t(id));
+        rows += named;
     }
     return true;
 }
@@ -527,8 +543,8 @@ ContentArt DrawIcon(uint32_t fileId, uint32_t width, uint32_t height, uint32_t i
 }
 
 // "icons <width>x<height> <table> <column> <ink> [<rows>]": one icon per
-// file id of the table's column, of the first rows that name one when a
-// count is given.
+// file id of the table's column (each value of an array column), of the
+// first rows that name one when a count is given.
 bool ParseIcons(const std::string& line, const ContentArtTableFunc& readTable, std::vector<ContentArt>* arts,
                 std::string* error) {
     std::istringstream in(line);
@@ -562,12 +578,10 @@ bool ParseIcons(const std::string& line, const ContentArtTableFunc& readTable, s
         return false;
     }
     std::vector<uint32_t> ids;
-    if (!TableFileIds(text, column, &ids, error)) {
+    if (!TableFileIds(text, column, rows, &ids, error)) {
         *error = table + ": " + *error;
         return false;
     }
-    if (ids.size() > rows)
-        ids.resize(rows);
     for (uint32_t id : ids)
         arts->push_back(DrawIcon(id, width, height, ink));
     return true;

@@ -274,11 +274,17 @@ TEST(ContentArt, IconsOnePerFileIdOfATableColumn) {
     std::vector<ContentArt> arts;
     std::string error;
     ASSERT_TRUE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF\n", &arts, &error, tables)) << error;
-    ASSERT_EQ(arts.size(), 2u);  // a file id of 0 names no icon
+    // Each value of the array column (the icon and its high-resolution
+    // form); a file id of 0 names no icon.
+    ASSERT_EQ(arts.size(), 3u);
     EXPECT_EQ(arts[0].fileId, 800012u);
-    EXPECT_EQ(arts[1].fileId, 16u);
+    EXPECT_EQ(arts[1].fileId, 900012u);
+    EXPECT_EQ(arts[2].fileId, 16u);
     EXPECT_EQ(arts[0].width, 64u);
-    EXPECT_NE(arts[0].pixels[size_t(60) * 64 + 60], arts[1].pixels[size_t(60) * 64 + 60]);  // each its own colour
+    EXPECT_NE(arts[0].pixels[size_t(60) * 64 + 60], arts[2].pixels[size_t(60) * 64 + 60]);  // each its own colour
+    // A count of rows counts rows that name a file, not their values.
+    ASSERT_TRUE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF 2\n", &arts, &error, tables)) << error;
+    EXPECT_EQ(arts.size(), 3u);
     uint32_t inked = 0;  // the label in the 48 x 48 part a skill icon shows
     for (uint32_t y = 0; y < 48; ++y)
         for (uint32_t x = 0; x < 48; ++x)
@@ -301,7 +307,7 @@ TEST(ContentArt, IconsOnePerFileIdOfATableColumn) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << ": " << error;
     }
     ASSERT_TRUE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF 1", &arts, &error, tables)) << error;
-    EXPECT_EQ(arts.size(), 1u);
+    EXPECT_EQ(arts.size(), 2u);  // the first row's two values
     ASSERT_TRUE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF\n1 16x16 dot FFFFFFFF", &arts, &error));
     EXPECT_EQ(arts.size(), 1u);  // without a reader only the pictures
     EXPECT_FALSE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF\n16 16x16 dot FFFFFFFF", &arts, &error,

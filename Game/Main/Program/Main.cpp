@@ -305,8 +305,9 @@ bool ProgramUiStart() {
     // The skill capture offer, a trainer's placement and a tome open their
     // windows; the skill lists remember their open groups while in the game.
     GmSkWindowsInstall();
-    // The deck builder's skill bar takes skills dragged from its list; its
-    // slots edit the bar through the character client.
+    // The deck builder's skill bar takes skills dragged from its list, and
+    // the game view's heads-up bar uses them; their slots edit and use the
+    // bar through the character client.
     GmSkBarInstall();
     // The guild key opens the guild window; its UI context lives with the
     // game-UI context.

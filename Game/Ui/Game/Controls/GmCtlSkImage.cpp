@@ -8,6 +8,8 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Game/Const/ConstKey.h"
 #include "Game/Ui/Controls/UiIcon.h"
@@ -326,16 +328,26 @@ public:
             return;
         const MathRect rect = {0, 0, rec.width, rec.height};
         EnsureIcon();
-        if (m_iconMaterial)
+        if (m_iconMaterial) {
+            // The icon's material is modulated by the model's colour, which
+            // a new model has black: white shows the icon as it is.
+            HGrModel icon = nullptr;
             FrameAddMaterialModel(m_frameId, rect, m_iconMaterial, {1.0f / 16, 1.0f / 16}, {7.0f / 8, 7.0f / 8},
-                                  ICON_LAYER, nullptr);
+                                  ICON_LAYER, &icon);
+            if (icon) {
+                GrModelSetColor(icon, 0xFFFFFF);
+                GrModelClose(icon);  // the layer keeps its own reference
+            }
+        }
         if (m_desaturated)
             FrameAddSolidModel(m_frameId, rect, DESATURATION_FALLBACK, ICON_LAYER, nullptr);
         const unsigned cell = GmCtlSkImageFrameCell(FrameKind());
         char16_t path[FILE_ID_MAX_PATH];
         FileIdStreamToPath(GM_CTL_SK_ART_FRAMES, 0, path);
+        // The cell lies over the icon: blended by its alpha, so that a clear
+        // cell shows the icon as it is.
         FrameAddArtModel(m_frameId, rect, path, {256, 256}, {float(cell % 4) * 56, float(cell / 4) * 56}, {56, 56},
-                         0, 0, ICON_LAYER, nullptr);
+                         GR_TEXOP_BLEND, 0, ICON_LAYER, nullptr);
         if (m_skillIconFileId && !GmCtlSkFileExists(m_skillIconFileId) && !Child(GM_CTL_SK_CHILD_DOWNLOAD)) {
             const FrameId child = FrameCreate(m_frameId, OVERLAY_STYLE, GM_CTL_SK_CHILD_DOWNLOAD,
                                               GmCtlSkDownloadProc, m_skillIconFileId, nullptr);

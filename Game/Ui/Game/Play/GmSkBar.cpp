@@ -7,6 +7,7 @@
 #include "Game/Char/CharMapKind.h"
 #include "Game/Ui/Game/GmDeckBuilder.h"
 #include "Game/Ui/Game/Play/GmSkSlot.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,14 @@ int32_t GmSkBarProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<Bar>(hdr, data, out);
 }
 
+int32_t GmSkBarHudProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == GM_SK_BAR_MSG_SET_AGENT)
+        return GmSkBarProc(hdr, Value(data ? *static_cast<const uint32_t*>(data) : 0), out);
+    return GmSkBarProc(hdr, data, out);
+}
+
 void GmSkBarInstall() {
     GmSkSlotSetWorld(GmSkSlotWorldDefault());
     GmDeckBuilderSetSkillBar(GmSkBarProc);
+    GmViewRegisterHudProc(GM_SK_BAR_HUD_CODE, GmSkBarHudProc);
 }

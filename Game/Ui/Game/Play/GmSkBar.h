@@ -28,7 +28,15 @@ struct GmSkBarGrid {
 GmSkBarGrid GmSkBarGetGrid(float w, float h, bool singleRow, float gap = 0);
 
 int32_t GmSkBarProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The bar as the game view's heads-up element: the view tells its elements
+// the controlled agent as a record ({agent, ...} in message 85), which this
+// procedure gives the bar as its value.
+int32_t GmSkBarHudProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// The game view's child code of the heads-up skill bar.
+constexpr uint32_t GM_SK_BAR_HUD_CODE = 112;
 
 // Installs the bar in the running client: the deck builder's skill panel
-// holds it, and the slots act through the character client.
+// and the game view's heads-up display hold it, and the slots act through
+// the character client.
 void GmSkBarInstall();

@@ -20,10 +20,12 @@
 #include "Game/Comm/CommCli.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/GmDeckBuilder.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/Game/Play/GmSkSlotTip.h"
 
 #include <algorithm>
 #include <string>
@@ -34,6 +36,8 @@ namespace {
 constexpr uint32_t kAgentRequestCall = 9;
 constexpr uint32_t kChatChannelNotices = 10;
 constexpr uint32_t kModeEdges = 4, kModeTypes = 2;
+// The preference that hides the skill tips of bars.
+constexpr uint32_t kPrefHideSkillTips = 52;
 
 void* Value(uintptr_t v) {
     return reinterpret_cast<void*>(v);
@@ -55,8 +59,9 @@ bool Ask(bool (*f)(uint32_t, uint32_t), uint32_t agent, uint32_t hotkey) {
 class Slot : public CtlInstance {
 public:
     uint32_t m_agent = 0, m_hotkey = 0, m_skill = 0, m_copy = 0, m_styles = 0;
-    bool m_darkened = false;
+    bool m_darkened = false, m_hasTip = false;
     GmSkSlotMode m_mode = {kModeEdges, kModeTypes};
+    TipSkillMsgCreate m_tip = {};
 
     FrameId Image() const { return FrameGetChild(m_frameId, GM_SK_SLOT_CODE_IMAGE); }
     void ToImage(uint32_t msg, void* data) const { FrameSend(Image(), msg, data, nullptr); }
@@ -106,6 +111,31 @@ public:
         ToImage(GM_CTL_SKILL_IMAGE_MSG_SET_RECHARGE, pair);
         ToImage(GM_CTL_SKILL_IMAGE_MSG_SHOW_NOT_ALLOWED, Value(has && !GmSkIsAllowed(m_skill)));
         ToImage(GM_CTL_SKILL_IMAGE_MSG_SET_CLICKABLE, Value((m_styles & GM_SK_SLOT_STYLE_USE_ON_CLICK) && has && game));
+        Tip();
+    }
+
+    // The skill's tip: none on an empty slot or while the player hides bar
+    // tips; a hero's hotkey hints at allowing its AI to use the skill when
+    // the hotkey is disabled for the AI, else at forbidding it.
+    void Tip() {
+        const bool hidden = !(m_styles & GM_SK_SLOT_STYLE_ALWAYS_TIP) && W().tipsHidden && W().tipsHidden();
+        if (!m_skill || !m_agent || hidden || !ConstSkillGetData(m_skill)) {
+            if (m_hasTip)
+                FrameClearTooltip(m_frameId);
+            m_hasTip = false;
+            return;
+        }
+        TipSkillMsgCreate tip = {m_skill, 0, GM_TIP_SKILL_POWER_AGENT, m_agent, 0};
+        if (W().isHero && W().isHero(m_agent))
+            tip.m_tipSkillFlags = Ask(W().isDisabled, m_agent, m_hotkey) ? TipSkillMsgCreate::FLAG_SHOW_ENABLE_AI_HINT
+                                                                           : TipSkillMsgCreate::FLAG_SHOW_DISABLE_AI_HINT;
+        // The same tip again would close and reopen one under the pointer.
+        if (m_hasTip && tip.m_skillId == m_tip.m_skillId && tip.m_tipSkillFlags == m_tip.m_tipSkillFlags &&
+            tip.m_agentId == m_tip.m_agentId)
+            return;
+        m_tip = tip;
+        m_hasTip = true;
+        GmSkSlotTipSet(m_frameId, tip);
     }
 
     void HotkeyLabel() const {
@@ -189,7 +219,14 @@ public:
                 call(W().heroUse);
                 break;
             case GmSkPress::Use:
-                call(W().useHotkey);
+                // Only the controlled character's own hotkeys are used: a
+                // slot may still show another agent's bar when the server
+                // gave the player another character.
+                if (W().isControlled && W().isControlled(m_agent))
+                    call(W().useHotkey);
+                else
+                    LogWrite(LOG_DEBUG, "Skill bar: hotkey %u of agent %u is not the controlled character's; not used",
+                             m_hotkey, m_agent);
                 break;
             case GmSkPress::Drag:
                 StartDrag(rec->button);
@@ -259,6 +296,14 @@ public:
                     mode && mode->edge < kModeEdges && mode->type < kModeTypes)
                     m_mode = *mode;
                 return 1;
+            case GM_SK_SLOT_MSG_GET_TIP:
+                if (out && m_hasTip)
+                    *static_cast<TipSkillMsgCreate*>(out) = m_tip;
+                return m_hasTip ? 1 : 0;
+            case UI_MSG_PREF_FLAG_CHANGED:
+                if (const auto* msg = static_cast<const PrefChangeMsg*>(data); msg && msg->pref == kPrefHideSkillTips)
+                    Tip();
+                return FrameCallBase(hdr, data, out);
             case CHAR_MSG_SKILL_BAR:
                 if (const auto* msg = static_cast<const CharMsgAgent*>(data); msg && m_agent && msg->agent == m_agent)
                     OnBarChanged();
@@ -329,6 +374,7 @@ public:
     static constexpr uint32_t kFollowed[] = {
         CHAR_MSG_SKILL_BAR,       CHAR_MSG_ADRENALINE, CHAR_MSG_HOTKEY_DISABLED,  CHAR_MSG_SKILL_PENDING,
         CHAR_MSG_SKILL_ACTIVE,    CHAR_MSG_RECHARGE,   UI_MSG_DECK_BUILDER_AGENT, FRAME_MSG_KEYMAP_CHANGED,
+        UI_MSG_PREF_FLAG_CHANGED,
     };
 };
 
@@ -402,6 +448,9 @@ void DefaultHeroCancel(uint32_t agent, uint32_t hotkey) {
 void DefaultCallRequest(uint32_t agent) {
     CharCliSendAgentRequest(kAgentRequestCall, agent);
 }
+bool DefaultTipsHidden() {
+    return PrefIsInitialized() && PrefGetFlag(kPrefHideSkillTips);
+}
 
 }  // namespace
 
@@ -427,6 +476,7 @@ GmSkSlotWorld GmSkSlotWorldDefault() {
     w.heroCancel = DefaultHeroCancel;
     w.heroToggle = CharCliHeroToggleSkill;
     w.callRequest = DefaultCallRequest;
+    w.tipsHidden = DefaultTipsHidden;
     return w;
 }
 

@@ -7,10 +7,13 @@
 // dragged onto the slot is placed from a skills list (GmSkSlotPlace) or
 // swapped with the bar hotkey it came from; a bar skill dropped where it is
 // thrown away (drop result 5) empties its hotkey. The create parameter is
-// the hotkey index 0..7. Procedure GmSkSlotProc. Game thread only.
+// the hotkey index 0..7. A slot holding a skill carries the skill's tip
+// (GmSkSlotTip), with the hero AI hint on a hero's hotkey. Procedure
+// GmSkSlotProc. Game thread only.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/Game/GmTipSkillText.h"
 #include "Game/Ui/Game/Play/GmSkSlotRules.h"
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 enum : uint32_t {
     GM_SK_SLOT_MSG_SET_AGENT = 84,  // value: agent id, 0 none
     GM_SK_SLOT_MSG_SET_MODE = 85,   // GmSkSlotMode
+    GM_SK_SLOT_MSG_GET_TIP = 86,    // out: TipSkillMsgCreate; answers 1 while the slot has a tip (tests)
 };
 enum : uint32_t {
     GM_SK_SLOT_STYLE_ALWAYS_TIP = 0x1000,

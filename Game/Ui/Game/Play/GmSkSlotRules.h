@@ -49,6 +49,9 @@ struct GmSkSlotWorld {
     void (*heroCancel)(uint32_t agent, uint32_t hotkey) = nullptr;
     void (*heroToggle)(uint32_t agent, uint32_t hotkey) = nullptr;
     void (*callRequest)(uint32_t agent) = nullptr;
+    // The player hides the skill tips of bars (a slot with
+    // GM_SK_SLOT_STYLE_ALWAYS_TIP keeps its own).
+    bool (*tipsHidden)() = nullptr;
 };
 const GmSkSlotWorld& GmSkSlotGetWorld();
 void GmSkSlotSetWorld(const GmSkSlotWorld& world);

@@ -1,7 +1,8 @@
 // The skill bar and its slots as controls over a scripted bar: the grid,
 // what a dragged skill does on a slot in an outpost and in a game map, a
 // slot's own skill dragged away or thrown away, the pointer while a skill
-// is dragged, and the slots following the bar's broadcasts.
+// is dragged, the slots following the bar's broadcasts, a press on a hero's
+// slot, the flash of a new skill and the skill's tip.
 #include "Game/Ui/Game/Play/GmSkBar.h"
 #include "Game/Ui/Game/Play/GmSkSlot.h"
 
@@ -14,6 +15,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Game/Char/CharMapKind.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Char/CharSkillBar.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kPlayer = 100, kOther = 300;
+constexpr uint32_t kPlayer = 100, kHero = 200, kOther = 300;
 
 // The first plain skill of the table past `after`.
 uint32_t PlainSkill(uint32_t after = 0) {
@@ -36,16 +38,35 @@ uint32_t PlainSkill(uint32_t after = 0) {
 
 struct Fake {
     uint32_t bar[GM_SK_SLOT_HOTKEYS][2] = {};
+    uint32_t heroBar[GM_SK_SLOT_HOTKEYS] = {};
     uint32_t mapKind = MISSION_MAP_OUTPOST;
+    bool activating = false, aiDisabled = false, toggleKey = false, tipsHidden = false;
     std::vector<std::string> requests;
 };
 Fake* f = nullptr;
 
+std::string Request(const char* what, uint32_t agent, uint32_t hotkey) {
+    return std::string(what) + " " + std::to_string(agent) + " " + std::to_string(hotkey);
+}
+
+// The game view's answer to the slots' question whether the hero toggle key
+// is held.
+int32_t ToggleKeyProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == UI_MSG_QUERY_HERO_SKILL_TOGGLE && out && f) {
+        *static_cast<uint32_t*>(out) = f->toggleKey ? 1 : 0;
+        return 1;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
 GmSkSlotWorld World() {
     GmSkSlotWorld w;
     w.getHotkey = [](uint32_t agent, uint32_t hotkey, uint32_t* skill, uint32_t* copy) {
-        *skill = agent == kPlayer ? f->bar[hotkey][0] : 0;
-        *copy = agent == kPlayer ? f->bar[hotkey][1] : 0;
+        // Another agent (neither the controlled character nor a hero) has
+        // the player's bar.
+        const bool own = agent == kPlayer || agent == kOther;
+        *skill = own ? f->bar[hotkey][0] : agent == kHero ? f->heroBar[hotkey] : 0;
+        *copy = own ? f->bar[hotkey][1] : 0;
     };
     // The requests as the character client would send them; the bar
     // changes when its broadcast comes (the test sends it).
@@ -57,9 +78,20 @@ GmSkSlotWorld World() {
         f->requests.push_back("swap " + std::to_string(agent) + " " + std::to_string(h1) + " " + std::to_string(h2));
     };
     w.isControlled = [](uint32_t agent) { return agent == kPlayer; };
-    w.isHero = [](uint32_t) { return false; };
+    w.isHero = [](uint32_t agent) { return agent == kHero; };
     w.ownedCopies = [](uint32_t) { return 1u; };
     w.mapKind = [] { return f->mapKind; };
+    w.isActivating = [](uint32_t agent, uint32_t) { return agent == kHero && f->activating; };
+    w.isDisabled = [](uint32_t agent, uint32_t) { return agent == kHero && f->aiDisabled; };
+    w.useHotkey = [](uint32_t agent, uint32_t hotkey) { f->requests.push_back(Request("use", agent, hotkey)); };
+    w.heroUse = [](uint32_t agent, uint32_t hotkey) { f->requests.push_back(Request("hero use", agent, hotkey)); };
+    w.heroCancel = [](uint32_t agent, uint32_t hotkey) {
+        f->requests.push_back(Request("hero cancel", agent, hotkey));
+    };
+    w.heroToggle = [](uint32_t agent, uint32_t hotkey) {
+        f->requests.push_back(Request("hero toggle", agent, hotkey));
+    };
+    w.tipsHidden = [] { return f->tipsHidden; };
     return w;
 }
 
@@ -76,15 +108,36 @@ protected:
         const FrameId parent = MakeParent({0, 0}, {400, 100});
         m_bar = Make(parent, GmSkBarProc, GM_SK_BAR_STYLE_SINGLE_ROW, 1, {0, 0}, {400, 50});
         FrameSend(m_bar, GM_SK_BAR_MSG_SET_AGENT, reinterpret_cast<void*>(uintptr_t(kPlayer)), nullptr);
+        // A hero's bar as the game view's agent panels hold it: used by a
+        // click in a game map, its tips kept whatever the preference says.
+        m_heroBar = Make(parent, GmSkBarProc,
+                         GM_SK_BAR_STYLE_SINGLE_ROW | GM_SK_SLOT_STYLE_USE_ON_CLICK | GM_SK_SLOT_STYLE_ALWAYS_TIP, 2,
+                         {0, 50}, {400, 50});
+        FrameSend(m_heroBar, GM_SK_BAR_MSG_SET_AGENT, reinterpret_cast<void*>(uintptr_t(kHero)), nullptr);
+        m_toggleKey = FrameCreate(0, 0, 99, ToggleKeyProc, 0, nullptr);
+        FrameRegisterMsg(m_toggleKey, UI_MSG_QUERY_HERO_SKILL_TOGGLE);
         Pass();
     }
     void TearDown() override {
+        FrameUnregisterMsg(m_toggleKey, UI_MSG_QUERY_HERO_SKILL_TOGGLE);
+        FrameDestroy(m_toggleKey);
         FrameDragCancel();
         GmSkSlotSetWorld(GmSkSlotWorld{});
         f = nullptr;
         CtlTest::TearDown();
     }
     FrameId Slot(uint32_t hotkey) const { return FrameGetChild(m_bar, hotkey); }
+    FrameId HeroSlot(uint32_t hotkey) const { return FrameGetChild(m_heroBar, hotkey); }
+    static FrameId Image(FrameId slot) { return FrameGetChild(slot, GM_SK_SLOT_CODE_IMAGE); }
+    // The slot's tip record; false while it has none.
+    static bool Tip(FrameId slot, TipSkillMsgCreate* tip) {
+        *tip = {};
+        return FrameSend(slot, GM_SK_SLOT_MSG_GET_TIP, nullptr, tip) == 1;
+    }
+    void BarChanged(uint32_t agent) {
+        CharMsgAgent msg = {agent};
+        FrameBroadcast(CHAR_MSG_SKILL_BAR, &msg, nullptr);
+    }
     uint32_t Shown(uint32_t hotkey) const {
         return GmCtlSkImageGetState(FrameGetChild(Slot(hotkey), GM_SK_SLOT_CODE_IMAGE)).skill;
     }
@@ -107,7 +160,7 @@ protected:
         return r;
     }
     Fake fake;
-    FrameId m_bar = 0;
+    FrameId m_bar = 0, m_heroBar = 0, m_toggleKey = 0;
     uint32_t m_skill = 0, m_other = 0;
 };
 
@@ -158,6 +211,42 @@ TEST_F(GmSkSlotTest, TheSlotsShowTheAgentsHotkeysAndFollowTheBar) {
     CharMsgAgent own = {kPlayer};
     FrameBroadcast(CHAR_MSG_SKILL_BAR, &own, nullptr);
     EXPECT_EQ(Shown(3), m_other);
+}
+
+// The pointer over a slot lights it only while it holds a skill; leaving
+// puts the light out.
+TEST_F(GmSkSlotTest, ThePointerLightsOnlyASlotWithASkill) {
+    struct Case {
+        uint32_t hotkey;
+        bool lit;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        FrameSendSys(Slot(c.hotkey), FRAME_MSG_MOUSE_OVER, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+        EXPECT_EQ(FrameGetChild(Image(Slot(c.hotkey)), GM_CTL_SK_CHILD_HOVER) != 0, c.lit) << c.hotkey;
+        FrameSendSys(Slot(c.hotkey), FRAME_MSG_MOUSE_OVER, nullptr, nullptr);
+        EXPECT_EQ(FrameGetChild(Image(Slot(c.hotkey)), GM_CTL_SK_CHILD_HOVER), 0u) << c.hotkey;
+    }
+}
+
+// The heads-up bar learns the controlled agent as the game view tells its
+// elements: a record whose first word is the agent.
+TEST_F(GmSkSlotTest, TheHeadsUpBarTakesTheAgentFromTheViewsRecord) {
+    const FrameId parent = MakeParent({0, 200}, {600, 64});
+    const FrameId hud = Make(parent, GmSkBarHudProc, GM_SK_SLOT_STYLE_USE_ON_CLICK, GM_SK_BAR_HUD_CODE, {0, 0},
+                             {600, 64});
+    uint32_t words[4] = {kPlayer, 0, 0, 0};
+    FrameSend(hud, GM_SK_BAR_MSG_SET_AGENT, words, nullptr);
+    Pass();
+    const GmCtlSkImageState state = GmCtlSkImageGetState(Image(FrameGetChild(hud, 0)));
+    EXPECT_EQ(state.agent, kPlayer);
+    EXPECT_EQ(state.skill, m_skill);
+    EXPECT_EQ(state.hotkey, GM_SK_SLOT_KEY_ACTION_FIRST) << "the controlled character's key label";
+    // 600 x 64: one row of 64-unit slots.
+    const MathRect r = FrameGetOuterRect(FrameGetChild(hud, 7));
+    EXPECT_FLOAT_EQ(r.x1 - r.x0, 64);
+    EXPECT_FLOAT_EQ(r.x0, 7 * 64);
+    FrameSend(hud, GM_SK_BAR_MSG_SET_AGENT, nullptr, nullptr);
+    EXPECT_EQ(GmCtlSkImageGetState(Image(FrameGetChild(hud, 0))).skill, 0u) << "no record: no agent";
 }
 
 // What a skill dragged over a slot does, by where it comes from and the
@@ -220,6 +309,152 @@ TEST_F(GmSkSlotTest, ASlotsOwnSkillIsDraggedAndCanBeThrownAway) {
     end.result = GM_SK_DROP_THROWN_AWAY;
     FrameSendSys(Slot(0), FRAME_MSG_DRAG_END, &end, nullptr);
     EXPECT_EQ(Requests(), (std::vector<std::string>{"set 100 0 0 0"}));
+}
+
+// A left press on a hero's slot that a click uses, by the map, the
+// hotkey's activation and the hero toggle key: the first rule that applies
+// makes the only request.
+TEST_F(GmSkSlotTest, APressOnAHerosSlotUsesCancelsOrTogglesItsSkill) {
+    fake.heroBar[3] = m_other;
+    BarChanged(kHero);
+    struct Case {
+        const char* what;
+        uint32_t mapKind, hotkey;
+        bool activating, toggleKey;
+        std::vector<std::string> requests;
+    };
+    const Case cases[] = {
+        {"used on the target in a game map", MISSION_MAP_GAME, 3, false, false, {"hero use 200 3"}},
+        {"cancelled while activating", MISSION_MAP_GAME, 3, true, false, {"hero cancel 200 3"}},
+        {"the toggle key only toggles", MISSION_MAP_GAME, 3, false, true, {"hero toggle 200 3"}},
+        {"the toggle key while activating", MISSION_MAP_GAME, 3, true, true, {"hero toggle 200 3"}},
+        {"the toggle key in an outpost", MISSION_MAP_OUTPOST, 3, false, true, {"hero toggle 200 3"}},
+        {"an empty hotkey with the toggle key", MISSION_MAP_GAME, 4, false, true, {}},
+        {"an empty hotkey", MISSION_MAP_GAME, 4, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        fake.mapKind = c.mapKind;
+        fake.activating = c.activating;
+        fake.toggleKey = c.toggleKey;
+        MouseDown(HeroSlot(c.hotkey), 5, 5);
+        EXPECT_FALSE(FrameIsDragActive()) << c.what;
+        EXPECT_EQ(Requests(), c.requests) << c.what;
+    }
+    // The player's own slot of a bar without use on click drags; a right
+    // press does nothing.
+    fake.mapKind = MISSION_MAP_GAME;
+    MouseDown(Slot(0), 5, 5, 1);
+    EXPECT_FALSE(FrameIsDragActive());
+    EXPECT_TRUE(Requests().empty());
+}
+
+// A click uses the controlled character's hotkey in a game map; a bar that
+// still shows another agent (the server gave the player another character)
+// uses nothing.
+TEST_F(GmSkSlotTest, AClickUsesOnlyTheControlledCharactersHotkey) {
+    fake.mapKind = MISSION_MAP_GAME;
+    const FrameId parent = MakeParent({0, 200}, {400, 50});
+    const FrameId bar = Make(parent, GmSkBarProc, GM_SK_SLOT_STYLE_USE_ON_CLICK | GM_SK_BAR_STYLE_SINGLE_ROW, 3,
+                             {0, 0}, {400, 50});
+    for (const uint32_t agent : {kPlayer, kOther}) {
+        FrameSend(bar, GM_SK_BAR_MSG_SET_AGENT, reinterpret_cast<void*>(uintptr_t(agent)), nullptr);
+        ASSERT_EQ(GmCtlSkImageGetState(Image(FrameGetChild(bar, 0))).skill, m_skill) << agent;
+        MouseDown(FrameGetChild(bar, 0), 5, 5);
+        EXPECT_FALSE(FrameIsDragActive()) << agent;
+        EXPECT_EQ(Requests(), agent == kPlayer ? std::vector<std::string>{"use 100 0"} : std::vector<std::string>{})
+            << agent;
+    }
+}
+
+// The bar's broadcast flashes a slot only in a game map, and only when its
+// hotkey gained a skill it did not hold.
+TEST_F(GmSkSlotTest, ANewSkillFlashesOnlyInAGameMap) {
+    struct Case {
+        const char* what;
+        uint32_t mapKind;
+        uint32_t before, after;  // 0 empty, 1 m_skill, 2 m_other
+        bool flashes;
+    };
+    const Case cases[] = {
+        {"a new skill in a game map", MISSION_MAP_GAME, 0, 1, true},
+        {"another skill in a game map", MISSION_MAP_GAME, 1, 2, true},
+        {"the same skill again", MISSION_MAP_GAME, 1, 1, false},
+        {"the skill taken away", MISSION_MAP_GAME, 1, 0, false},
+        {"a new skill in an outpost", MISSION_MAP_OUTPOST, 0, 1, false},
+        {"another skill in an outpost", MISSION_MAP_OUTPOST, 1, 2, false},
+    };
+    const uint32_t skills[] = {0, m_skill, m_other};
+    const FrameId image = Image(Slot(6));
+    for (const Case& c : cases) {
+        fake.mapKind = MISSION_MAP_OUTPOST;
+        fake.bar[6][0] = skills[c.before];
+        BarChanged(kPlayer);
+        if (const FrameId flash = FrameGetChild(image, GM_CTL_SK_CHILD_FLASH))
+            FrameDestroy(flash);
+        ASSERT_EQ(FrameGetChild(image, GM_CTL_SK_CHILD_FLASH), 0u) << c.what;
+        fake.mapKind = c.mapKind;
+        fake.bar[6][0] = skills[c.after];
+        BarChanged(kOther);
+        EXPECT_EQ(FrameGetChild(image, GM_CTL_SK_CHILD_FLASH), 0u) << c.what << ": another agent's bar";
+        BarChanged(kPlayer);
+        EXPECT_EQ(FrameGetChild(image, GM_CTL_SK_CHILD_FLASH) != 0, c.flashes) << c.what;
+        EXPECT_EQ(Shown(6), skills[c.after]) << c.what;
+    }
+}
+
+// The tip a slot carries: none while empty; the skill at the agent's rank;
+// on a hero's hotkey the hint that follows whether the hotkey is disabled
+// for the hero's AI; hidden by the player's preference unless the slot
+// always shows its tip.
+TEST_F(GmSkSlotTest, TheTipFollowsTheSkillTheHerosAiAndThePreference) {
+    TipSkillMsgCreate tip;
+    EXPECT_FALSE(Tip(Slot(1), &tip)) << "an empty slot";
+    EXPECT_FALSE(FrameHasTooltip(Slot(1)));
+    ASSERT_TRUE(Tip(Slot(0), &tip));
+    EXPECT_TRUE(FrameHasTooltip(Slot(0)));
+    EXPECT_EQ(tip.m_skillId, m_skill);
+    EXPECT_EQ(tip.m_tipSkillFlags, 0u);
+    EXPECT_EQ(tip.m_powerType, uint32_t(GM_TIP_SKILL_POWER_AGENT));
+    EXPECT_EQ(tip.m_agentId, kPlayer);
+    // The tip frame is made from the record while the slot is under the
+    // pointer.
+    FrameSetTooltipOwner(Slot(0));
+    EXPECT_NE(FrameGetTooltipFrame(), 0u);
+    FrameSetTooltipOwner(0);
+
+    fake.heroBar[2] = m_other;
+    BarChanged(kHero);
+    ASSERT_TRUE(Tip(HeroSlot(2), &tip));
+    EXPECT_EQ(tip.m_agentId, kHero);
+    EXPECT_EQ(tip.m_tipSkillFlags, uint32_t(TipSkillMsgCreate::FLAG_SHOW_DISABLE_AI_HINT));
+    FrameSetTooltipOwner(HeroSlot(2));
+    EXPECT_NE(FrameGetTooltipFrame(), 0u) << "a tip with the hint";
+    FrameSetTooltipOwner(0);
+    for (bool disabled : {true, false}) {
+        fake.aiDisabled = disabled;
+        CharMsgHotkeyValue msg = {kHero, 2, disabled ? 1u : 0u};
+        FrameBroadcast(CHAR_MSG_HOTKEY_DISABLED, &msg, nullptr);
+        ASSERT_TRUE(Tip(HeroSlot(2), &tip));
+        EXPECT_EQ(tip.m_tipSkillFlags, uint32_t(disabled ? TipSkillMsgCreate::FLAG_SHOW_ENABLE_AI_HINT
+                                                         : TipSkillMsgCreate::FLAG_SHOW_DISABLE_AI_HINT));
+    }
+
+    fake.tipsHidden = true;
+    PrefChangeMsg pref = {52, 1};
+    FrameBroadcast(UI_MSG_PREF_FLAG_CHANGED, &pref, nullptr);
+    EXPECT_FALSE(Tip(Slot(0), &tip)) << "hidden by the preference";
+    EXPECT_FALSE(FrameHasTooltip(Slot(0)));
+    EXPECT_TRUE(Tip(HeroSlot(2), &tip)) << "a slot that always shows its tip";
+    fake.tipsHidden = false;
+    pref.value = 0;
+    FrameBroadcast(UI_MSG_PREF_FLAG_CHANGED, &pref, nullptr);
+    EXPECT_TRUE(Tip(Slot(0), &tip));
+
+    // A skill id from the server beyond the table shows no tip.
+    fake.bar[0][0] = 0xFFFF;
+    BarChanged(kPlayer);
+    EXPECT_FALSE(Tip(Slot(0), &tip));
+    EXPECT_FALSE(FrameHasTooltip(Slot(0)));
 }
 
 TEST(GmCtlSkDragCursor, TheRefusedPointerOverAPlaceThatTakesNothing) {

@@ -111,7 +111,7 @@ void GmWeaponBar::OnSetRefused() {
 }
 
 bool GmWeaponBar::Drop(uint32_t set, uint32_t item, bool isWeapon) {
-    if (!isWeapon || set >= GM_WEAPON_SETS)
+    if (!item || !isWeapon || set >= GM_WEAPON_SETS)
         return false;
     if (set != m_current)
         Select(set);

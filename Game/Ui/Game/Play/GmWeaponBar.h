@@ -62,7 +62,8 @@ public:
     // The server's answers.
     void OnSetChanged(uint32_t set);
     void OnSetRefused();
-    // A weapon dropped on a set's tile; false when the item is no weapon.
+    // A weapon dropped on a set's tile; false when there is no item or it is
+    // no weapon.
     bool Drop(uint32_t set, uint32_t item, bool isWeapon);
     // The tiles' zoom animation.
     void Tick(float seconds);

@@ -147,6 +147,7 @@ TEST_F(GmWeaponBarTest, TheCurrentSetsKeyDropsABundleAndTheCallKeyCallsTheWeapon
 TEST_F(GmWeaponBarTest, AWeaponDroppedOnAnInactiveTileSwitchesAndIsEquippedOnlyOnceActive) {
     GmWeaponBar bar(World());
     EXPECT_FALSE(bar.Drop(1, 77, false));  // not a weapon
+    EXPECT_FALSE(bar.Drop(1, 0, true));    // no item
     EXPECT_TRUE(fake.sent.empty());
     EXPECT_TRUE(bar.Drop(1, 77, true));
     EXPECT_EQ(fake.sent, std::vector<std::string>{"0x32 1"});  // the switch waits for the server

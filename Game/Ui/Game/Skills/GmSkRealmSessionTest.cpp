@@ -40,6 +40,7 @@
 #include "Game/Ui/Game/Play/GmSkSlot.h"
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
 #include "Game/Ui/Game/View/GmContext.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -134,6 +135,7 @@ protected:
         GmViewTest::TearDown();
         GmSkWindowsUninstall();
         GmDeckBuilderSetSkillBar(nullptr);
+        GmViewRegisterHudProc(GM_SK_BAR_HUD_CODE, nullptr);
         GmSkSlotSetWorld(GmSkSlotWorld{});
         CharCliSetWorld(CharCliWorld{});
         GmContextDestroy();
@@ -419,6 +421,44 @@ TEST_F(GmSkRealmSessionTest, ASkillDraggedFromTheDeckBuilderOntoTheBarIsEchoedBy
     FrameSendSys(FrameGetChild(bar, 5), FRAME_MSG_DRAG_OVER, &rec, nullptr);
     EXPECT_EQ(result, GM_SK_DROP_REFUSED);
     EXPECT_TRUE(Exchange().empty());
+}
+
+// The game view's heads-up bar shows the realm's bar of the controlled
+// character; in the outpost a press on it opens the deck builder for the
+// character, and a bar skill dropped on its empty hotkey moves there.
+TEST_F(GmSkRealmSessionTest, TheHeadsUpBarShowsTheRealmsBarAndOpensTheDeckBuilder) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    const FrameId hud = FrameGetChild(m_view, GM_SK_BAR_HUD_CODE);
+    ASSERT_TRUE(hud) << "the view holds the bar";
+    // The controlled agent as the view tells its elements (the test's view
+    // world names none).
+    uint32_t words[4] = {f.agent, 0, 0, 0};
+    FrameSend(hud, GM_SK_BAR_MSG_SET_AGENT, words, nullptr);
+    auto image = [&](uint32_t hotkey) {
+        return GmCtlSkImageGetState(FrameGetChild(FrameGetChild(hud, hotkey), GM_SK_SLOT_CODE_IMAGE));
+    };
+    EXPECT_EQ(image(0).agent, f.agent);
+    EXPECT_EQ(image(0).skill, 1u) << "the realm's bar";
+    EXPECT_EQ(image(1).skill, 23u);
+    EXPECT_EQ(image(2).skill, 0u);
+
+    EXPECT_FALSE(Row(GM_WINDOW_DECK_BUILDER));
+    MouseDown(FrameGetChild(hud, 0), 5, 5);
+    Pass();
+    EXPECT_FALSE(FrameIsDragActive()) << "the outpost's bar stands for the deck builder";
+    ASSERT_TRUE(Row(GM_WINDOW_DECK_BUILDER));
+    EXPECT_TRUE(Exchange().empty());
+
+    const GmCtlSkDragData moved = {23, f.agent, 1};
+    int32_t result = -1;
+    FrameDragRec rec = {5, 5, MOUSE_OP_DRAG_SKILL, &moved, 0, &result, 0, 0};
+    FrameSendSys(FrameGetChild(hud, 4), FRAME_MSG_DRAG_OVER, &rec, nullptr);
+    ASSERT_EQ(result, GM_SK_DROP_TAKEN);
+    FrameSendSys(FrameGetChild(hud, 4), FRAME_MSG_DROP, &rec, nullptr);
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x5f, f.agent, 23, 0, 4}}));
+    EXPECT_EQ(m_realm.BarSkill(4), 23u);
+    EXPECT_EQ(image(4).skill, 23u) << "the realm's whole bar";
+    EXPECT_EQ(image(1).skill, 0u);
 }
 
 TEST_F(GmSkRealmSessionTest, TheDeckBuilderListsCopiesAndTakesASecondaryProfession) {
