@@ -179,8 +179,9 @@ void BM_GroundCoverPerPieceGl(benchmark::State& state) {
         ZnClusterPieces pieces;
         ZnClusterGatherPieces(s.zones, key.first, key.second, &pieces);
         for (size_t i = 0; i < pieces.geosets.size(); ++i) {
-            HGrModel m = GrModelCreateMerged(1, &pieces.geosets[i], g.material, Row(pieces.xs[i]), Row(pieces.ys[i]),
-                                             Row(pieces.zs[i]), Row(pieces.us[i]), Row(pieces.vs[i]), 0);
+            HGrModel m =
+                GrModelCreateMerged(1, &pieces.geosets[i], g.material, Row(pieces.xs[i]), Row(pieces.ys[i]),
+                                    Row(pieces.zs[i]), Row(pieces.us[i]), Row(pieces.vs[i]), 0);
             if (!m)
                 continue;
             GrModelSetSubmodelColor(m, 0, 0x00FFFFFFu | uint32_t(cluster.alpha) << 24);

@@ -54,7 +54,8 @@ protected:
         std::string error;
         ASSERT_TRUE(ContentBuildArchive(ImgTestTreePath(""), m_archivePath, nullptr, &error)) << error;
         const std::u16string wide(m_archivePath.begin(), m_archivePath.end());
-        HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+        HArchive archive =
+            FileOpenArchive(wide.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
         ASSERT_TRUE(archive);
         FileSetDefaultArchive(archive);
         HandleClose(HandleRecOf(archive));  // the registry keeps it open
