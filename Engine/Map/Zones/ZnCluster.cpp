@@ -88,48 +88,21 @@ void BuildCluster(IZones* zones, int32_t x0, int32_t y0, ZnCluster* cluster) {
     cluster->cy = float(y0 + 2) * 96.0f;
     if (!g.material)
         return;
-    std::vector<HGrGeoset> geosets;
-    std::vector<std::array<float, 4>> xs, ys, zs;
-    std::vector<std::array<float, 3>> us, vs;
-    double heights = 0;
-    uint32_t sway = 0;
-    for (int32_t y = y0; y < y0 + BLOCK; ++y)
-        for (int32_t x = x0; x < x0 + BLOCK; ++x) {
-            ZnChunkView view;
-            if (!ZnMapGetChunkProps(zones, 0, x, y, &view))
-                continue;
-            for (uint32_t i = 0; i < view.count; ++i) {
-                const ZnProp& p = view.props[i];
-                // A piece whose name the texture list lacks is left out.
-                if (!p.textureId || p.textureId >= g.pieces.size() || !g.pieces[p.textureId].geoset)
-                    continue;
-                const ZnGroundCoverPiece& piece = g.pieces[p.textureId];
-                const MathVec3 f = p.forward, u = p.up;
-                const MathVec3 c = {f.y * u.z - f.z * u.y, f.z * u.x - f.x * u.z, f.x * u.y - f.y * u.x};
-                geosets.push_back(piece.geoset);
-                xs.push_back({-c.x, c.y, -c.z, p.position.x});
-                ys.push_back({-f.x, f.y, -f.z, p.position.y});
-                zs.push_back({-u.x, u.y, -u.z, p.position.z});
-                us.push_back({piece.u[0], piece.u[1], piece.u[2]});
-                vs.push_back({piece.v[0], piece.v[1], piece.v[2]});
-                heights += p.position.z;
-                sway |= piece.flags;
-            }
-        }
-    if (geosets.empty())
+    ZnClusterPieces pieces;
+    ZnClusterGatherPieces(zones, x0, y0, &pieces);
+    const uint32_t count = uint32_t(pieces.geosets.size());
+    if (!count)
         return;
-    cluster->z = float(heights / double(geosets.size()));
-    cluster->model = GrModelCreateMerged(uint32_t(geosets.size()), geosets.data(), g.material,
-                                         reinterpret_cast<const float(*)[4]>(xs.data()),
-                                         reinterpret_cast<const float(*)[4]>(ys.data()),
-                                         reinterpret_cast<const float(*)[4]>(zs.data()),
-                                         reinterpret_cast<const float(*)[3]>(us.data()),
-                                         reinterpret_cast<const float(*)[3]>(vs.data()), 0);
+    double heights = 0;
+    for (const auto& z : pieces.zs)
+        heights += z[3];
+    cluster->z = float(heights / double(count));
+    cluster->model = GrModelCreateMerged(count, pieces.geosets.data(), g.material, ZnRows(pieces.xs), ZnRows(pieces.ys),
+                                         ZnRows(pieces.zs), ZnRows(pieces.us), ZnRows(pieces.vs), 0);
     if (!cluster->model)
         return;
     // The one-layer material samples the atlas only and cannot sway.
     cluster->flags = 0;
-    (void)sway;
     GrModelSetSubmodelColor(cluster->model, 0, WHITE);
     GrTransformPush(GR_TRANSFORM_WORLD);
     GrTransformIdentity(GR_TRANSFORM_WORLD);
@@ -158,6 +131,33 @@ void ZnAtlasRows(uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t W, uin
     v[0] = 0;
     v[1] = float(h) / float(H);
     v[2] = float(y) / float(H);
+}
+
+void ZnClusterGatherPieces(IZones* zones, int32_t x0, int32_t y0, ZnClusterPieces* out) {
+    const ZnGroundCover& g = zones->map.groundCover;
+    *out = {};
+    for (int32_t y = y0; y < y0 + BLOCK; ++y)
+        for (int32_t x = x0; x < x0 + BLOCK; ++x) {
+            ZnChunkView view;
+            if (!ZnMapGetChunkProps(zones, 0, x, y, &view))
+                continue;
+            for (uint32_t i = 0; i < view.count; ++i) {
+                const ZnProp& p = view.props[i];
+                // A piece whose name the texture list lacks is left out.
+                if (!p.textureId || p.textureId >= g.pieces.size() || !g.pieces[p.textureId].geoset)
+                    continue;
+                const ZnGroundCoverPiece& piece = g.pieces[p.textureId];
+                const MathVec3 f = p.forward, u = p.up;
+                const MathVec3 c = {f.y * u.z - f.z * u.y, f.z * u.x - f.x * u.z, f.x * u.y - f.y * u.x};
+                out->geosets.push_back(piece.geoset);
+                out->xs.push_back({-c.x, c.y, -c.z, p.position.x});
+                out->ys.push_back({-f.x, f.y, -f.z, p.position.y});
+                out->zs.push_back({-u.x, u.y, -u.z, p.position.z});
+                out->us.push_back({piece.u[0], piece.u[1], piece.u[2]});
+                out->vs.push_back({piece.v[0], piece.v[1], piece.v[2]});
+                out->flags |= piece.flags;
+            }
+        }
 }
 
 void ZnBuildGroundCoverAtlas(IZones* zones) {

@@ -9,6 +9,7 @@
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -51,6 +52,21 @@ struct ZnGroundCover {
 
 // The atlas cell rows of a cell at (x, y) of w x h in an atlas of W x H.
 void ZnAtlasRows(uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t W, uint32_t H, float u[3], float v[3]);
+
+// The ground-cover pieces of the 4 x 4 block of level-0 chunks whose lower
+// corner is chunk (x0, y0), as GrModelCreateMerged takes them: each piece's
+// geoset, world rows and atlas rows, and the union of their flags.
+struct ZnClusterPieces {
+    std::vector<HGrGeoset> geosets;
+    std::vector<std::array<float, 4>> xs, ys, zs;
+    std::vector<std::array<float, 3>> us, vs;
+    uint32_t flags = 0;
+};
+template <size_t N>
+const float (*ZnRows(const std::vector<std::array<float, N>>& rows))[N] {
+    return reinterpret_cast<const float(*)[N]>(rows.data());
+}
+void ZnClusterGatherPieces(IZones* zones, int32_t x0, int32_t y0, ZnClusterPieces* out);
 
 // Builds the atlas and the pieces (once; needs a device).
 void ZnBuildGroundCoverAtlas(IZones* zones);
