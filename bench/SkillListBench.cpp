@@ -8,6 +8,12 @@
 // every grouping's keys; their names are their ids' order. The groups hold
 // their entries as records until the first layout, so the regroups move
 // records, and the layout makes the entry frames.
+//
+// The second pair is the list a player already sees regrouped from its sort
+// menu: filled, laid out, its entries given distinct names (as the texts
+// arrive), then eight rounds of regrouping and laying out. Beside it the same
+// entry frames in a plain frame list sorted by the same names, named the same
+// way, then sorted again and laid out after each of eight rounds.
 #include "BenchRatio.h"
 
 #include "Engine/Controls/CtlFrameList.h"
@@ -22,12 +28,14 @@
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListRules.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -201,6 +209,120 @@ void EntryListFillAndSort(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kSkills);
 }
 
+// Distinct names in another order than the ids, as the entries' texts
+// would decode.
+const std::vector<std::u16string>& Names() {
+    static std::vector<std::u16string> names;
+    if (names.empty()) {
+        names.resize(kSkills + 1);
+        for (uint32_t id = 1; id <= kSkills; ++id) {
+            const uint32_t key = (id * 7919u) % 10007u;
+            std::u16string name = u"Rune ";
+            for (uint32_t div = 10000; div; div /= 10)
+                name.push_back(char16_t(u'0' + key / div % 10));
+            names[id] = name;
+        }
+    }
+    return names;
+}
+
+// Every entry frame under the frame gets its name, as its text decodes.
+void NameEntries(FrameId frame) {
+    for (FrameId child = FrameGetRelative(frame, FRAME_REL_FIRST_CHILD, 0); child;
+         child = FrameGetRelative(frame, FRAME_REL_NEXT_CHILD, child)) {
+        if (FrameHasClass(child, GmCtlSkListEntryProc)) {
+            GmCtlSkListEntryRec entry{};
+            FrameSend(child, GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY, nullptr, &entry);
+            FrameTextDecodedRec decoded = {0, Names()[entry.skillId].c_str()};
+            FrameSendSys(child, FRAME_MSG_TEXT_DECODED, &decoded, nullptr);
+        } else {
+            NameEntries(child);
+        }
+    }
+}
+
+void ShownSkillListRegroup(benchmark::State& state) {
+    Install();
+    const std::vector<uint32_t> ids = Order();
+    FrameRootCreate();
+    FrameApplyScreenSize(1280, 720, 1);
+    for (auto _ : state) {
+        s_sort = 0;
+        const FrameId list = FrameCreate(0, 0, 1, GmCtlSkListProc, 0, nullptr);
+        FrameSetRect(list, {0, 0}, {400, 600});
+        for (uint32_t id : ids) {
+            const GmCtlSkListEntryRec entry = {id, 0};
+            FrameSend(list, GM_CTL_SKILL_LIST_MSG_ADD_ENTRY, const_cast<GmCtlSkListEntryRec*>(&entry),
+                      nullptr);
+        }
+        FrameRectPass();
+        NameEntries(list);
+        FrameRectPass();
+        for (uint32_t grouping = 1; grouping <= kGroupings; ++grouping) {
+            s_sort = grouping % kGroupings;
+            PrefChangeMsg msg = {PREF_VALUE_SKILL_LIST_SORT_METHOD, s_sort};
+            FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, &msg, nullptr);
+            FrameRectPass();
+        }
+        state.PauseTiming();
+        FrameDestroy(list);
+        FrameReleaseDeadIds();
+        TextRecycleBuffers();
+        state.ResumeTiming();
+    }
+    FrameRootDestroy();
+    FrameReleaseDeadIds();
+    SkillListContextClear();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSkills);
+}
+
+const char16_t* EntryName(FrameId entry) {
+    const char16_t* name = nullptr;
+    FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_GET_NAME_VIEW, nullptr, &name);
+    return name ? name : u"";
+}
+uint32_t ByEntryName(FrameId a, FrameId b) {
+    return GmCtlSkListEntryAfter(EntryName(a), EntryName(b));
+}
+uint32_t ByEntryNameDescending(FrameId a, FrameId b) {
+    return GmCtlSkListEntryAfter(EntryName(b), EntryName(a));
+}
+
+void ShownEntryListSort(benchmark::State& state) {
+    Install();
+    const std::vector<uint32_t> ids = Order();
+    FrameRootCreate();
+    FrameApplyScreenSize(1280, 720, 1);
+    for (auto _ : state) {
+        const FrameId list = FrameCreate(0, 0, 1, CtlFrameListProc, 0, nullptr);
+        FrameSetRect(list, {0, 0}, {400, 600});
+        CtlFrameListSetSortFunc(list, ByEntryName);
+        for (uint32_t id : ids) {
+            const GmCtlSkListEntryRec entry = {id, 0};
+            const FrameId frame = CtlFrameListAddItem(list, 0, id, GmCtlSkListEntryProc, uintptr_t(&entry));
+            FrameSend(frame, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, reinterpret_cast<void*>(uintptr_t(2)), nullptr);
+        }
+        FrameRectPass();
+        NameEntries(list);
+        CtlFrameListSort(list);
+        FrameRectPass();
+        for (uint32_t grouping = 1; grouping <= kGroupings; ++grouping) {
+            CtlFrameListSetSortFunc(list, grouping % 2 ? ByEntryNameDescending : ByEntryName);
+            FrameRectPass();
+        }
+        state.PauseTiming();
+        FrameDestroy(list);
+        FrameReleaseDeadIds();
+        TextRecycleBuffers();
+        state.ResumeTiming();
+    }
+    FrameRootDestroy();
+    FrameReleaseDeadIds();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSkills);
+}
+
+BENCHMARK(ShownEntryListSort)->Name("skills_1500/shown_entry_list_sort")->Unit(benchmark::kMillisecond);
+BENCHMARK(ShownSkillListRegroup)->Name("skills_1500/shown_skill_list_regroup")->Unit(benchmark::kMillisecond);
 BENCHMARK(EntryListFillAndSort)->Name("skills_1500/entry_list_sort")->Unit(benchmark::kMillisecond);
 BENCHMARK(SkillListFillAndRegroup)->Name("skills_1500/skill_list_regroup")->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameListFillAndSort)->Name("skills_1500/frame_list_sort")->Unit(benchmark::kMillisecond);
@@ -213,5 +335,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("skills_1500/skill_list_regroup", "skills_1500/frame_list_sort");
     reporter.PrintSpeedRatio("skills_1500/skill_list_regroup", "skills_1500/entry_list_sort");
+    reporter.PrintSpeedRatio("skills_1500/shown_skill_list_regroup", "skills_1500/shown_entry_list_sort");
     return 0;
 }

@@ -28,6 +28,10 @@ FrameId Next(FrameId list, FrameId item) {
     return FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item);
 }
 
+void* Value(uint32_t value) {
+    return reinterpret_cast<void*>(uintptr_t(value));
+}
+
 FrameId ItemOf(FrameId list, uint32_t code) {
     return FrameGetChild(list, code);
 }
@@ -113,8 +117,13 @@ public:
         case CTL_FRAMELIST_MSG_ADOPT_ITEM: {
             const CtlFrameListAdoptRec* rec = static_cast<const CtlFrameListAdoptRec*>(data);
             ASSERTMSG(rec && rec->item, "itemFrameId");
-            ASSERTMSG(!FrameHasClass(FrameGetParent(rec->item), CtlFrameListProc),
-                      "an item of another list leaves it through that list");
+            const FrameId from = FrameGetParent(rec->item);
+            ASSERTMSG(from != list, "an item of the list moves within it");
+            if (from && FrameHasClass(from, CtlFrameListProc)) {
+                FrameSend(from, CTL_FRAMELIST_MSG_RELEASE_ITEM, Value(FrameGetChildCode(rec->item)), nullptr);
+                if (!FrameIsValid(list) || !FrameIsValid(rec->item))
+                    return 0;
+            }
             FrameSetParent(rec->item, list, rec->childCode);
             if (m_orderKnown)
                 m_order.push_back(rec->item);  // the last child now
@@ -122,6 +131,12 @@ public:
             FrameQueueLayout(list);
             return 1;
         }
+        case CTL_FRAMELIST_MSG_RELEASE_ITEM:
+            // The item leaves for another list: the kept order no longer
+            // holds it.
+            ForgetOrder();
+            FrameQueueLayout(list);
+            return 1;
         case CTL_FRAMELIST_MSG_DESTROY_ITEM: {
             const FrameId item = ItemOf(list, code);
             ASSERTMSG(item, "itemFrameId");
@@ -446,6 +461,7 @@ public:
             return result;
         }
         case CTL_FRAMELIST_MSG_DESTROY_ITEM:
+        case CTL_FRAMELIST_MSG_RELEASE_ITEM:
             if (m_has && m_code == code)
                 SelectionGoes(list, hdr.styles);
             break;
@@ -525,10 +541,6 @@ T SendOut(FrameId frameId, uint32_t msgId, void* data) {
     T out = {};
     FrameSend(frameId, msgId, data, &out);
     return out;
-}
-
-void* Value(uint32_t value) {
-    return reinterpret_cast<void*>(uintptr_t(value));
 }
 
 }  // namespace

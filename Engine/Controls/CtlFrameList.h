@@ -49,6 +49,7 @@ enum : uint32_t {
     CTL_FRAMELIST_MSG_GET_SELECTION = 101,     // out: CtlFrameListSelection
     CTL_FRAMELIST_MSG_SELECT_ITEM = 102,       // data: the child code
     CTL_FRAMELIST_MSG_ADOPT_ITEM = 103,        // data: CtlFrameListAdoptRec
+    CTL_FRAMELIST_MSG_RELEASE_ITEM = 104,      // data: the child code of an item another list adopts
 };
 
 enum : uint32_t {
@@ -109,9 +110,11 @@ void CtlFrameListClear(FrameId frameId);
 FrameId CtlFrameListAddItem(FrameId frameId, uint32_t styles, uint32_t childCode, FrameProc proc,
                             uintptr_t createParam);
 void CtlFrameListDestroyItem(FrameId frameId, uint32_t childCode);
-// Takes an existing frame, which no other frame list holds, as a new item
-// under childCode (FrameSetParent) and sorts it in as an added item; it
-// keeps what it shows. Cheaper than destroying and making it anew.
+// Takes an existing frame as a new item under childCode (FrameSetParent)
+// and sorts it in as an added item; it keeps what it shows. Cheaper than
+// destroying and making it anew. An item of another frame list moves
+// straight over: that list is told first (its selection leaves the item,
+// its order is read again), so the frame changes parent once.
 void CtlFrameListAdoptItem(FrameId frameId, FrameId item, uint32_t childCode);
 FrameId CtlFrameListGetRelativeItem(FrameId frameId, uint32_t relation, uint32_t siblingCode, FrameId* item,
                                     uint32_t* itemCode);

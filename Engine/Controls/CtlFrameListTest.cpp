@@ -172,6 +172,49 @@ TEST_F(CtlFrameListTest, AdoptedFramesSortInAsAddedItemsAndKeepTheirIds) {
     }
 }
 
+// An item of another list moves straight over: it sorts in where the same
+// item added would, the list it left forgets it (its selection moves on, its
+// order and later sorted adds hold without it) and both lists stack their
+// items again.
+TEST_F(CtlFrameListTest, AnItemOfAnotherListMovesStraightOver) {
+    const FrameId from = List(CTL_FRAMELIST_STYLE_KEEP_SELECTION, CtlFrameListSelProc);
+    const FrameId to = List(), added = List();
+    for (FrameId list : {from, to, added})
+        CtlFrameListSetSortFunc(list, ByKey);
+    for (uint32_t key : {1u, 3u, 5u, 7u})
+        Add(from, key, key);
+    for (uint32_t key : {2u, 6u}) {
+        Add(to, key, key);
+        Add(added, key, key);
+    }
+    Add(added, 5, 5);
+    CtlFrameListSelectItem(from, 5);
+    Pass();
+    const FrameId moved = CtlFrameListGetItemFrameId(from, 5);
+    CtlFrameListAdoptItem(to, moved, 5);
+    EXPECT_EQ(FrameGetParent(moved), to);
+    EXPECT_EQ(CtlFrameListGetItemFrameId(to, 5), moved);
+    EXPECT_EQ(Order(to), Order(added));
+    EXPECT_EQ(Order(from), (std::vector<uint32_t>{1, 3, 7}));
+    uint32_t selected = 0;
+    ASSERT_TRUE(CtlFrameListGetSelection(from, &selected));
+    EXPECT_EQ(selected, 7u) << "the selection moves to the next item";
+    // The list it left sorts new items in among the ones it still holds.
+    Add(from, 4, 4);
+    Add(from, 8, 8);
+    EXPECT_EQ(Order(from), (std::vector<uint32_t>{1, 3, 4, 7, 8}));
+    Pass();
+    MathRect toRect, addedRect;
+    for (uint32_t code : {2u, 5u, 6u}) {
+        CtlFrameListGetItemRect(to, code, &toRect);
+        CtlFrameListGetItemRect(added, code, &addedRect);
+        EXPECT_FLOAT_EQ(toRect.y1 - FrameGetOuterRect(to).y1, addedRect.y1 - FrameGetOuterRect(added).y1) << code;
+    }
+    MathRect fromRect;
+    CtlFrameListGetItemRect(from, 3, &fromRect);
+    EXPECT_FLOAT_EQ(FrameGetOuterRect(from).y1 - fromRect.y1, 10) << "item 3, second, starts one item below the top";
+}
+
 TEST_F(CtlFrameListTest, SortAllIsAStableMerge) {
     const FrameId list = List();
     const uint32_t keys[] = {4, 2, 4, 1, 3, 2, 0, 4, 1};
@@ -351,10 +394,10 @@ TEST_F(CtlSelectListTest, SelectableTextsSortNaturally) {
 
 using CtlFrameListDeathTest = CtlFrameListTest;
 
-TEST_F(CtlFrameListDeathTest, AnItemOfAnotherListIsNotAdopted) {
-    const FrameId from = List(), to = List();
-    const FrameId item = Add(from, 1, 1);
-    EXPECT_DEATH(CtlFrameListAdoptItem(to, item, 1), "leaves it through that list");
+TEST_F(CtlFrameListDeathTest, AnItemOfTheListIsNotAdoptedAgain) {
+    const FrameId list = List();
+    const FrameId item = Add(list, 1, 1);
+    EXPECT_DEATH(CtlFrameListAdoptItem(list, item, 1), "moves within it");
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ namespace {
 
 constexpr uint32_t VIEW_STYLES = 0x20000, GROUPS_STYLES = 0x8000, BUTTON_STYLES = 0x100, TITLE_STYLES = 0x80100;
 constexpr int32_t SCROLL_STEP = 64;
-// The holder of the entries while the list regroups them.
-constexpr uint32_t REGROUPING_CODE = 6, REGROUPING_GROUPS_CODE = 7;
+// The holder of the old groups (and their entries) while the list regroups.
+constexpr uint32_t REGROUPING_GROUPS_CODE = 7;
 constexpr uint32_t PREF_SORT = PREF_VALUE_SKILL_LIST_SORT_METHOD, PREF_VIEW = PREF_VALUE_SKILL_LIST_VIEW_MODE;
 constexpr uint32_t PREF_DECK_VALUE_A = 34, PREF_DECK_VALUE_B = 35, PREF_DECK_FLAG_FIRST = 73;
 
@@ -223,8 +223,11 @@ public:
     // while no group holds entry frames yet (a list filled and regrouped
     // before it is shown, or one whose groups are all closed), else as the
     // frames themselves (making each entry's icon, name and badges again
-    // cost nearly all of a regrouping). Frames wait in a holder while the
-    // old groups go, whose keys the new ones may reuse.
+    // cost nearly all of a regrouping). Frames stay in their old groups,
+    // parked out of the groups list, until the new groups adopt them
+    // straight from there: each entry changes parent once. Old groups
+    // serve the new keys only when records move (a group whose entries
+    // list still holds frames cannot).
     void Regroup() {
         bool framed = false;
         ForEachGroup([&](FrameId group, uint32_t) {
@@ -234,7 +237,6 @@ public:
         // The selection goes first, as it did when the groups were
         // destroyed holding their entries.
         CtlFrameListClearSelection(Groups());
-        const FrameId holder = framed ? FrameCreate(m_frameId, 0, REGROUPING_CODE, nullptr, 0, nullptr) : 0;
         // The old groups leave the groups list before their entries leave
         // them: an entry taken out then tells only its group and the plain
         // frame holding it of the change of size, not every frame up to the
@@ -249,7 +251,7 @@ public:
         std::vector<GmCtlSkListGroupRecord> records;
         for (const auto& [group, key] : groups) {
             if (framed)
-                FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES, Value(holder), &entries);
+                FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES, Value(0), &entries);
             else
                 FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_RECORDS, nullptr, &records);
         }
@@ -260,7 +262,7 @@ public:
         for (const auto& [group, key] : groups) {
             const bool busy = (focus && (focus == group || FrameIsDescendant(group, focus))) ||
                               (hover && (hover == group || FrameIsDescendant(group, hover)));
-            if (!busy)
+            if (!busy && !framed)
                 m_spareGroups.push_back(group);
         }
         std::reverse(m_spareGroups.begin(), m_spareGroups.end());
@@ -268,12 +270,11 @@ public:
             const auto moves = Distribute(entries, [](FrameId entry) {
                 return Ask<GmCtlSkListEntryRec>(entry, GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY).skillId;
             });
-            m_spareGroups.clear();
-            FrameDestroy(oldGroups);  // with the groups not needed
             for (const auto& [group, moved] : moves)
                 FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES, const_cast<std::vector<FrameId>*>(&moved),
                           nullptr);
-            FrameDestroy(holder);
+            // The old groups go with the entries left out.
+            FrameDestroy(oldGroups);
         } else {
             // In the order they were added: the groups come and fill as when
             // the list was filled under the new grouping.
@@ -306,7 +307,7 @@ public:
             const uint32_t skill = skillOf(entry);
             GmCtlSkListGroupInfo info;
             if (!GroupOf(skill, &info))
-                continue;  // goes with the holder
+                continue;  // goes with the old groups
             // The groups made so far, by key, before asking the groups list.
             auto made = std::find(keys.begin(), keys.end(), info.key);
             if (made == keys.end()) {

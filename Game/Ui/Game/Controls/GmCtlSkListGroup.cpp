@@ -339,8 +339,12 @@ public:
              item = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item))
             items.push_back(item);
         // The entries list goes with the group next and is not asked again.
-        for (FrameId item : items)
-            FrameSetParent(item, holder, FrameGetChildCode(item));
+        // Without a holder the entries stay in it until the groups they go
+        // to adopt them straight from it.
+        if (holder) {
+            for (FrameId item : items)
+                FrameSetParent(item, holder, FrameGetChildCode(item));
+        }
         taken->insert(taken->end(), items.begin(), items.end());
         m_entryCount = 0;
     }

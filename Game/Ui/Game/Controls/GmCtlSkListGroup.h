@@ -51,7 +51,9 @@ enum : uint32_t {
     GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED = 97,    // data: 0 or 1 as a value
     // Regrouping keeps the entry frames: a group about to be destroyed
     // hands its entries, in order and unselected, to a holder frame
-    // (data: its id as a value; out: std::vector<FrameId>, appended), and
+    // (data: its id as a value, or 0 to keep them in its entries list
+    // until other groups adopt them from there; out: std::vector<FrameId>,
+    // appended), and
     // a group takes entries from the holder (data: const std::vector<FrameId>*).
     GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES = 98,
     GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES = 99,
