@@ -52,6 +52,13 @@ bool GrBoundTestFrustum(const GrBound& bound, const GrPlane planes[5], float dep
 // Does the sphere touch the cone from origin along the unit direction whose
 // radius grows by spread per unit of distance?
 bool GrSphereTestCone(const GrSphere& sphere, const MathVec3& origin, const MathVec3& direction, float spread);
+// A cheap test before GrSphereTestCone over many spheres: true only when
+// every sphere inside `sphere` fails GrSphereTestCone with this ray and
+// spread (it allows for the square root's error, for rounding and for a
+// direction whose length is off 1 by up to a percent). A negative radius
+// holds nothing, so every ray misses it.
+bool GrSphereSurelyMissesCone(const GrSphere& sphere, const MathVec3& origin, const MathVec3& direction,
+                              float spread);
 // Distance along the unit direction to where the ray enters the sphere: 0
 // from inside, +infinity on a miss.
 float GrSphereRayEntry(const GrSphere& sphere, const MathVec3& origin, const MathVec3& direction);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -110,6 +111,75 @@ TEST(GrBound, SphereRayAndCone) {
     EXPECT_EQ(GrSphereRayEntry(s, {5, 0, 0}, {0, 0, 1}), std::numeric_limits<float>::infinity());
     EXPECT_FALSE(GrSphereTestCone(s, {5, 0, 0}, {0, 0, 1}, 0.1f));
     EXPECT_TRUE(GrSphereTestCone(s, {5, 0, 0}, {0, 0, 1}, 0.31f));  // 10 x 0.31 + 2 >= 5
+}
+
+// The cheap test before many cone tests never refuses a ray that one of the
+// spheres inside passes, at the distances and with the direction lengths
+// (within a percent of 1) a pick meets, spheres touching the outer one from
+// inside included; and it does refuse most rays that pass well wide.
+TEST(GrBound, ASureMissOfTheOuterSphereIsAMissOfEverySphereInside) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    uint32_t refused = 0, wide = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const GrSphere outer = {{unit(rng) * 5000, unit(rng) * 5000, unit(rng) * 200}, 5 + 60 * (unit(rng) + 1)};
+        GrSphere inner[4];
+        for (GrSphere& s : inner) {
+            MathVec3 off = {unit(rng), unit(rng), unit(rng)};
+            const float len = std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z) + 1e-6f;
+            s.radius = outer.radius * 0.5f * (unit(rng) + 1);
+            // Some touch the outer sphere from inside.
+            const float reach = (trial % 3 ? 0.5f * (unit(rng) + 1) : 1.0f) * (outer.radius - s.radius);
+            s.center = {outer.center.x + off.x / len * reach, outer.center.y + off.y / len * reach,
+                        outer.center.z + off.z / len * reach};
+        }
+        // From a point near the origin, grazing the outer sphere's cone
+        // (a third of the rays), or passing near it.
+        const MathVec3 o = {unit(rng) * 300, unit(rng) * 300, -100 + unit(rng) * 100};
+        const float spread = trial % 2 ? 0.01f : 0.0f;
+        MathVec3 w = {outer.center.x - o.x, outer.center.y - o.y, outer.center.z - o.z};
+        const float dist = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+        const float aside =
+            trial % 3 == 1 ? (outer.radius + dist * spread) * (1 + 0.006f * unit(rng)) : outer.radius * 3 * unit(rng);
+        // A unit vector across the line to the centre.
+        MathVec3 across = {-w.y, w.x, 0};
+        const float acrossLen = std::sqrt(across.x * across.x + across.y * across.y);
+        MathVec3 v = {w.x + across.x / acrossLen * aside, w.y + across.y / acrossLen * aside, w.z};
+        const float scale = (1 + 0.0099f * unit(rng)) / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        v = {v.x * scale, v.y * scale, v.z * scale};
+        // Some inner spheres touch the outer one where the ray comes nearest.
+        if (trial % 3 == 1) {
+            for (GrSphere& s : inner) {
+                const float reach = outer.radius - s.radius;
+                const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+                const float t = (w.x * v.x + w.y * v.y + w.z * v.z) / l;
+                MathVec3 toRay = {v.x / l * t - w.x, v.y / l * t - w.y, v.z / l * t - w.z};
+                const float n = std::sqrt(toRay.x * toRay.x + toRay.y * toRay.y + toRay.z * toRay.z) + 1e-6f;
+                s.center = {outer.center.x + toRay.x / n * reach, outer.center.y + toRay.y / n * reach,
+                            outer.center.z + toRay.z / n * reach};
+            }
+        }
+        if (!GrSphereSurelyMissesCone(outer, o, v, spread))
+            continue;
+        ++refused;
+        for (const GrSphere& s : inner)
+            ASSERT_FALSE(GrSphereTestCone(s, o, v, spread)) << trial;
+    }
+    for (int trial = 0; trial < 1000; ++trial) {
+        const GrSphere outer = {{2000 + unit(rng) * 1000, unit(rng) * 1000, 0}, 50};
+        const MathVec3 o = {0, 0, 0};
+        MathVec3 v = {outer.center.x, outer.center.y + 400, 0};
+        const float scale = 1 / std::sqrt(v.x * v.x + v.y * v.y);
+        v = {v.x * scale, v.y * scale, 0};
+        wide += GrSphereSurelyMissesCone(outer, o, v, 0.01f);
+    }
+    EXPECT_GT(refused, 1000u);
+    EXPECT_GT(wide, 900u);
+    // Nothing is inside a sphere of negative radius; an infinite one holds
+    // everything.
+    EXPECT_TRUE(GrSphereSurelyMissesCone({{0, 0, 10}, -1}, {0, 0, 0}, {0, 0, 1}, 0.01f));
+    EXPECT_FALSE(GrSphereSurelyMissesCone({{1e4f, 0, 0}, std::numeric_limits<float>::infinity()}, {0, 0, 0},
+                                          {0, 0, 1}, 0.01f));
 }
 
 TEST(GrBound, PlaneFromPointsFacesByWinding) {

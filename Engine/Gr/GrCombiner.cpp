@@ -22,6 +22,16 @@ struct GroupLists {
     const uint32_t* indices;
 };
 
+// Changes each time a combiner that was up to date is marked for an
+// update: a bound read after an update stays right while it is unchanged.
+std::atomic<uint64_t> s_boundSerial{1};
+
+void MarkDirty(GrCombiner* c) {
+    if (!c->combinedDirty)
+        s_boundSerial.store(s_boundSerial.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    c->combinedDirty = true;
+}
+
 GroupLists Lists(const GrCombinerInput& in) {
     GroupLists l;
     if (in.geoset) {
@@ -41,6 +51,10 @@ uint32_t PartCount(const GrCombinerInput& in) {
 const GrMatrix kIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, 0};
 
 }  // namespace
+
+uint64_t GrCombinerBoundSerial() {
+    return s_boundSerial.load(std::memory_order_relaxed);
+}
 
 void GrCombinerBuild(GrCombiner* c, uint32_t count, const GrCombinerInput inputs[]) {
     uint32_t parts = 0;
@@ -123,7 +137,7 @@ void GrCombinerBuild(GrCombiner* c, uint32_t count, const GrCombinerInput inputs
             c->dynasetToBound.push_back({inputs[i].dynaset, first});
         }
     }
-    c->combinedDirty = true;
+    MarkDirty(c);
 }
 
 void GrCombinerSetPartTransform(GrCombiner* c, uint32_t index, uint32_t debugId) {
@@ -151,7 +165,7 @@ void GrCombinerSetPartMatrix(GrCombiner* c, uint32_t index, const GrMatrix& matr
     }
     ASSERTMSG(index < c->worldToCombined.size(), "index < m_worldToCombined.Count()");
     c->slots[c->worldToCombined[index]] = m;
-    c->combinedDirty = true;
+    MarkDirty(c);
 }
 
 void GrCombinerUpdate(GrCombiner* c, uint32_t count, const GrCombinerInput inputs[], GrBound bounds[],
@@ -241,7 +255,7 @@ void GrCombinerRestorePartTransforms(GrCombiner* c, const std::vector<GrMatrix>&
     const size_t n = std::min(saved.size(), c->worldToCombined.size());
     for (size_t i = 0; i < n; ++i)
         c->slots[c->worldToCombined[i]] = saved[i];
-    c->combinedDirty = true;
+    MarkDirty(c);
 }
 
 const GrMatrix* GrCombinerGetSubmodelTransforms(const GrCombiner* c, uint32_t submodel, uint32_t* count) {
@@ -258,5 +272,5 @@ const GrMatrix& GrCombinerGetPartTransform(const GrCombiner* c, uint32_t index) 
 void GrCombinerResetPartTransform(GrCombiner* c, uint32_t index) {
     ASSERTMSG(index < c->worldToCombined.size(), "index < m_worldToCombined.Count()");
     c->slots[c->worldToCombined[index]] = kIdentity;
-    c->combinedDirty = true;
+    MarkDirty(c);
 }

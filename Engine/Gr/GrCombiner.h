@@ -36,6 +36,11 @@ struct GrCombiner {
     std::vector<uint32_t> worldToCombined;  // slot of each part transform
 };
 
+// A number that changes whenever any combiner that was up to date is marked
+// for an update (its parts moved or were rebuilt). Bounds read after an
+// update stay what the next update gives while this number is unchanged,
+// unless the combiner follows a dynaset, whose bound may change at any time.
+uint64_t GrCombinerBoundSerial();
 void GrCombinerBuild(GrCombiner* c, uint32_t count, const GrCombinerInput inputs[]);
 // Part transform `index` from the current world matrix; a matrix with an
 // infinite row or a translation of 1e6 or more is replaced by the identity

@@ -448,6 +448,62 @@ const GrMatrix* GrModelGetSubmodelTransforms(HGrModel model, uint32_t index, uin
     return GrCombinerGetSubmodelTransforms(&m->m_combiner, index, count);
 }
 
+bool GrModelsEnclosingSphere(uint32_t count, const HGrModel models[], GrSphere* sphere) {
+    // A view draws a model or a few; more take the precise test alone.
+    constexpr uint32_t kMaxModels = 8;
+    if (count > kMaxModels)
+        return false;
+    const CGrGraphicsModel* found[kMaxModels];
+    uint32_t n = 0;
+    size_t submodels = 0;
+    const Submodel* last = nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!models[i])
+            continue;
+        IGrModelObject* object = GrModelLookupObject(models[i]);
+        if (!object->IsGraphicsModel())
+            return false;
+        auto* m = static_cast<CGrGraphicsModel*>(object);
+        m->Update();
+        if (!m->m_combiner.dynasetToBound.empty())
+            return false;
+        found[n++] = m;
+        submodels += m->m_submodels.size();
+        if (!m->m_submodels.empty())
+            last = &m->m_submodels.back();
+    }
+    GrSphere out;
+    if (!submodels) {
+        out = {{0, 0, 0}, -1};
+    } else if (submodels == 1) {
+        out = {last->bound.m_center, last->bound.m_sphereRadius};
+    } else {
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        MathVec3 lo = {kInf, kInf, kInf}, hi = {-kInf, -kInf, -kInf};
+        for (uint32_t i = 0; i < n; ++i)
+            for (const Submodel& s : found[i]->m_submodels) {
+                const MathVec3& c = s.bound.m_center;
+                const float r = s.bound.m_sphereRadius;
+                lo = {std::min(lo.x, c.x - r), std::min(lo.y, c.y - r), std::min(lo.z, c.z - r)};
+                hi = {std::max(hi.x, c.x + r), std::max(hi.y, c.y + r), std::max(hi.z, c.z + r)};
+            }
+        out = {{0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y), 0.5f * (lo.z + hi.z)}, 0};
+        for (uint32_t i = 0; i < n; ++i)
+            for (const Submodel& s : found[i]->m_submodels) {
+                const MathVec3& c = s.bound.m_center;
+                const float dx = c.x - out.center.x, dy = c.y - out.center.y, dz = c.z - out.center.z;
+                out.radius = std::max(out.radius, std::sqrt(dx * dx + dy * dy + dz * dz) + s.bound.m_sphereRadius);
+            }
+    }
+    if (out.radius >= 0)
+        out.radius = out.radius * 1.0001f + 1e-3f;  // rounding must leave no submodel's sphere poking out
+    if (!std::isfinite(out.radius) || !std::isfinite(out.center.x) || !std::isfinite(out.center.y) ||
+        !std::isfinite(out.center.z))
+        return false;
+    *sphere = out;
+    return true;
+}
+
 void GrModelsBoundCylinder(uint32_t count, const HGrModel models[], MathVec2 point, float* radius, float zRange[2]) {
     *radius = 0;
     zRange[0] = std::numeric_limits<float>::infinity();

@@ -87,6 +87,13 @@ uint32_t GrModelGetSubmodelCount(HGrModel model);
 GrBound GrModelGetSubmodelBound(HGrModel model, uint32_t index);
 // The combined transforms of a submodel.
 const GrMatrix* GrModelGetSubmodelTransforms(HGrModel model, uint32_t index, uint32_t* count);
+// A sphere holding the bounds of every submodel of the models (after their
+// update), for a cheap test before GrModelIntersectRay
+// (GrSphereSurelyMissesCone). It stays right while GrCombinerBoundSerial()
+// is unchanged. False where a model is not a graphics model or follows a
+// dynaset, whose bound may change without that number. With no submodel the
+// radius is negative.
+bool GrModelsEnclosingSphere(uint32_t count, const HGrModel models[], GrSphere* sphere);
 // The enclosing vertical cylinder about (x, y) of the models' world spheres.
 void GrModelsBoundCylinder(uint32_t count, const HGrModel models[], MathVec2 point, float* radius, float zRange[2]);
 // Back-end transform queries by model id (type 5); ids naming nothing live

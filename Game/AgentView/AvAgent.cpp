@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrCombiner.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvManager.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+// The widening of a pick's ray into a cone, per unit of distance.
+constexpr float kModelPickSpread = 0.01f;
 constexpr float kOneDegree = 0.017453292f;
 constexpr float kTurnRate = 6.36619758605957f;  // 20 / pi: a quarter turn starts at 10 rad/s
 constexpr float kMinTurnRate = 5.0f;
@@ -423,7 +426,20 @@ bool AvAgent::RayHitsCylinder(const MathVec3& o, const MathVec3& dir, float maxD
 bool AvAgent::RayHitsModel(HGrModel model, const MathVec3& origin, const MathVec3& dir, float* dist) const {
     if (!m_opacity || !(m_flags & AV_FLAG_DRAWN) || !model)
         return false;
-    return GrModelIntersectRay(model, origin, dir, 0.01f, dist, 0);
+    return GrModelIntersectRay(model, origin, dir, kModelPickSpread, dist, 0);
+}
+
+bool AvAgent::RaySurelyMissesModels(const HGrModel models[], uint32_t count, const MathVec3& origin,
+                                    const MathVec3& dir) {
+    const uint64_t serial = GrCombinerBoundSerial();
+    if (m_pickSphereSerial != serial) {
+        // A model whose bound may change unseen gets no sphere: an infinite
+        // one that every ray may meet.
+        if (!GrModelsEnclosingSphere(count, models, &m_pickSphere))
+            m_pickSphere = {{0, 0, 0}, std::numeric_limits<float>::infinity()};
+        m_pickSphereSerial = serial;
+    }
+    return GrSphereSurelyMissesCone(m_pickSphere, origin, dir, kModelPickSpread);
 }
 
 void AvAgent::NotifyFlags(uint32_t oldFlags, uint32_t newFlags, bool force) {

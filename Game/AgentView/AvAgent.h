@@ -8,6 +8,7 @@
 // Game thread only.
 #pragma once
 
+#include "Engine/Gr/GrBound.h"
 #include "Engine/Gr/GrTypes.h"
 #include "Engine/Model/MdlInst.h"
 #include "Engine/Services/Partition.h"
@@ -137,6 +138,11 @@ public:
     // The hover test with a slack that grows with the distance along the ray.
     bool RayHitsCylinder(const MathVec3& origin, const MathVec3& dir, float maxDist, float slack) const;
     bool RayHitsModel(HGrModel model, const MathVec3& origin, const MathVec3& dir, float* dist) const;
+    // True only when RayHitsModel would miss every one of the models the
+    // view drew (the frame's handles it was given at the last collection):
+    // the ray passes wide of a sphere about their bounds, kept with the view
+    // and renewed whenever a model may have moved or changed since.
+    bool RaySurelyMissesModels(const HGrModel models[], uint32_t count, const MathVec3& origin, const MathVec3& dir);
     void NotifyFlags(uint32_t oldFlags, uint32_t newFlags, bool force);
     void ShowFloatText(uint32_t style, uint32_t text, const uint32_t* color, uint32_t size, uint32_t value);
 
@@ -162,6 +168,10 @@ public:
     PartitionEntry m_partition;
     uint32_t m_visibleStamp[2] = {0xffffffffu, 0xffffffffu};
     uint32_t m_drawFirst = 0, m_drawCount = 0;
+    // The sphere about the drawn models' bounds and the bound serial it was
+    // taken at (0: none; the collection clears it as it hands new models).
+    GrSphere m_pickSphere = {{0, 0, 0}, 0};
+    uint64_t m_pickSphereSerial = 0;
 
 protected:
     void PlaceModel(const MathVec3& normal);

@@ -277,4 +277,53 @@ TEST_F(AvModelTest, PickFallsBackToTheNearestModelOnlyWithoutACylinderHit) {
     EXPECT_GT(byFarModel, 5u);
 }
 
+// A pick keeps a sphere about each view's drawn models to pass wide of them
+// cheaply; a model moved or changed after that is still picked where it is.
+TEST_F(AvModelTest, AModelMovedOrChangedSinceTheLastPickIsPickedWhereItIs) {
+    const std::u16string pole = StoreModel(PoleModel());
+    enum How { kMovedByTheFrame, kMovedOutsideAFrame, kChangedModel };
+    for (const How how : {kMovedByTheFrame, kMovedOutsideAFrame, kChangedModel}) {
+        SCOPED_TRACE(int(how));
+        AvShutdown();
+        AvInit(AV_MAP_GAME);
+        world.agents.clear();
+        // Across the line of sight, its ends far beyond its hit cylinder.
+        const MathVec2 start = {1000, how == kChangedModel ? 0.0f : -600.0f};
+        AvFakeAgent a;
+        a.point = {start.x, start.y, 0, 0};
+        a.direction = {0, 1};
+        world.agents[1] = a;
+        HModel model = ModelCreateSimple((how == kChangedModel ? box : pole).c_str(), {start.x, start.y, 0});
+        ASSERT_TRUE(AvCreateModelView(1, AV_KIND_CHAR, model));
+        ModelClose(model);
+        world.eye = {0, 0, -6};
+        AvSetCamera(world.eye, {1, 0, -6});
+        Frame();
+        // At the end of the pole as it stands at last: no cylinder there.
+        const MathVec3 end = {1000, 200, -6};
+        const MathVec2 screen = {(end.y - world.eye.y) / (end.x - world.eye.x),
+                                 -(end.z - world.eye.z) / (end.x - world.eye.x)};
+        AvClearUnderRay();
+        EXPECT_EQ(AvPick(0xFFFFFFFFu, screen), 0u);
+        AvAgent* view = ManagerFindAgent(1);
+        ASSERT_NE(view, nullptr);
+        if (how == kMovedByTheFrame) {
+            world.agents[1].point = {1000, 0, 0, 0};
+            Frame();
+        } else if (how == kMovedOutsideAFrame) {
+            // The model's own parts move under the frame's handle.
+            ModelSetPosition(view->Model(), {1000, 0, 0}, {0, 1, 0}, {0, 0, -1});
+            std::vector<HGrModel> drawn;
+            ModelUpdateRender(view->Model(), 0, &drawn, 0);
+        } else {
+            HModel other = ModelCreateSimple(pole.c_str(), {start.x, start.y, 0});
+            view->SetModel(other);
+            ModelClose(other);
+            Frame();
+        }
+        AvClearUnderRay();
+        EXPECT_EQ(AvPick(0xFFFFFFFFu, screen), 1u);
+    }
+}
+
 }  // namespace

@@ -146,6 +146,7 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
         const bool culled = !AvIsVisibleThisFrame(view);
         const size_t first = s_m.draw.size();
         const size_t keptFirst = view->m_drawFirst, keptCount = view->m_drawCount;
+        view->m_pickSphereSerial = 0;
         if (view->Render(culled, dt, &s_m.draw)) {
             view->m_drawFirst = uint32_t(first);
             view->m_drawCount = uint32_t(s_m.draw.size() - first);
@@ -647,11 +648,14 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
         } else {
             continue;
         }
-        if (!view || !view->m_drawCount)
+        if (!view || !view->m_drawCount || view->m_drawFirst >= s_m.draw.size())
+            continue;
+        const uint32_t models = uint32_t(std::min<size_t>(view->m_drawCount, s_m.draw.size() - view->m_drawFirst));
+        if (view->RaySurelyMissesModels(&s_m.draw[view->m_drawFirst], models, o, dir))
             continue;
         bool hit = false;
         float e = fallbackDist;
-        for (uint32_t i = 0; i < view->m_drawCount && view->m_drawFirst + i < s_m.draw.size(); ++i)
+        for (uint32_t i = 0; i < models; ++i)
             hit |= view->RayHitsModel(s_m.draw[view->m_drawFirst + i], o, dir, &e);
         if (hit) {
             const float ee = std::min(priority * 200.0f + e, maxDist);
