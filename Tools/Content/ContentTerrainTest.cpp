@@ -165,11 +165,14 @@ float HeightAt(const ContentTerrain& t, float wx, float wy) {
     return t.heights[chunk * 1024 + (y % 32) * 32 + x % 32];
 }
 
-// The ground between the samples (sample x, y lies at (x - w / 2) * 96,
-// (y - h / 2) * 96), as the client's triangles draw it, nearly: bilinear.
+// The ground the client draws at a world point, between the samples
+// bilinear. The client puts sample row r at y = rect.y1 - 96 r (its rows
+// count down from the map's top edge), while the section places its
+// features with row r at (r - h / 2) * 96: in the world they stand mirrored
+// across y = 0, so a world point reads the section at (x, -y).
 float GroundAt(const ContentTerrain& t, float wx, float wy) {
     const uint32_t w = t.source.dims[0], h = t.source.dims[1];
-    const float fx = wx / 96 + float(w) / 2, fy = wy / 96 + float(h) / 2;
+    const float fx = wx / 96 + float(w) / 2, fy = -wy / 96 + float(h) / 2;
     const float left = std::floor(fx), top = std::floor(fy), ax = fx - left, ay = fy - top;
     const auto at = [&](float x, float y) {
         return HeightAt(t, (x - float(w) / 2) * 96 + 1, (y - float(h) / 2) * 96 + 1);  // inside the sample's square
@@ -210,7 +213,7 @@ TEST(ContentTerrain, OutpostSurfFollowsItsPondsWaterline) {
     ContentTerrain t;
     ASSERT_TRUE(ContentTerrainLoad(MapsFolder() + "/" + outpost->terrain + ".terrain", &t, &error)) << error;
     const float waterZ = -outpost->env.waterValues[0];  // up is -z
-    EXPECT_LT(HeightAt(t, 1, 2), waterZ - 40.0f) << "the spawn point under water";
+    EXPECT_LT(GroundAt(t, 1, 2), waterZ - 40.0f) << "the spawn point under water";
     ASSERT_EQ(outpost->shores.size(), 1u);
     const ContentMapShore& shore = outpost->shores[0];
     ASSERT_TRUE(shore.loop);
