@@ -217,6 +217,9 @@ TEST(ContentTerrain, OutpostSurfFollowsItsPondsWaterline) {
     ASSERT_EQ(outpost->shores.size(), 1u);
     const ContentMapShore& shore = outpost->shores[0];
     ASSERT_TRUE(shore.loop);
+    // The client lays the strips a unit above the shore's level plus Z, and
+    // that level follows the water only at or above z = 0.
+    EXPECT_NEAR(std::min(waterZ, 0.0f) + shore.z - 1.0f, waterZ - 1.0f, 0.5f) << "the surf off the water";
     std::vector<MathVec2> points;
     for (size_t i = 0; i + 1 < shore.xy.size(); i += 2)
         points.push_back({shore.xy[i], shore.xy[i + 1]});
