@@ -17,6 +17,8 @@
 #include "Engine/Map/Environment/EnvTestUtil.h"
 
 #include "Engine/Gr/Gles3/GlPictureTestUtil.h"
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
@@ -142,6 +144,23 @@ TEST_F(MapCloudsDrawTest, OneEntryOneLayer) {
     EXPECT_EQ(clouds->layerKeys[0], -1);
     ASSERT_TRUE(clouds->models[0]);
     EXPECT_FALSE(clouds->models[1]);
+    EXPECT_TRUE(clouds->hasAlpha[0]);
+    const TArray<HGrModel> models = Models();
+    ASSERT_EQ(models.Count(), 3u);
+    EXPECT_EQ(models[2], clouds->models[0]);
+}
+
+// The running client builds its layers in the map's update, inside the
+// sub-frame the frame's first clear opened, where the device prepares no
+// material: the layer is still made, and drawn in that frame.
+TEST_F(MapCloudsDrawTest, ALayerFirstBuiltInsideAFrameIsMade) {
+    Load();
+    BuildAlpha();
+    GrDevClear(nullptr, DDI_CLEAR_COLOR, 0);
+    ASSERT_TRUE(GrDevInSubFrame(nullptr));
+    Update({-5000, 0, 0});
+    const EnvClouds* clouds = m_env->m_clouds;
+    ASSERT_TRUE(clouds->models[0]);
     EXPECT_TRUE(clouds->hasAlpha[0]);
     const TArray<HGrModel> models = Models();
     ASSERT_EQ(models.Count(), 3u);

@@ -111,8 +111,13 @@ protected:
         ASSERT_TRUE(ContentMapParse(TestReadFile(folder + "/cinderfold.map"), &kit, &error)) << error;
         ASSERT_TRUE(ContentMapLoadTerrain(folder, &kit, &error)) << error;
         // The pictures are of the ground: the props, whose bloat needs their
-        // models, which this test's archive does not hold, are left out.
+        // models, which this test's archive does not hold, are left out, and
+        // so are the pond's water and surf, whose textures it lacks as well
+        // (the water's own pictures show them).
         kit.props.clear();
+        kit.water = false;
+        kit.env.water = false;
+        kit.shores.clear();
         std::vector<uint8_t> stripped;
         ASSERT_TRUE(ContentMapWrite(kit, &stripped, &error)) << error;
         char16_t name[FILE_ID_MAX_PATH];

@@ -238,6 +238,8 @@ TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
                                          id(MAP_CHUNK_LIGHT), id(MAP_CHUNK_VISDATA), id(MAP_CHUNK_COLLISION),
                                          id(MAP_CHUNK_LOCATIONS), id(MAP_CHUNK_SOUND),
                                          id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP),
+                                         id(MAP_CHUNK_WATER), id(MAP_CHUNK_SHORE),
+                                         id(MAP_CHUNK_SHORE, MAP_CHUNK_TYPE_DEPENDENCIES),
                                          id(MAP_CHUNK_ENVIRONMENT),
                                          id(MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_PROPS),
                                          id(MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_SIGHT),

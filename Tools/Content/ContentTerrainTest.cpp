@@ -3,13 +3,17 @@
 // on every build.
 #include "Tools/Content/ContentTerrain.h"
 
+#include "Engine/Map/Shore/ShrBuild.h"
 #include "Engine/Map/Terrain/TrnData.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnTexBlend.h"
+#include "Tools/Content/ContentMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -161,6 +165,22 @@ float HeightAt(const ContentTerrain& t, float wx, float wy) {
     return t.heights[chunk * 1024 + (y % 32) * 32 + x % 32];
 }
 
+// The ground the client draws at a world point, between the samples
+// bilinear. The client puts sample row r at y = rect.y1 - 96 r (its rows
+// count down from the map's top edge), while the section places its
+// features with row r at (r - h / 2) * 96: in the world they stand mirrored
+// across y = 0, so a world point reads the section at (x, -y).
+float GroundAt(const ContentTerrain& t, float wx, float wy) {
+    const uint32_t w = t.source.dims[0], h = t.source.dims[1];
+    const float fx = wx / 96 + float(w) / 2, fy = -wy / 96 + float(h) / 2;
+    const float left = std::floor(fx), top = std::floor(fy), ax = fx - left, ay = fy - top;
+    const auto at = [&](float x, float y) {
+        return HeightAt(t, (x - float(w) / 2) * 96 + 1, (y - float(h) / 2) * 96 + 1);  // inside the sample's square
+    };
+    return (at(left, top) * (1 - ax) + at(left + 1, top) * ax) * (1 - ay) +
+           (at(left, top + 1) * (1 - ax) + at(left + 1, top + 1) * ax) * ay;
+}
+
 // The outpost: flat at the spawn point, a hill to its north-east and a wall
 // across the way south of it, each where its statement puts it.
 TEST(ContentTerrain, OutpostHasItsHillAndWallNearTheSpawn) {
@@ -175,6 +195,41 @@ TEST(ContentTerrain, OutpostHasItsHillAndWallNearTheSpawn) {
     EXPECT_NEAR(HeightAt(t, -200, -700), -320.0f, 24.0f);  // on the wall
     EXPECT_NEAR(HeightAt(t, -200, -950), 0.0f, 16.0f);     // beside it
     EXPECT_NEAR(HeightAt(t, 800, -700), 0.0f, 16.0f);      // past its end
+    EXPECT_GT(HeightAt(t, 2400, -400), 200.0f);            // the pond's bottom
+    EXPECT_NEAR(HeightAt(t, 2400, 400), 0.0f, 16.0f);      // beyond its rim
+}
+
+// The outpost's pond: its water stands below the spawn point's ground and
+// in the terrain's basin, and its surf runs along the waterline, wound so
+// that the strips lie over the water, not over the bank.
+TEST(ContentTerrain, OutpostSurfFollowsItsPondsWaterline) {
+    std::vector<ContentMap> maps;
+    std::string error;
+    ASSERT_TRUE(ContentMapCollect(MapsFolder(), &maps, &error)) << error;
+    const auto outpost = std::find_if(maps.begin(), maps.end(), [](const ContentMap& m) { return m.fileId == 0x2000; });
+    ASSERT_NE(outpost, maps.end());
+    ASSERT_TRUE(outpost->env.water);
+    ASSERT_TRUE(outpost->water);
+    ContentTerrain t;
+    ASSERT_TRUE(ContentTerrainLoad(MapsFolder() + "/" + outpost->terrain + ".terrain", &t, &error)) << error;
+    const float waterZ = -outpost->env.waterValues[0];  // up is -z
+    EXPECT_LT(GroundAt(t, 1, 2), waterZ - 40.0f) << "the spawn point under water";
+    ASSERT_EQ(outpost->shores.size(), 1u);
+    const ContentMapShore& shore = outpost->shores[0];
+    ASSERT_TRUE(shore.loop);
+    // The client lays the strips a unit above the shore's level plus Z, and
+    // that level follows the water only at or above z = 0.
+    EXPECT_NEAR(std::min(waterZ, 0.0f) + shore.z - 1.0f, waterZ - 1.0f, 0.5f) << "the surf off the water";
+    std::vector<MathVec2> points;
+    for (size_t i = 0; i + 1 < shore.xy.size(); i += 2)
+        points.push_back({shore.xy[i], shore.xy[i + 1]});
+    for (uint32_t i = 0; i < points.size(); ++i) {
+        const MathVec2 p = points[i];
+        const MathVec2 n = ShrChainNormal(points.data(), uint32_t(points.size()), true, i);
+        EXPECT_NEAR(GroundAt(t, p.x, p.y), waterZ, 20.0f) << "point " << i << " off the waterline";
+        EXPECT_GT(GroundAt(t, p.x + 150 * n.x, p.y + 150 * n.y), waterZ + 20.0f) << "point " << i << ": no water";
+        EXPECT_LT(GroundAt(t, p.x - 250 * n.x, p.y - 250 * n.y), waterZ - 20.0f) << "point " << i << ": no bank";
+    }
 }
 
 TEST(ContentTerrain, BadSectionsAreRefused) {

@@ -140,6 +140,11 @@ HGrTexture AlphaOfAltitude(const EnvClouds* clouds, float altitude) {
 void BuildModels(Environment* env, EnvClouds* clouds) {
     if (!clouds->disc)
         BuildDisc(clouds);
+    // The device prepares the layers' materials outside a sub-frame, and the
+    // map's frame, whose update builds the layers, runs inside the one its
+    // first clear opened: what the frame queued so far is sent first.
+    if (GrDevIsCreated() && GrDevInSubFrame(nullptr))
+        GrDevFlush(nullptr);
     // The old models go once the new ones hold their textures.
     HGrModel old[ENV_CLOUD_LAYERS] = {clouds->models[0], clouds->models[1]};
     clouds->models[0] = clouds->models[1] = nullptr;
