@@ -79,6 +79,12 @@ public:
         FrameSetTimer(hdr.frameId, 0, kPeriod);
         UpdateTip();
     }
+    // The icon goes with its indicator (the heads-up one when the world is
+    // left): say so, as when it hides, for whoever waits for it to go.
+    void OnDestroy(const FrameMsgHdr&) {
+        if (m_state.iconShown)
+            LogWrite(LOG_DEBUG, "ConnStatus: download icon hidden");
+    }
     int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
         const int32_t result = FrameCallBase(hdr, rec, nullptr);
         rec->desired[0] = kSide;
