@@ -9,6 +9,7 @@
 #include "Engine/Agent/AgMsg.h"
 #include "Engine/Agent/Agent.h"
 #include "Engine/Frame/FrameForm.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Map/Map.h"
@@ -232,10 +233,26 @@ void MainWorldScene::Step(uint32_t ms) {
     UiGlTestStep(m_device, ms, std::nullopt);
 }
 
+namespace {
+
+// As the picture references are compared: a pixel is alike when no channel
+// differs by more than 16, the pictures when at least 99.5 % of them are.
+bool AlikeWithinTolerance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size() || a.empty())
+        return false;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += ImgTestMaxChannelDifference(a[i], b[i]) > 16;
+    return differing * 200 <= a.size();
+}
+
+}  // namespace
+
 bool MainWorldScene::StepUntilSteady(uint32_t ms, unsigned maxFrames) {
     // The figure's pieces and textures load on the loader's threads: the
     // picture counts as steady once it has not changed for two seconds of
-    // wall time.
+    // wall time, beyond what the pictures' tolerance allows (a pond's waves
+    // and a cloud deck's drift move it a little every frame).
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(90);
     std::vector<uint32_t> previous;
@@ -243,7 +260,7 @@ bool MainWorldScene::StepUntilSteady(uint32_t ms, unsigned maxFrames) {
     for (unsigned frame = 0; frame < maxFrames && Clock::now() < deadline; ++frame) {
         Step(ms);
         std::vector<uint32_t> now = Capture();
-        if (now != previous || FrameTextPendingDecodes())
+        if (!AlikeWithinTolerance(now, previous) || FrameTextPendingDecodes())
             sameSince = Clock::now();
         else if (frame >= 10 && Clock::now() - sameSince >= std::chrono::seconds(2))
             return true;
