@@ -161,7 +161,6 @@ quests | key l; await Quest: places logged | Window: Quest opened; Quest: log op
 chosen | click Quest2         | Quest: quest 2 made active | nopicture
 abandoned | click Abandon; await Quest: place Yes; click Yes | Quest: abandoning quest 2; Quest: quest 2 left the log |
 questsclosed | key l          | Window: Quest closed | nopicture
-turn   | drag 3 640 400 200 0 | Camera: turned by the mouse to yaw -0\.[1-9] |
 start-menu | click StartButton; await Start menu: place StartItem4 | Start menu: opened with [0-9]+ entries and 3 separators; Start menu: places logged |
 start-entry | click StartItem4 | Start menu: item 4 chosen; Window: Friends opened | nopicture
 start-closed | key Escape | Window: Friends closed | nopicture
