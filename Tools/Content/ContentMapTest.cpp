@@ -536,6 +536,12 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
                                 &map, &error));
     EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
     EXPECT_EQ(error, "zones: no variant uses the ground-cover model of a texture");
+    // A zone must name a definition the map has.
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nzonedef 1 grove\nzoneentry 0 4 0 1 0 0 0x100427\n"
+                                "zone 2 0 32768 0 0 0 100 100 100\n",
+                                &map, &error));
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_EQ(error, "zones: a zone names no definition");
 }
 
 // Props: the Props chunk names each model and texture once in its

@@ -76,6 +76,17 @@ bool ZnDataWriteStripped(const ZnStripPayload& p, TArray<uint8_t>* out, std::u16
         }
         textureNames.push_back(uint32_t(i));
     }
+    // The client skips a zone whose definition is missing; in the kit's own
+    // data that is a typing mistake, so it is refused here.
+    for (const ZnStripZone& z : p.zones) {
+        bool known = false;
+        for (const ZnStripDef& d : p.defs)
+            known = known || d.id == z.defId;
+        if (!known) {
+            *error = "a zone names no definition";
+            return false;
+        }
+    }
 
     PrAppendU32(out, ZN_MAGIC);
     out->Add(uint8_t(ZN_VERSION));
