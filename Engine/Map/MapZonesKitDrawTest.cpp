@@ -15,6 +15,7 @@
 // reference's name).
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapFrame.h"
+#include "Engine/Map/MapQuery.h"
 #include "Engine/Map/Terrain/TrnTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Zones/ZnApi.h"
@@ -136,6 +137,34 @@ TEST_F(MapZonesKitDrawTest, ForestAndMeadowAtAFixedSwayPhase) {
         EXPECT_EQ(c->flags, CLUSTER_FLAG_MULTITEXTURED | CLUSTER_FLAG_SWAY);
     EXPECT_EQ(g.swayPhase, 1.0f);
     ExpectReference("Engine/Map/TestData/ZonesForestMeadowSwaying.png");
+}
+
+// Close over the meadow, a few clusters of grass at a fixed phase, lit by
+// the terrain; a quarter turn of the phase later the tips stand elsewhere
+// while the roots stay.
+TEST_F(MapZonesKitDrawTest, MeadowCloseUpAtAFixedSwayPhase) {
+    char16_t name[FILE_ID_MAX_PATH];
+    FileIdToPath(kOutpost, name);
+    ASSERT_TRUE(MapCreate(name, nullptr, 0));
+    ASSERT_TRUE(MapGetCurrent()->zones);
+    // z grows downwards: the eye stands 70 units over the ground under it.
+    const float ground = MapGetTerrainAltitude({800, -250}, 0), under = MapGetTerrainAltitude({800, -520}, 0);
+    const MathVec3 eye = {800, -520, under - 70}, target = {800, -250, ground - 10};
+    ZnGroundCover& g = MapGetCurrent()->zones->map.groundCover;
+    g.swayPhase = 0.5f;
+    DrawFrame(eye, target);
+    ASSERT_FALSE(g.visible[0].empty());
+    for (const ZnCluster* c : g.visible[0])
+        EXPECT_EQ(c->flags, CLUSTER_FLAG_MULTITEXTURED | CLUSTER_FLAG_SWAY);
+    ExpectReference("Engine/Map/TestData/ZonesMeadowSwaying.png");
+
+    const std::vector<uint32_t> before = m_pixels;
+    g.swayPhase = 0.5f + 1.5707964f;
+    DrawFrame(eye, target);
+    size_t moved = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        moved += before[i] != m_pixels[i];
+    EXPECT_GT(moved, before.size() / 100);
 }
 
 }  // namespace
