@@ -64,14 +64,15 @@ bool TwoTextureDevice() {
     return !(caps & CAP_MATERIAL_PROGRAMS) && (caps & CAP_MULTITEXTURE) && (caps & CAP_TWO_TEXTURE);
 }
 
-// Gives a cluster drawn with the one-layer material the two-texture one
-// when its terrain chunk has a light texture: the chunk holding the sample
-// of the block's north-west corner. The light texture's origin is that
+// Gives a cluster the two-texture material over its terrain chunk's light
+// texture (the chunk holding the sample of the block's north-west corner)
+// when that chunk has one and it is not the one the cluster draws with
+// already: the terrain makes its light textures anew as the camera comes
+// closer, and the cluster follows. The light texture's origin is that
 // chunk's west and north edges.
 void TakeTwoTextureMaterial(IZones* zones, ZnCluster* c) {
     ZnGroundCover& g = zones->map.groundCover;
-    if (!c->model || (c->flags & CLUSTER_FLAG_MULTITEXTURED) || g.twoTextureRefused || !g.atlas ||
-        GrModelGetRenderRefCount(c->model))
+    if (!c->model || g.twoTextureRefused || !g.atlas || GrModelGetRenderRefCount(c->model))
         return;
     const ZnLevel& l = zones->map.levels[0];
     const int64_t sx = int64_t(c->x0) - l.bounds.x0, sy = int64_t(l.bounds.y1) - (c->y0 + BLOCK);
@@ -79,19 +80,25 @@ void TakeTwoTextureMaterial(IZones* zones, ZnCluster* c) {
         return;
     const uint32_t sample[2] = {uint32_t(sx), uint32_t(sy)};
     HGrTexture light = s_lightReader(zones, sample);
-    if (!light)
+    if (!light || (c->light && GrTextureGetId(light) == GrTextureGetId(c->light))) {
+        if (light)
+            GrTextureClose(light);
         return;
+    }
     const std::vector<uint8_t>& data = ZnClusterMaterialData(c->swayAsked);
     const HGrTexture textures[2] = {light, g.atlas};
     HGrMaterial material = GrMaterialCreateFromData(data.size(), data.data(), 2, textures, 0, nullptr, 0);
-    GrTextureClose(light);
     if (!material) {
+        GrTextureClose(light);
         LogWrite(LOG_ERROR, "Zones: the ground cover's two-texture material could not be made; it draws unlit");
         g.twoTextureRefused = true;
         return;
     }
     GrModelSetMaterial(c->model, 0, material);
     GrMaterialClose(material);  // the model keeps it
+    if (c->light)
+        GrTextureClose(c->light);
+    c->light = light;
     const int64_t west = l.bounds.x0 + TERRAIN_CHUNK * (sx / TERRAIN_CHUNK);
     const int64_t north = l.bounds.y1 - TERRAIN_CHUNK * (sy / TERRAIN_CHUNK);
     const float origin[4] = {float(west) * 96.0f, float(north) * 96.0f, 1.0f / (96.0f * TERRAIN_CHUNK), 0};
@@ -148,6 +155,9 @@ void CloseModel(ZnCluster* c) {
     if (c->model)
         GrModelClose(c->model);
     c->model = nullptr;
+    if (c->light)
+        GrTextureClose(c->light);
+    c->light = nullptr;
 }
 
 void BuildCluster(IZones* zones, int32_t x0, int32_t y0, ZnCluster* cluster) {
@@ -377,7 +387,7 @@ void ZnClustersGather(IZones* zones, uint32_t view, std::vector<HGrModel>* out) 
     const ZnMap& map = zones->map;
     const bool upgrade = view == 0 && !g.twoTextureRefused && TwoTextureDevice();
     for (ZnCluster* c : g.visible[view]) {
-        if (upgrade && !(c->flags & CLUSTER_FLAG_MULTITEXTURED))
+        if (upgrade)
             TakeTwoTextureMaterial(zones, c);
         const float dx = map.eye.x - c->cx, dy = map.eye.y - c->cy;
         const uint8_t alpha = ZnClusterAlpha(map.levels[0].K, std::sqrt(dx * dx + dy * dy));

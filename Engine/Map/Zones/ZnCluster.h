@@ -2,7 +2,11 @@
 // chunks (384 x 384 units) merged into one model of one draw, their
 // textures sharing one atlas per map. The atlas and the per-piece records
 // are built at the first draw with a device; clusters are built when their
-// block is first drawn and released when it leaves the level-0 grid.
+// block is first drawn and released when it leaves the level-0 grid. A
+// cluster draws with the atlas alone until its terrain chunk has a light
+// texture; then, on a device that draws it, with the two-texture material
+// of ZnClusterMaterial.h, lit by that texture and swayed by the wind when
+// one of its pieces asks for sway.
 // Game thread only.
 #pragma once
 
@@ -39,6 +43,7 @@ struct ZnCluster {
     uint8_t alpha = 255;
     uint8_t flags = 0;
     bool swayAsked = false;  // a piece asked for sway
+    HGrTexture light = nullptr;  // the terrain's light texture the material reads (a reference)
 };
 
 struct ZnGroundCover {
@@ -85,9 +90,9 @@ void ZnBuildGroundCoverAtlas(IZones* zones);
 // on first sight; clusters of blocks that left the grid are released.
 void ZnClustersRebuildVisible(IZones* zones, const ZnVisLevels* vis, int64_t gx, int64_t gy);
 // Fades the view's clusters by distance and appends those not faded out.
-// In the main view a cluster still drawn with the one-layer material takes
-// the two-texture one once its terrain chunk has a light texture (on a
-// device that draws it).
+// In the main view, on a device that draws it, a cluster takes the
+// two-texture material once its terrain chunk has a light texture, and
+// again whenever the terrain makes that chunk's light texture anew.
 void ZnClustersGather(IZones* zones, uint32_t view, std::vector<HGrModel>* out);
 // Stores the sway phase in the clusters' sway constant.
 void ZnClustersSetSway(float phase);

@@ -99,6 +99,10 @@ std::vector<uint8_t> Build(bool sway) {
     m.pixelConstants = {{"grModelColor", 1}, {"lightAmbient", 1}, {"lightDiffusePlusAmbient", 1}, {"grHazeColor", 1}};
     m.blended = true;
     m.depthWritten = true;
+    // Sort index 8, group 11: drawn back to front after the opaque scene,
+    // as the one-layer atlas material is, so the blades' soft edges blend
+    // over the ground beneath them.
+    m.sortGroup = 8;
     return GrMatWriteOnePass(m);
 }
 

@@ -1,6 +1,7 @@
 // The ground-cover clusters' material choice on the recording back-end:
 // which devices draw the two-texture material, a cluster that takes it once
-// its terrain chunk's light texture arrives, the light texture's origin the
+// its terrain chunk's light texture arrives (and again when the terrain
+// makes that texture anew), the light texture's origin the
 // material reads, the merged vertex with the sway's inputs, and the sway
 // constant advanced once a frame.
 #include "Engine/Map/Zones/ZnApi.h"
@@ -160,6 +161,17 @@ TEST_F(ZnClusterMaterialTest, AClusterTakesTheMaterialOnceItsLightTextureArrives
     EXPECT_EQ(Cluster().flags, 0);
     Gather(0, 0, 0, 1);
     EXPECT_EQ(Cluster().flags, CLUSTER_FLAG_MULTITEXTURED);
+    EXPECT_EQ(GrTextureGetId(Cluster().light), GrTextureGetId(s_light));
+    const CGrMaterial* first = GrModelGetSubmodelMaterial(Cluster().model, 0);
+    Gather(0, 0, 0, 2);
+    EXPECT_EQ(GrModelGetSubmodelMaterial(Cluster().model, 0), first);  // the same light texture: kept
+    // The terrain makes the chunk's light texture anew: the cluster follows.
+    HGrTexture old = s_light;
+    s_light = GrTextureCreateBlank(GR_FORMAT_A8R8G8B8, {4, 4}, 1, 0);
+    Gather(0, 0, 0, 3);
+    EXPECT_EQ(GrTextureGetId(Cluster().light), GrTextureGetId(s_light));
+    EXPECT_EQ(Cluster().flags, CLUSTER_FLAG_MULTITEXTURED);
+    GrTextureClose(old);
 }
 
 TEST_F(ZnClusterMaterialTest, TheSwayConstantAdvancesOnceAFrame) {
