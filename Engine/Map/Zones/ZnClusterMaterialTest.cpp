@@ -167,7 +167,7 @@ TEST_F(ZnClusterMaterialTest, AClusterTakesTheMaterialOnceItsLightTextureArrives
     EXPECT_EQ(GrModelGetSubmodelMaterial(Cluster().model, 0), first);  // the same light texture: kept
     // The terrain makes the chunk's light texture anew: the cluster follows.
     HGrTexture old = s_light;
-    s_light = GrTextureCreateBlank(GR_FORMAT_A8R8G8B8, {4, 4}, 1, 0);
+    s_light = GrTextureCreateBlank(GR_FORMAT_A8R8G8B8, {4, 4}, 1, GR_TEXTURE_FORCE_MIP_LEVELS);
     Gather(0, 0, 0, 3);
     EXPECT_EQ(GrTextureGetId(Cluster().light), GrTextureGetId(s_light));
     EXPECT_EQ(Cluster().flags, CLUSTER_FLAG_MULTITEXTURED);
