@@ -19,6 +19,7 @@
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Map/Zones/ZnApi.h"
 #include "Engine/Map/Zones/ZnCluster.h"
+#include "Engine/Map/Zones/ZnClusterMaterial.h"
 #include "Engine/Map/Zones/ZnDraw.h"
 #include "Engine/Map/Zones/ZnTestUtil.h"
 
@@ -181,7 +182,7 @@ void BM_GroundCoverPerPieceGl(benchmark::State& state) {
         for (size_t i = 0; i < pieces.geosets.size(); ++i) {
             HGrModel m =
                 GrModelCreateMerged(1, &pieces.geosets[i], g.material, Row(pieces.xs[i]), Row(pieces.ys[i]),
-                                    Row(pieces.zs[i]), Row(pieces.us[i]), Row(pieces.vs[i]), 0);
+                                    Row(pieces.zs[i]), Row(pieces.us[i]), Row(pieces.vs[i]), ZN_CLUSTER_TEX_GEN);
             if (!m)
                 continue;
             GrModelSetSubmodelColor(m, 0, 0x00FFFFFFu | uint32_t(cluster.alpha) << 24);

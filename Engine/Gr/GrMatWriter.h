@@ -98,7 +98,8 @@ inline void GrMatWriteGlslShader(GrMatWriter& w, uint32_t version, const char* t
 // textures with their sampler states (addressing u, v: 1 wrap, 3 clamp;
 // filters min, mag, mip), the vertex and pixel programs with the constants
 // each reads, and how the pass meets the frame: depth tested and not
-// written, no culling, opaque or blended as one + inverse source alpha.
+// written (or written, for a pass whose program discards what it does not
+// cover), no culling, opaque or blended as one + inverse source alpha.
 struct GrMatOnePass {
     uint32_t textures = 0;
     uint32_t samplers[4][5] = {};
@@ -107,6 +108,7 @@ struct GrMatOnePass {
     const char* pixel = nullptr;
     GrMatShaderConstants pixelConstants;
     bool blended = false;
+    bool depthWritten = false;
     uint32_t sortGroup = 0;
     const char* technique = "low";  // "low": every quality level takes it
 };
@@ -178,7 +180,7 @@ inline std::vector<uint8_t> GrMatWriteOnePass(const GrMatOnePass& m) {
     w.Word(0);  // no generated coordinates
     const size_t texGenField = w.Word(0);
     const size_t samplerWordsField = w.Word(0);
-    w.Word(0x40);  // depth tested, not written
+    w.Word(m.depthWritten ? 0 : 0x40);  // depth tested; 0x40: not written
     w.Word(0);     // no culling
     w.Rel(statesField, w.b.size());
     // Render states 19 (source blend: one), 20 (target blend: inverse

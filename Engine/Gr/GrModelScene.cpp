@@ -743,6 +743,31 @@ bool GrTransDdiGetTexTransforms(uint32_t modelId, uint32_t count, const int32_t 
     return ok;
 }
 
+namespace {
+
+// Texture set `set` of count placed vertices becomes (0, w): w runs from 0
+// at their lowest point (the largest z: z grows downwards) to 1 at their
+// highest; all 0 when they lie level.
+void FillHeightWeights(uint8_t* vertices, uint32_t count, uint32_t fvf, uint32_t size, uint32_t set) {
+    const uint32_t zAt = GrFvfOffset(fvf, GR_FVF_POSITION) + 8, uvAt = GrFvfOffset(fvf, GR_FVF_TEXCOORD0 << set);
+    float top = INFINITY, bottom = -INFINITY;
+    for (uint32_t v = 0; v < count; ++v) {
+        float z;
+        memcpy(&z, vertices + size_t(v) * size + zAt, 4);
+        top = std::min(top, z);
+        bottom = std::max(bottom, z);
+    }
+    for (uint32_t v = 0; v < count; ++v) {
+        float uv[2] = {0, 0}, z;
+        memcpy(&z, vertices + size_t(v) * size + zAt, 4);
+        if (bottom > top)
+            uv[1] = (bottom - z) / (bottom - top);
+        memcpy(vertices + size_t(v) * size + uvAt, uv, 8);
+    }
+}
+
+}  // namespace
+
 HGrModel GrModelCreateMerged(uint32_t count, const HGrGeoset geosets[], HGrMaterial material,
                              const float xRows[][4], const float yRows[][4], const float zRows[][4],
                              const float texXRows[][3], const float texYRows[][3], uint32_t texGen) {
@@ -784,6 +809,8 @@ HGrModel GrModelCreateMerged(uint32_t count, const HGrGeoset geosets[], HGrMater
                 IGrGeosetFillTexCoords(parts[i], at, fvf, size, uv, set);
             } else if (mode == 2) {
                 IGrGeosetZeroTexCoords(parts[i], at, fvf, size, set);
+            } else if (mode == 3) {
+                FillHeightWeights(at, vertexBase - first, fvf, size, set);
             }
         }
     }

@@ -30,7 +30,9 @@ HGrModel GrModelCreate(uint32_t count, const HandleRec* const geometry[], const 
 // group and fully used), each placed by its world rows and with its texture
 // set 0 moved by its texture rows (two rows of 3). The texture generation
 // word holds 4 bits a set: 1 fills the set with the geoset's x and y
-// translation, 2 with zero. Null when the merged geoset is refused.
+// translation, 2 with zero, 3 with (0, w), w the vertex's height within its
+// placed geoset (0 at its lowest vertex, 1 at its highest: how far wind
+// moves it). Null when the merged geoset is refused.
 HGrModel GrModelCreateMerged(uint32_t count, const HGrGeoset geosets[], HGrMaterial material,
                              const float xRows[][4], const float yRows[][4], const float zRows[][4],
                              const float texXRows[][3], const float texYRows[][3], uint32_t texGen);

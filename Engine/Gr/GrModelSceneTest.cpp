@@ -70,6 +70,38 @@ TEST_F(GrModelSceneTest, PartTransformsPlaceBoundsAndPicks) {
     EXPECT_EQ(GrGeosetLiveCount(), 0u);
 }
 
+// Set 2 carries each vertex's height within its own placed geoset: an
+// upright quad (z grows downwards) turned on its side by its rows, and a
+// flat one.
+TEST_F(GrModelSceneTest, MergedModelsCarryEachVertexsHeightWeight) {
+    HGrGeoset quads[2] = {GrBuildQuadGeoset({0, 0, 1, 1}, 0, 1), GrBuildQuadGeoset({0, 0, 1, 1}, 0, 1)};
+    // The first quad's y becomes -z, 32 units tall, standing on z = 100.
+    const float x[2][4] = {{1, 0, 0, 0}, {1, 0, 0, 40}}, y[2][4] = {{0, 0, 1, 0}, {0, 1, 0, 0}},
+                z[2][4] = {{0, -32, 0, 100}, {0, 0, 1, 7}};
+    const float tx[2][3] = {{1, 0, 0}, {1, 0, 0}}, ty[2][3] = {{0, 1, 0}, {0, 1, 0}};
+    HGrModel model = GrModelCreateMerged(2, quads, m_material, x, y, z, tx, ty, 0x310);
+    for (HGrGeoset q : quads)
+        GrGeosetClose(q);
+    ASSERT_TRUE(model);
+    const GrGeosetData& d = *GrModelGetSubmodelGeoset(model, 0)->m_data;
+    EXPECT_EQ(d.vertexFvf, GR_FVF_POSITION | GR_FVF_NORMAL | GR_FVF_TEXCOORDS(3));
+    const uint32_t weightAt = GrFvfOffset(d.vertexFvf, GR_FVF_TEXCOORD0 << 2) / 4;
+    const uint32_t pieceAt = GrFvfOffset(d.vertexFvf, GR_FVF_TEXCOORD0 << 1) / 4;
+    for (uint32_t v = 0; v < d.vertexCount; ++v) {
+        const float* f = reinterpret_cast<const float*>(d.vertices.data() + size_t(v) * d.vertexSize);
+        SCOPED_TRACE(v);
+        EXPECT_EQ(f[weightAt], 0.0f);
+        if (v < 4) {
+            EXPECT_EQ(f[weightAt + 1], f[2] == 100 ? 0.0f : 1.0f);  // root still, top swaying
+            EXPECT_EQ(f[pieceAt], 0.0f);
+        } else {
+            EXPECT_EQ(f[weightAt + 1], 0.0f);  // a level piece does not sway
+            EXPECT_EQ(f[pieceAt], 40.0f);
+        }
+    }
+    GrModelClose(model);
+}
+
 // A geoset of `groups` groups, one vertex each at x = group, with the given
 // transform counts and part indices.
 HGrGeoset Grouped(uint32_t groups, const uint32_t counts[], uint32_t indexCount, const uint32_t indices[]) {

@@ -14,6 +14,7 @@
 #include "Engine/Map/Sound/MapSound.h"
 #include "Engine/Map/Props/PrApi.h"
 #include "Engine/Map/Shore/ShrApi.h"
+#include "Engine/Map/Terrain/TrnLightMap.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
@@ -190,6 +191,14 @@ void MapUpdate(float time, const MathVec3& eye, const MathVec3& target, const Ma
         UpdateWater(map, time, target, eye);
     if (map->shore && GrDevIsCreated())
         UpdateShore(map, time, eye);
+    // The light the ground cover's two-texture material reads: the sun's
+    // colour (the main light) over the ambient (the secondary).
+    if (map->environment && GrDevIsCreated()) {
+        const EnvLightParams light = EnvGetLightParams(map->environment, 0);
+        const auto rgb = [](const EnvColor& c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; };
+        TrnSetLightConstants(rgb(light.color2), light.intensity2, rgb(light.color1), light.intensity1,
+                             EnvGetSunDir(map->environment));
+    }
 
     // Without an environment, or with a water that draws nothing, there is
     // no water level: nothing lies below it, and only water past the map's

@@ -6,13 +6,16 @@
 // Engine/Map/TestData. With the device's multitexture capability (0x8000)
 // cleared the ground cover draws with the one-layer atlas material, which
 // neither sways nor takes the terrain's light, so the picture does not
-// depend on the sway phase.
+// depend on the sway phase; with it, the grass is pictured at a fixed
+// phase.
 //
 // The project's picture tolerance holds. To renew the reference after an
 // intended change: run this test with HM_MAP_ZONES_KIT_DUMP=/tmp, then
-// convert /tmp/ZonesForestMeadowOneLayer.ppm PNG24:Engine/Map/TestData/ZonesForestMeadowOneLayer.png
+// convert /tmp/NAME.ppm PNG24:Engine/Map/TestData/NAME.png (NAME the
+// reference's name).
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapFrame.h"
+#include "Engine/Map/MapQuery.h"
 #include "Engine/Map/Terrain/TrnTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Zones/ZnApi.h"
@@ -115,6 +118,53 @@ TEST_F(MapZonesKitDrawTest, ForestAndMeadowWithTheOneLayerGroundCover) {
     for (const ZnCluster* c : g.visible[0])
         EXPECT_EQ(c->flags & (CLUSTER_FLAG_MULTITEXTURED | CLUSTER_FLAG_SWAY), 0u);
     ExpectReference("Engine/Map/TestData/ZonesForestMeadowOneLayer.png");
+}
+
+// With the device's own capabilities the meadow's clusters draw with the
+// two-texture material, lit by the terrain's light textures and swayed;
+// the draw's elapsed time is 0, so the phase stays where it is set.
+TEST_F(MapZonesKitDrawTest, ForestAndMeadowAtAFixedSwayPhase) {
+    char16_t name[FILE_ID_MAX_PATH];
+    FileIdToPath(kOutpost, name);
+    ASSERT_TRUE(MapCreate(name, nullptr, 0));
+    ASSERT_TRUE(MapGetCurrent()->zones);
+    MapGetCurrent()->zones->map.groundCover.swayPhase = 1.0f;
+    DrawFrame(kEye, kTarget);
+
+    const ZnGroundCover& g = MapGetCurrent()->zones->map.groundCover;
+    ASSERT_FALSE(g.visible[0].empty());
+    for (const ZnCluster* c : g.visible[0])
+        EXPECT_EQ(c->flags, CLUSTER_FLAG_MULTITEXTURED | CLUSTER_FLAG_SWAY);
+    EXPECT_EQ(g.swayPhase, 1.0f);
+    ExpectReference("Engine/Map/TestData/ZonesForestMeadowSwaying.png");
+}
+
+// Close over the meadow, a few clusters of grass at a fixed phase, lit by
+// the terrain; a quarter turn of the phase later the tips stand elsewhere
+// while the roots stay.
+TEST_F(MapZonesKitDrawTest, MeadowCloseUpAtAFixedSwayPhase) {
+    char16_t name[FILE_ID_MAX_PATH];
+    FileIdToPath(kOutpost, name);
+    ASSERT_TRUE(MapCreate(name, nullptr, 0));
+    ASSERT_TRUE(MapGetCurrent()->zones);
+    // z grows downwards: the eye stands 70 units over the ground under it.
+    const float ground = MapGetTerrainAltitude({800, -250}, 0), under = MapGetTerrainAltitude({800, -520}, 0);
+    const MathVec3 eye = {800, -520, under - 70}, target = {800, -250, ground - 10};
+    ZnGroundCover& g = MapGetCurrent()->zones->map.groundCover;
+    g.swayPhase = 0.5f;
+    DrawFrame(eye, target);
+    ASSERT_FALSE(g.visible[0].empty());
+    for (const ZnCluster* c : g.visible[0])
+        EXPECT_EQ(c->flags, CLUSTER_FLAG_MULTITEXTURED | CLUSTER_FLAG_SWAY);
+    ExpectReference("Engine/Map/TestData/ZonesMeadowSwaying.png");
+
+    const std::vector<uint32_t> before = m_pixels;
+    g.swayPhase = 0.5f + 1.5707964f;
+    DrawFrame(eye, target);
+    size_t moved = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        moved += before[i] != m_pixels[i];
+    EXPECT_GT(moved, before.size() / 100);
 }
 
 }  // namespace

@@ -103,11 +103,10 @@ void DrawDot(Canvas& c, uint32_t argb) {
         }
 }
 
-// Soft clouds of one colour whose alpha is a sum of five octaves of value
-// noise on lattices that wrap at the picture's edges, so the picture tiles
-// both ways (a sky wraps it around the horizon). cover (0 to 1) is how much
-// of the sky they hide; the same seed gives the same clouds.
-void DrawClouds(Canvas& c, uint32_t argb, float cover, uint32_t seed) {
+// A sum of five octaves of value noise (0 .. 0.97) at a pixel, on lattices
+// that wrap at the picture's edges, so that it tiles both ways; the same
+// seed gives the same noise.
+float TiledNoise(const Canvas& c, uint32_t px, uint32_t py, uint32_t seed) {
     auto hash = [seed](uint32_t x, uint32_t y, uint32_t octave) {
         uint32_t h = x * 0x8DA6B343u ^ y * 0xD8163841u ^ octave * 0xCB1AB31Fu ^ seed * 0x165667B1u;
         h ^= h >> 13;
@@ -116,25 +115,75 @@ void DrawClouds(Canvas& c, uint32_t argb, float cover, uint32_t seed) {
         return float(h & 0xFFFF) / 65535.0f;
     };
     auto smooth = [](float t) { return t * t * (3 - 2 * t); };
+    float sum = 0, amplitude = 0.5f;
+    for (uint32_t octave = 0; octave < 5; ++octave) {
+        const uint32_t cells = 4u << octave;
+        const float fx = float(px) * float(cells) / float(c.width);
+        const float fy = float(py) * float(cells) / float(c.height);
+        const uint32_t x0 = uint32_t(fx), y0 = uint32_t(fy);
+        const float tx = smooth(fx - float(x0)), ty = smooth(fy - float(y0));
+        const uint32_t x1 = (x0 + 1) % cells, y1 = (y0 + 1) % cells;
+        const float top = hash(x0, y0, octave) + (hash(x1, y0, octave) - hash(x0, y0, octave)) * tx;
+        const float bottom = hash(x0, y1, octave) + (hash(x1, y1, octave) - hash(x0, y1, octave)) * tx;
+        sum += amplitude * (top + (bottom - top) * ty);
+        amplitude *= 0.5f;
+    }
+    return sum;
+}
+
+// Soft clouds of one colour whose alpha is tiled value noise (a sky wraps
+// the picture around the horizon). cover (0 to 1) is how much of the sky
+// they hide.
+void DrawClouds(Canvas& c, uint32_t argb, float cover, uint32_t seed) {
     for (uint32_t y = 0; y < c.height; ++y)
         for (uint32_t x = 0; x < c.width; ++x) {
-            float sum = 0, amplitude = 0.5f;
-            for (uint32_t octave = 0; octave < 5; ++octave) {
-                const uint32_t cells = 4u << octave;
-                const float fx = float(x) * float(cells) / float(c.width);
-                const float fy = float(y) * float(cells) / float(c.height);
-                const uint32_t x0 = uint32_t(fx), y0 = uint32_t(fy);
-                const float tx = smooth(fx - float(x0)), ty = smooth(fy - float(y0));
-                const uint32_t x1 = (x0 + 1) % cells, y1 = (y0 + 1) % cells;
-                const float top = hash(x0, y0, octave) + (hash(x1, y0, octave) - hash(x0, y0, octave)) * tx;
-                const float bottom = hash(x0, y1, octave) + (hash(x1, y1, octave) - hash(x0, y1, octave)) * tx;
-                sum += amplitude * (top + (bottom - top) * ty);
-                amplitude *= 0.5f;
-            }
+            const float sum = TiledNoise(c, x, y, seed);
             // sum lies in 0 .. 0.97; the cover moves the edge of the clouds.
             const float alpha = std::clamp((sum - (1.0f - cover) * 0.97f) * 4.0f, 0.0f, 1.0f);
             c.pixels[size_t(y) * c.width + x] = (argb & 0x00FFFFFF) | uint32_t(alpha * float(argb >> 24) + 0.5f) << 24;
         }
+}
+
+// Foliage: two colours mottled by tiled value noise, opaque (needles,
+// leaves, bark seen from afar).
+void DrawMottle(Canvas& c, uint32_t dark, uint32_t light, uint32_t seed) {
+    for (uint32_t y = 0; y < c.height; ++y)
+        for (uint32_t x = 0; x < c.width; ++x) {
+            // Stretched from the noise's usual 0.2 .. 0.8 to the whole ramp.
+            const float t = std::clamp((TiledNoise(c, x, y, seed) - 0.2f) / 0.6f, 0.0f, 1.0f);
+            c.pixels[size_t(y) * c.width + x] = Lerp(dark, light, t) | 0xFF000000u;
+        }
+}
+
+// A tuft of grass on a clear picture: count blades rising from the bottom
+// row, each from a width of about a sixteenth of the picture to a point,
+// between half and all of its height tall, its tip leaning to one side,
+// coloured from root to tip. The same seed gives the same tuft.
+void DrawBlades(Canvas& c, uint32_t root, uint32_t tip, uint32_t count, uint32_t seed) {
+    uint32_t state = seed * 0x9E3779B9u + 0x7F4A7C15u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return float(state & 0xFFFFFF) / float(0x1000000);
+    };
+    const float w = float(c.width), h = float(c.height);
+    for (uint32_t blade = 0; blade < count; ++blade) {
+        const float base = w * (0.1f + 0.8f * next());
+        const float half = std::max(1.0f, w / 32.0f * (0.75f + 0.5f * next()));
+        const float tall = h * (0.5f + 0.48f * next());
+        const float lean = w * 0.3f * (next() - 0.5f);
+        for (uint32_t y = 0; y < c.height; ++y) {
+            const float t = (h - float(y) - 0.5f) / tall;  // 0 at the root, 1 at the tip
+            if (t < 0 || t > 1)
+                continue;
+            const float centre = base + lean * t * t, width = half * (1 - t);
+            const uint32_t colour = Lerp(root, tip, t) | 0xFF000000u;
+            for (uint32_t x = 0; x < c.width; ++x)
+                if (std::fabs(float(x) + 0.5f - centre) <= width + 0.25f)
+                    c.pixels[size_t(y) * c.width + x] = colour;
+        }
+    }
 }
 
 // A sun: an opaque round core of a third of the picture's radius in a
@@ -351,6 +400,34 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
             return false;
         }
         DrawClouds(canvas, ca, cover, seed);
+    } else if (kind == "mottle") {
+        std::string seedText;
+        char* seedEnd = nullptr;
+        if (!(in >> a >> b >> seedText) || !ParseColor(a, &ca) || !ParseColor(b, &cb)) {
+            *error = "mottle needs two colours and a seed";
+            return false;
+        }
+        const uint32_t seed = uint32_t(strtoul(seedText.c_str(), &seedEnd, 10));
+        if (*seedEnd || seedText.empty()) {
+            *error = "mottle seed \"" + seedText + "\" is not valid";
+            return false;
+        }
+        DrawMottle(canvas, ca, cb, seed);
+    } else if (kind == "blades") {
+        std::string countText, seedText;
+        char* countEnd = nullptr;
+        char* seedEnd = nullptr;
+        if (!(in >> a >> b >> countText >> seedText) || !ParseColor(a, &ca) || !ParseColor(b, &cb)) {
+            *error = "blades needs a root and a tip colour, a count and a seed";
+            return false;
+        }
+        const uint32_t count = uint32_t(strtoul(countText.c_str(), &countEnd, 10));
+        const uint32_t seed = uint32_t(strtoul(seedText.c_str(), &seedEnd, 10));
+        if (*countEnd || *seedEnd || seedText.empty() || !count || count > 64) {
+            *error = "blades count \"" + countText + "\" (1 to 64) or seed \"" + seedText + "\" is not valid";
+            return false;
+        }
+        DrawBlades(canvas, ca, cb, count, seed);
     } else if (kind == "sun") {
         if (!(in >> a) || !ParseColor(a, &ca)) {
             *error = "sun needs a colour";

@@ -17,8 +17,10 @@ constexpr const char* CONTENT_ART_SOURCE = "Content/Art/ui.art";
 constexpr const char* CONTENT_CONTROLS_ART_SOURCE = "Content/Art/controls.art";
 // The maps' skies: colour ramps, clouds and suns.
 constexpr const char* CONTENT_SKY_ART_SOURCE = "Content/Art/sky.art";
+// The zones' plants: grass tufts, needles and leaves.
+constexpr const char* CONTENT_PLANT_ART_SOURCE = "Content/Art/plants.art";
 constexpr const char* CONTENT_ART_SOURCES[] = {CONTENT_ART_SOURCE, CONTENT_CONTROLS_ART_SOURCE,
-                                               CONTENT_SKY_ART_SOURCE};
+                                               CONTENT_SKY_ART_SOURCE, CONTENT_PLANT_ART_SOURCE};
 
 struct ContentArt {
     uint32_t fileId;

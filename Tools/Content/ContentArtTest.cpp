@@ -235,6 +235,44 @@ TEST(ContentArt, CloudsTileAndSunsGlow) {
     EXPECT_LT(alpha(arts[4], 32, 8), 0xFF);
 }
 
+// A tuft of blades stands on the bottom row on a clear picture, its tips
+// coloured as asked and its roots as asked; foliage is opaque and runs
+// between its two colours; both follow their seed.
+TEST(ContentArt, BladesRiseFromTheBottomAndFoliageMottles) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("1 64x64 blades FF204010 FFC0E080 12 5\n2 64x64 blades FF204010 FFC0E080 12 6\n"
+                                      "3 64x64 mottle FF102010 FF80A060 7\n4 64x64 mottle FF102010 FF80A060 8\n",
+                                      &arts, &error))
+        << error;
+    ASSERT_EQ(arts.size(), 4u);
+    const ContentArt& tuft = arts[0];
+    auto at = [](const ContentArt& art, uint32_t x, uint32_t y) { return art.pixels[size_t(y) * art.width + x]; };
+    uint32_t bottom = 0, top = 0;
+    for (uint32_t x = 0; x < 64; ++x) {
+        bottom += (at(tuft, x, 63) >> 24) == 0xFF;
+        top += (at(tuft, x, 0) >> 24) != 0;
+        if ((at(tuft, x, 63) >> 24) == 0xFF) {
+            EXPECT_EQ(at(tuft, x, 63) & 0xF0F0F0, 0x204010u);  // roots near the root colour
+        }
+    }
+    EXPECT_GE(bottom, 12u);  // every blade is at least two pixels wide there
+    EXPECT_LT(bottom, 64u);  // and grass shows the ground between
+    EXPECT_EQ(top, 0u);      // no blade reaches the top row
+    EXPECT_NE(arts[0].pixels, arts[1].pixels);
+    uint32_t darkest = 0xFF, lightest = 0;
+    for (uint32_t p : arts[2].pixels) {
+        EXPECT_EQ(p >> 24, 0xFFu);
+        darkest = std::min(darkest, (p >> 8) & 0xFF);
+        lightest = std::max(lightest, (p >> 8) & 0xFF);
+    }
+    EXPECT_LT(darkest, 0x30u);
+    EXPECT_GT(lightest, 0x80u);
+    EXPECT_NE(arts[2].pixels, arts[3].pixels);
+    EXPECT_FALSE(ContentParseArtSource("5 64x64 blades FF204010 FFC0E080 0 5\n", &arts, &error));
+    EXPECT_FALSE(ContentParseArtSource("5 64x64 mottle FF204010 5\n", &arts, &error));
+}
+
 TEST(ContentArt, CheckoutSourcesDrawEveryPictureOnce) {
     std::vector<ContentArt> arts;
     std::string error;

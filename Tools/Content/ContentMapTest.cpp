@@ -634,8 +634,8 @@ TEST(ContentMapTest, TheOutpostGrowsAForestAndAMeadow) {
     ASSERT_TRUE(ZnDefFind(&zones->defs, 2));
     EXPECT_EQ(zones->zoneSet.zones.size(), 2u);
     ASSERT_EQ(zones->textures.size(), 1u);
-    EXPECT_EQ(zones->textures[0].width, 16u);
-    EXPECT_EQ(zones->textures[0].height, 16u);
+    EXPECT_EQ(zones->textures[0].width, 32u);
+    EXPECT_EQ(zones->textures[0].height, 32u);
 
     struct Case {
         MathVec3 eye;

@@ -3,13 +3,19 @@
 #include "Engine/Map/Zones/ZnCluster.h"
 
 #include "Engine/Map/Zones/ZnApi.h"
+#include "Engine/Map/Zones/ZnClusterMaterial.h"
 #include "Engine/Map/Zones/ZnDraw.h"
+
+#include "Engine/Map/Terrain/TrnQueryGrid.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrMatConst.h"
 #include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexOp.h"
@@ -31,6 +37,75 @@ namespace {
 constexpr int32_t BLOCK = 4;  // level-0 chunks a cluster side
 constexpr uint32_t CLUSTER_LAYER = 8;
 constexpr uint32_t WHITE = 0xFFFFFFFFu;
+constexpr int32_t TERRAIN_CHUNK = 32;  // level-0 chunks a terrain chunk side (3072 units)
+
+// The device capabilities the two-texture material needs: multitexturing
+// and 0x2000000, on a device without material programs (whose own path
+// the clusters do not take).
+constexpr uint32_t CAP_MATERIAL_PROGRAMS = 0x200;
+constexpr uint32_t CAP_MULTITEXTURE = 0x8000;
+constexpr uint32_t CAP_TWO_TEXTURE = 0x2000000;
+
+HGrTexture TerrainLightTexture(const IZones* zones, const uint32_t sample[2]) {
+    const TrnTerrain* terrain = zones->zoneSet.terrain;
+    if (!terrain || terrain->type != TERRAIN_TYPE_CLIENT || sample[0] >= terrain->dims[0] ||
+        sample[1] >= terrain->dims[1])
+        return nullptr;
+    uint32_t level = 0;
+    return TrnGetChunkLightMap(terrain, sample, &level);
+}
+
+ZnLightTextureReader s_lightReader = TerrainLightTexture;
+
+bool TwoTextureDevice() {
+    if (!GrDevIsCreated())
+        return false;
+    const uint32_t caps = GrDevGetMetric(nullptr, GR_METRIC_CAPS);
+    return !(caps & CAP_MATERIAL_PROGRAMS) && (caps & CAP_MULTITEXTURE) && (caps & CAP_TWO_TEXTURE);
+}
+
+// Gives a cluster the two-texture material over its terrain chunk's light
+// texture (the chunk holding the sample of the block's north-west corner)
+// when that chunk has one and it is not the one the cluster draws with
+// already: the terrain makes its light textures anew as the camera comes
+// closer, and the cluster follows. The light texture's origin is that
+// chunk's west and north edges.
+void TakeTwoTextureMaterial(IZones* zones, ZnCluster* c) {
+    ZnGroundCover& g = zones->map.groundCover;
+    if (!c->model || g.twoTextureRefused || !g.atlas || GrModelGetRenderRefCount(c->model))
+        return;
+    const ZnLevel& l = zones->map.levels[0];
+    const int64_t sx = int64_t(c->x0) - l.bounds.x0, sy = int64_t(l.bounds.y1) - (c->y0 + BLOCK);
+    if (sx < 0 || sy < 0 || sx > UINT32_MAX || sy > UINT32_MAX)
+        return;
+    const uint32_t sample[2] = {uint32_t(sx), uint32_t(sy)};
+    HGrTexture light = s_lightReader(zones, sample);
+    if (!light || (c->light && GrTextureGetId(light) == GrTextureGetId(c->light))) {
+        if (light)
+            GrTextureClose(light);
+        return;
+    }
+    const std::vector<uint8_t>& data = ZnClusterMaterialData(c->swayAsked);
+    const HGrTexture textures[2] = {light, g.atlas};
+    HGrMaterial material = GrMaterialCreateFromData(data.size(), data.data(), 2, textures, 0, nullptr, 0);
+    if (!material) {
+        GrTextureClose(light);
+        LogWrite(LOG_ERROR, "Zones: the ground cover's two-texture material could not be made; it draws unlit");
+        g.twoTextureRefused = true;
+        return;
+    }
+    GrModelSetMaterial(c->model, 0, material);
+    GrMaterialClose(material);  // the model keeps it
+    if (c->light)
+        GrTextureClose(c->light);
+    c->light = light;
+    const int64_t west = l.bounds.x0 + TERRAIN_CHUNK * (sx / TERRAIN_CHUNK);
+    const int64_t north = l.bounds.y1 - TERRAIN_CHUNK * (sy / TERRAIN_CHUNK);
+    const float origin[4] = {float(west) * 96.0f, float(north) * 96.0f, 1.0f / (96.0f * TERRAIN_CHUNK), 0};
+    static const uint32_t s_originId = GrMatConstGetId(ZN_CONST_LIGHT_ORIGIN);
+    GrModelSetSubmodelConstant(c->model, 0, s_originId, origin);
+    c->flags = CLUSTER_FLAG_MULTITEXTURED | (c->swayAsked ? CLUSTER_FLAG_SWAY : 0);
+}
 
 struct QuadVertex {
     float p[3], n[3], uv[2];
@@ -80,10 +155,15 @@ void CloseModel(ZnCluster* c) {
     if (c->model)
         GrModelClose(c->model);
     c->model = nullptr;
+    if (c->light)
+        GrTextureClose(c->light);
+    c->light = nullptr;
 }
 
 void BuildCluster(IZones* zones, int32_t x0, int32_t y0, ZnCluster* cluster) {
     ZnGroundCover& g = zones->map.groundCover;
+    cluster->x0 = x0;
+    cluster->y0 = y0;
     cluster->cx = float(x0 + 2) * 96.0f;
     cluster->cy = float(y0 + 2) * 96.0f;
     if (!g.material)
@@ -97,12 +177,15 @@ void BuildCluster(IZones* zones, int32_t x0, int32_t y0, ZnCluster* cluster) {
     for (const auto& z : pieces.zs)
         heights += z[3];
     cluster->z = float(heights / double(count));
+    // Every cluster carries the sway's inputs, so that it can take the
+    // two-texture material whenever its light texture arrives.
     cluster->model = GrModelCreateMerged(count, pieces.geosets.data(), g.material, ZnRows(pieces.xs), ZnRows(pieces.ys),
-                                         ZnRows(pieces.zs), ZnRows(pieces.us), ZnRows(pieces.vs), 0);
+                                         ZnRows(pieces.zs), ZnRows(pieces.us), ZnRows(pieces.vs), ZN_CLUSTER_TEX_GEN);
     if (!cluster->model)
         return;
     // The one-layer material samples the atlas only and cannot sway.
     cluster->flags = 0;
+    cluster->swayAsked = (pieces.flags & 0x1) != 0;
     GrModelSetSubmodelColor(cluster->model, 0, WHITE);
     GrTransformPush(GR_TRANSFORM_WORLD);
     GrTransformIdentity(GR_TRANSFORM_WORLD);
@@ -110,6 +193,8 @@ void BuildCluster(IZones* zones, int32_t x0, int32_t y0, ZnCluster* cluster) {
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
     GrModelSetLayer(cluster->model, CLUSTER_LAYER);
     cluster->alpha = 255;
+    if (TwoTextureDevice())
+        TakeTwoTextureMaterial(zones, cluster);
 }
 
 bool Bit(const uint32_t* bits, uint32_t wordsPerRow, uint32_t side, int64_t col, int64_t row) {
@@ -285,10 +370,25 @@ void ZnClustersRebuildVisible(IZones* zones, const ZnVisLevels* vis, int64_t gx,
         }
 }
 
+void ZnSetLightTextureReader(ZnLightTextureReader reader) {
+    s_lightReader = reader ? reader : TerrainLightTexture;
+}
+
+void ZnClustersSetSway(float phase) {
+    if (!GrDevIsCreated())
+        return;
+    static const uint32_t s_swayId = GrMatConstGetId(ZN_CONST_SWAY);
+    const float value[4] = {ZN_SWAY_AMPLITUDE, ZN_SWAY_FREQUENCY, 0, phase};
+    GrDevSetConstant(nullptr, s_swayId, value);
+}
+
 void ZnClustersGather(IZones* zones, uint32_t view, std::vector<HGrModel>* out) {
     ZnGroundCover& g = zones->map.groundCover;
     const ZnMap& map = zones->map;
+    const bool upgrade = view == 0 && !g.twoTextureRefused && TwoTextureDevice();
     for (ZnCluster* c : g.visible[view]) {
+        if (upgrade)
+            TakeTwoTextureMaterial(zones, c);
         const float dx = map.eye.x - c->cx, dy = map.eye.y - c->cy;
         const uint8_t alpha = ZnClusterAlpha(map.levels[0].K, std::sqrt(dx * dx + dy * dy));
         if (alpha != c->alpha) {
@@ -318,5 +418,6 @@ void ZnReleaseGroundCover(IZones* zones) {
     g.material = nullptr;
     g.atlas = nullptr;
     g.built = false;
+    g.twoTextureRefused = false;
     zones->map.propsInvalid = true;
 }

@@ -203,7 +203,11 @@ void ZnGatherModels(IZones* zones, uint32_t view, float elapsed, float windSway,
         prop->drawFrame = frame;
     }
     ZnClustersGather(zones, view, out);
-    map->groundCover.swayPhase = ZnAdvanceSway(map->groundCover.swayPhase, elapsed, windSway);
+    // The grass sways once a frame, whether or not the water reflects it.
+    if (view == 0) {
+        map->groundCover.swayPhase = ZnAdvanceSway(map->groundCover.swayPhase, elapsed, windSway);
+        ZnClustersSetSway(map->groundCover.swayPhase);
+    }
 }
 
 void ZnSetOcclusionFade(IZones* zones, bool enable) {

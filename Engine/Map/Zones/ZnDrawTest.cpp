@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -210,6 +211,33 @@ TEST_F(ZnDrawTest, VisibilityBitsChooseTheViews) {
     vis.side[0] = 100;  // the eye's chunks lie at column 192 and beyond
     ZnUpdateView(zones, {0, 0, -100}, {100, 0, 0}, &vis);
     EXPECT_TRUE(zones->map.visible[0].empty());
+}
+
+TEST_F(ZnDrawTest, AVisibilityChangeUnderAStillCameraRebuildsTheLists) {
+    Load(12, 1000);
+    // The first frame after a load sees nothing yet, then everything, then
+    // only the reflection; the camera never moves.
+    std::vector<uint32_t> bits(400 * 13, 0);
+    ZnVisLevels vis;
+    vis.bits[0][0] = bits.data();
+    vis.wordsPerRow[0] = 13;
+    vis.side[0] = 400;
+    const MathVec3 eye = {0, 0, -100}, target = {100, 0, 0};
+    ZnUpdateView(zones, eye, target, &vis);
+    EXPECT_TRUE(zones->map.visible[0].empty());
+    std::fill(bits.begin(), bits.end(), ~0u);
+    ZnUpdateView(zones, eye, target, &vis);
+    const size_t all = zones->map.visible[0].size();
+    EXPECT_GT(all, 0u);
+    vis.bits[1][0] = bits.data();
+    vis.bits[0][0] = nullptr;
+    ZnUpdateView(zones, eye, target, &vis);
+    EXPECT_TRUE(zones->map.visible[0].empty());
+    EXPECT_EQ(zones->map.visible[1].size(), all);
+    // Without a pyramid every chunk is seen in both views.
+    ZnUpdateView(zones, eye, target);
+    EXPECT_EQ(zones->map.visible[0].size(), all);
+    EXPECT_EQ(zones->map.visible[1].size(), all);
 }
 
 TEST_F(ZnDrawTest, ReleasedChunksCloseTheirModels) {

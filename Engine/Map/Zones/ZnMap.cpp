@@ -260,6 +260,33 @@ void ZnMapMoveLevel(IZones* zones, uint32_t level, int32_t cx, int32_t cy) {
         Populate(zones, level, n);
 }
 
+namespace {
+
+// Whether the visibility differs from the one the visible lists were built
+// from; the new one is kept either way. No pyramid (everything seen) is a
+// visibility of its own.
+bool VisibilityChanged(ZnMap* map, const ZnVisLevels* vis) {
+    std::vector<uint32_t>& next = map->visNext;
+    next.clear();
+    next.push_back(vis ? 1 : 0);
+    if (vis)
+        for (uint32_t kind = 0; kind < 2; ++kind)
+            for (uint32_t level = 0; level < ZN_VIS_LEVELS; ++level) {
+                const uint32_t* bits = vis->bits[kind][level];
+                next.push_back(bits ? 1 : 0);
+                next.push_back(vis->wordsPerRow[level]);
+                next.push_back(vis->side[level]);
+                if (bits)
+                    next.insert(next.end(), bits, bits + size_t(vis->wordsPerRow[level]) * vis->side[level]);
+            }
+    if (next == map->visSeen)
+        return false;
+    map->visSeen.swap(next);
+    return true;
+}
+
+}  // namespace
+
 void ZnUpdateView(IZones* zones, const MathVec3& eye, const MathVec3& target, const ZnVisLevels* vis) {
     ASSERTMSG(zones, "zones");
     ZnMap* map = &zones->map;
@@ -286,6 +313,10 @@ void ZnUpdateView(IZones* zones, const MathVec3& eye, const MathVec3& target, co
                 ZnMapMoveLevel(zones, 0, 4 * FloorDiv(bx, 4), 4 * FloorDiv(by, 4));
         }
     }
+    // The map's visibility changes under a still camera too: the first
+    // frame after a load sees everything, a sweep follows the water level.
+    if (VisibilityChanged(map, vis))
+        map->propsInvalid = true;
     if (map->propsInvalid) {
         MathVec3 d = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
         map->distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);

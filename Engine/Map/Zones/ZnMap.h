@@ -44,6 +44,10 @@ struct ZnMap {
     float distance = 0;
     bool propsInvalid = true;
     bool occlusionFade = true;
+    // The visibility the visible lists were built from (each level's shape
+    // and words, kind by kind), so that a change of what is seen rebuilds
+    // them under a still camera; and the next frame's, compared with it.
+    std::vector<uint32_t> visSeen, visNext;
     // The props seen in the main view (0) and the reflection (1), rebuilt
     // with the view; pointers into the storage runs.
     std::vector<ZnProp*> visible[2];
