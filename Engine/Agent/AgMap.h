@@ -40,6 +40,9 @@ public:
     bool InBounds(float x, float y) const;
     // Total ids held in one layer's cells (tests).
     size_t CountEntries(unsigned layer) const;
+    // Counts every change of the cells: a query's answer stands while it is
+    // the same.
+    uint64_t GetChanges() const { return m_changes; }
 
 private:
     std::vector<AgentId>& Cell(unsigned layer, int x, int y) {
@@ -52,4 +55,5 @@ private:
 
     AgCellRect m_dims;
     std::vector<std::vector<AgentId>> m_cells[AG_MAP_LINKS];
+    uint64_t m_changes = 0;
 };
