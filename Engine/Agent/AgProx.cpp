@@ -349,6 +349,10 @@ size_t AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, uns
     size_t n = 0;
     size_t k = 0;
     const AgPeers peers(w.agents);
+    // The first few are fetched together before the walk starts; from then
+    // on each step fetches the one that many places ahead.
+    for (size_t i = 0; i < PREFETCH_AHEAD && i < count; ++i)
+        peers.Prefetch(ids[i]);
     for (size_t i = 0; i < count; ++i) {
         if (i + PREFETCH_AHEAD < count)
             peers.Prefetch(ids[i + PREFETCH_AHEAD]);
