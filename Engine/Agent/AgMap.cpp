@@ -136,6 +136,21 @@ void AgMap::Query(std::vector<AgentId>* out, unsigned layer, AgCellRect rect) co
     }
 }
 
+const AgentId* AgMap::SingleCell(unsigned layer, AgCellRect rect, size_t* count) const {
+    ASSERTMSG(layer < AG_MAP_LINKS, "link < LINKS");
+    rect = ClipRect(rect);
+    if (rect.IsEmpty()) {
+        *count = 0;
+        static const AgentId none = 0;
+        return &none;
+    }
+    if (rect.x1 - rect.x0 != 1 || rect.y1 - rect.y0 != 1)
+        return nullptr;
+    const std::vector<AgentId>& cell = Cell(layer, rect.x0, rect.y0);
+    *count = cell.size();
+    return cell.data();
+}
+
 bool AgMap::InBounds(float x, float y) const {
     return x >= m_dims.x0 * AGENT_CELL_SIZE && x <= m_dims.x1 * AGENT_CELL_SIZE && y >= m_dims.y0 * AGENT_CELL_SIZE &&
            y <= m_dims.y1 * AGENT_CELL_SIZE;

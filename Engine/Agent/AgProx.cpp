@@ -337,9 +337,14 @@ size_t AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, uns
                        const Keep& keep) const {
     const AgentWorld& w = m_ctx->world[m_world];
     const AgentRect dims = m_ctx->worldDims;
-    w.map.Query(&set->ids, layer, rect);
-    const AgentId* ids = set->ids.data();
-    const size_t count = set->ids.size();
+    // A rectangle of one cell (most are) is read in place.
+    size_t count = 0;
+    const AgentId* ids = w.map.SingleCell(layer, rect, &count);
+    if (!ids) {
+        w.map.Query(&set->ids, layer, rect);
+        ids = set->ids.data();
+        count = set->ids.size();
+    }
     if (set->near.size() < count)
         set->near.resize(count);
     if (set->kept.size() < count)
