@@ -6,8 +6,8 @@
 // stepping every agent and comparing all pairs. Only AgentTick is timed:
 // the frame's server messages (a few new orders and the time message that
 // advances the synchronised world) are the input it works on, sent outside
-// the measured time. Reports the walkable distances the tracker asked per tick,
-// and the time ratio after the run.
+// the measured time. Reports the walkable distances the tracker asked per
+// tick, and the time ratio after the run.
 #include "bench/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -198,8 +198,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const std::string arg : {"100", "1000", "5000"}) {
         // Our runs' names carry their fixed frame count and the manual time.
-        const auto ours = reporter.Times().find("BM_AgentTick/" + arg + "/iterations:" + std::to_string(TICK_FRAMES) +
-                                                "/manual_time");
+        const std::string name =
+            "BM_AgentTick/" + arg + "/iterations:" + std::to_string(TICK_FRAMES) + "/manual_time";
+        const auto ours = reporter.Times().find(name);
         if (ours != reporter.Times().end())
             reporter.SetTime("BM_AgentTick/" + arg, ours->second);
         reporter.PrintSpeedRatio("BM_AgentTick", "BM_NaivePairs", arg);

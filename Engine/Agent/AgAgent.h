@@ -153,7 +153,8 @@ public:
     // slide or a stop). The visibility check that follows it at once, with
     // nothing in between, may then take them (reuse) instead of gathering
     // them again.
-    bool RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, AgGathered* gathered = nullptr);
+    bool RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force,
+                     AgGathered* gathered = nullptr);
     void VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force,
                          AgGathered reuse = AgGathered::None);
     // With near, this agent's neighbours as a radius check gathered them a

@@ -233,8 +233,8 @@ namespace {
 
 // AgTrackEntryPointAt with the world rectangle at hand, inline: the tracker
 // asks it of every agent on every tick.
-[[gnu::always_inline]] inline AgentPoint EntryPointAt(const AgTrackEntry& entry, const AgentPoint& next, uint32_t nextTime, uint32_t t,
-                        const AgentRect& d) {
+[[gnu::always_inline]] inline AgentPoint EntryPointAt(const AgTrackEntry& entry, const AgentPoint& next,
+                                                      uint32_t nextTime, uint32_t t, const AgentRect& d) {
     if (int32_t(t - entry.time) < 0)
         t = entry.time;
     if (nextTime && AgentPointIsValid(next) && int32_t(t - nextTime) >= 0)
@@ -268,8 +268,8 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
     return Match(now, p, velocity, state, AgCtx().worldDims);
 }
 
-AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity, AgTrackState& state,
-                                    const AgentRect& dims) {
+AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity,
+                                    AgTrackState& state, const AgentRect& dims) {
     ASSERTMSG(state.history, "historyState->history");
     MatchResult result;
     uint32_t f = state.baseTime;
