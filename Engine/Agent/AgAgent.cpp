@@ -151,31 +151,8 @@ float AgAgent::GridRadius(unsigned) const {
     return (*m_ctx).def[m_agentDef < AGENT_MAX_DEF_COUNT ? m_agentDef : 0].radius * 0.5f + m_boundingRadius;
 }
 
-AgentPoint AgAgent::Extrapolate(uint32_t t) const {
-    ASSERTMSG(AgentPointIsValid(m_point), "m_point.position != AGENT_INVALID_POSITION");
-    // A moving agent's line ends at its stop time.
-    if (IsMoving() && Reached(t, m_timeStopMovement))
-        t = m_timeStopMovement;
-    const double s = double(int32_t(t - m_pointTime)) * 0.001;
-    const float sf = float(s);
-    AgentPoint p = m_point;
-    p.surface = nullptr;
-    if (m_velocity.x != 0.0f || m_velocity.y != 0.0f) {
-        p.x = m_point.x + m_velocity.x * sf;
-        p.y = m_point.y + m_velocity.y * sf;
-    }
-    const AgentRect& d = m_ctx->worldDims;
-    p.x = p.x < d.x0 ? d.x0 : p.x > d.x1 ? d.x1 : p.x;
-    p.y = p.y < d.y0 ? d.y0 : p.y > d.y1 ? d.y1 : p.y;
-    return p;
-}
-
 AgentPoint AgAgent::PointAt(uint32_t t) const {
-    if (IsMoving() && Reached(t, m_timeStopMovement))
-        return m_segmentPoint;
-    if (!AgentPointIsValid(m_point))
-        return InvalidPoint();
-    return Extrapolate(t);
+    return PointAt(t, m_ctx->worldDims);
 }
 
 float AgAgent::AngleAt(uint32_t t) {
@@ -201,7 +178,7 @@ AgentVec2 AgAgent::DirectionAt(uint32_t t) {
 void AgAgent::UpdateToNow() {
     const uint32_t t = Now();
     if (IsMoving()) {
-        m_point = Extrapolate(t);
+        m_point = Extrapolate(t, m_ctx->worldDims);
         ASSERTMSG((*m_ctx).world[m_world].map.InBounds(m_point.x, m_point.y), "point.position.x >= m_dims.x0 * CELL_SIZE");
     }
     if (IsRotating()) {
@@ -275,7 +252,7 @@ void AgAgent::MoveTo(const AgentPoint& point, AgentId moveTargetAgent, uint32_t 
     const AgentPoint p = PointAt(t);
     GridCheck(t, p);
     ObstacleCheck(t, p);
-    bool gathered = false;
+    AgGathered gathered = AgGathered::None;
     RadiusCheck(t, p, true, false, &gathered);
     VisibilityCheck(t, p, true, false, gathered);
     Reschedule(t);
@@ -307,7 +284,7 @@ void AgAgent::Place(const AgentPoint& point) {
     const AgentPoint p = PointAt(t);
     GridCheck(t, p);
     m_timeObstacleEvent = 0;
-    bool gathered = false;
+    AgGathered gathered = AgGathered::None;
     RadiusCheck(t, p, true, true, &gathered);
     VisibilityCheck(t, p, true, true, gathered);
     Reschedule(t);
@@ -545,7 +522,7 @@ void AgAgent::OnTimer() {
         obstacleChanged = ObstacleCheck(t, p);
     bool radiusRan = true;
     bool radiusChanged = false;
-    bool gathered = false;
+    AgGathered gathered = AgGathered::None;
     if ((m_timeRadiusEvent && Reached(t, m_timeRadiusEvent)) || ended)
         radiusChanged = RadiusCheck(t, p, true, false, &gathered);
     else if (gridChanged || obstacleChanged)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Base/Rtl/Assert.h"
 #include "Engine/Agent/AgMap.h"
 #include "Engine/Agent/AgNotify.h"
 #include "Engine/Agent/AgTimer.h"
@@ -55,6 +56,14 @@ struct AgAgentInit {
 
 struct AgentContext;
 struct AgNeighbourSet;
+
+// What a radius check's gathering holds for the visibility check that
+// follows it (see RadiusCheck).
+enum class AgGathered {
+    None,   // not the visibility check's neighbours, or no longer as found
+    Fresh,  // as found, with this agent's present motion
+    Moved,  // at the places found, but this agent has moved differently since
+};
 
 class alignas(64) AgAgent final : public AgTimerNode {
 public:
@@ -105,6 +114,9 @@ public:
     uint32_t Now() const;
 
     AgentPoint PointAt(uint32_t t) const;
+    // PointAt with the world rectangle at hand, inline: the tracker asks it
+    // of every agent on every tick.
+    AgentPoint PointAt(uint32_t t, const AgentRect& worldDims) const;
     // PointAt's x and y alone, as the proximity checks ask them of every
     // neighbour (the same arithmetic without the point's other fields),
     // clamped into the world rectangle the caller passes. Defined inline
@@ -135,12 +147,16 @@ public:
     bool GridCheck(uint32_t t, const AgentPoint& p);
     bool ObstacleCheck(uint32_t t, const AgentPoint& p);
     // A radius check reports in *gathered whether the neighbours it last
-    // gathered still stand as found (it changed nothing after gathering them)
-    // and are the ones a visibility check of this agent would gather; the
-    // visibility check that follows it at once, with nothing in between, may
-    // then take them (reuse) instead of gathering them again.
-    bool RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool* gathered = nullptr);
-    void VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool reuse = false);
+    // gathered are the ones a visibility check of this agent would gather,
+    // and how they stand: as found (it changed nothing after gathering them),
+    // or at the same places while this agent's own motion changed since (a
+    // slide or a stop). The visibility check that follows it at once, with
+    // nothing in between, may then take them (reuse) instead of gathering
+    // them again.
+    bool RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force,
+                     AgGathered* gathered = nullptr);
+    void VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force,
+                         AgGathered reuse = AgGathered::None);
     // With near, this agent's neighbours as a radius check gathered them a
     // moment ago from layer 1 under its rectangle, at the present time and
     // at p, the clearance test reads them instead of querying the grid.
@@ -155,7 +171,7 @@ public:
     void Regrid();
 
 private:
-    AgentPoint Extrapolate(uint32_t t) const;
+    AgentPoint Extrapolate(uint32_t t, const AgentRect& worldDims) const;
     // Fills *set with the agents under rect in one layer of the grid and
     // their motion at t relative to this agent at p, and writes to
     // set->kept, in order, the places of those that keep passes (the radius
@@ -164,6 +180,11 @@ private:
     template <class Keep>
     size_t Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, unsigned layer, const AgCellRect& rect,
                   const Keep& keep) const;
+    // A gathering of this agent that still stands (the same neighbours at the
+    // same places, at t and p) worked out again for this agent's present
+    // motion, and narrowed by keep as Gather does.
+    template <class Keep>
+    size_t Refresh(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, const Keep& keep) const;
     // Another agent of this agent's world, or null.
     AgAgent* Peer(AgentId id) const;
     // Queues a notification from the predicted copy (the synchronised copy's
@@ -208,6 +229,32 @@ private:
     float m_targetAngle = 0;
     AgCellRect m_rect[AG_MAP_LINKS];
 };
+
+inline AgentPoint AgAgent::Extrapolate(uint32_t t, const AgentRect& d) const {
+    ASSERTMSG(AgentPointIsValid(m_point), "m_point.position != AGENT_INVALID_POSITION");
+    // A moving agent's line ends at its stop time.
+    if (IsMoving() && int32_t(t - m_timeStopMovement) >= 0)
+        t = m_timeStopMovement;
+    const double s = double(int32_t(t - m_pointTime)) * 0.001;
+    const float sf = float(s);
+    AgentPoint p = m_point;
+    p.surface = nullptr;
+    if (m_velocity.x != 0.0f || m_velocity.y != 0.0f) {
+        p.x = m_point.x + m_velocity.x * sf;
+        p.y = m_point.y + m_velocity.y * sf;
+    }
+    p.x = p.x < d.x0 ? d.x0 : p.x > d.x1 ? d.x1 : p.x;
+    p.y = p.y < d.y0 ? d.y0 : p.y > d.y1 ? d.y1 : p.y;
+    return p;
+}
+
+inline AgentPoint AgAgent::PointAt(uint32_t t, const AgentRect& worldDims) const {
+    if (IsMoving() && int32_t(t - m_timeStopMovement) >= 0)
+        return m_segmentPoint;
+    if (!AgentPointIsValid(m_point))
+        return AgentPoint{};
+    return Extrapolate(t, worldDims);
+}
 
 // Geometry shared by the proximity checks and the tracker.
 float AgentCombinedRadiusSq(const AgAgent& a, const AgAgent& b);

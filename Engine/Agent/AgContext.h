@@ -62,6 +62,9 @@ struct AgNeighbourSet {
     std::vector<AgNeighbour> near;
     size_t count = 0;
     std::vector<uint32_t> kept;
+    // Counts the gatherings into the set: a check that finds it unchanged
+    // knows nothing else gathered into it meanwhile.
+    uint64_t gatherings = 0;
 };
 
 struct AgentContext {

@@ -23,6 +23,7 @@ void AgMap::SetDims(const AgCellRect& dims) {
     ASSERTMSG(dims.x1 >= dims.x0, "rect.x1 >= rect.x0");
     ASSERTMSG(dims.y1 >= dims.y0, "rect.y1 >= rect.y0");
     m_dims = dims;
+    ++m_changes;
     const size_t count = size_t(dims.x1 - dims.x0) * size_t(dims.y1 - dims.y0);
     for (auto& layer : m_cells) {
         layer.clear();
@@ -62,6 +63,7 @@ void AgMap::CheckRect(unsigned layer, const AgCellRect& rect) const {
 
 void AgMap::Add(unsigned layer, AgentId id, const AgCellRect& rect) {
     CheckRect(layer, rect);
+    ++m_changes;
     for (int y = rect.y0; y < rect.y1; ++y)
         for (int x = rect.x0; x < rect.x1; ++x) {
             std::vector<AgentId>& cell = Cell(layer, x, y);
@@ -73,6 +75,7 @@ void AgMap::Add(unsigned layer, AgentId id, const AgCellRect& rect) {
 
 void AgMap::Remove(unsigned layer, AgentId id, const AgCellRect& rect) {
     CheckRect(layer, rect);
+    ++m_changes;
     for (int y = rect.y0; y < rect.y1; ++y)
         for (int x = rect.x0; x < rect.x1; ++x) {
             std::vector<AgentId>& cell = Cell(layer, x, y);
@@ -131,6 +134,21 @@ void AgMap::Query(std::vector<AgentId>* out, unsigned layer, AgCellRect rect) co
         std::sort(out->begin(), out->end());
         out->erase(std::unique(out->begin(), out->end()), out->end());
     }
+}
+
+const AgentId* AgMap::SingleCell(unsigned layer, AgCellRect rect, size_t* count) const {
+    ASSERTMSG(layer < AG_MAP_LINKS, "link < LINKS");
+    rect = ClipRect(rect);
+    if (rect.IsEmpty()) {
+        *count = 0;
+        static const AgentId none = 0;
+        return &none;
+    }
+    if (rect.x1 - rect.x0 != 1 || rect.y1 - rect.y0 != 1)
+        return nullptr;
+    const std::vector<AgentId>& cell = Cell(layer, rect.x0, rect.y0);
+    *count = cell.size();
+    return cell.data();
 }
 
 bool AgMap::InBounds(float x, float y) const {

@@ -36,10 +36,17 @@ public:
     bool Move(unsigned layer, AgentId id, AgCellRect* rect, AgCellRect newRect);
     // The ids under the clipped rectangle, ascending, each once.
     void Query(std::vector<AgentId>* out, unsigned layer, AgCellRect rect) const;
+    // Where the clipped rectangle covers one cell at most, that cell's ids in
+    // place (what Query would copy out) and their count; otherwise null. The
+    // ids stand until the grid next changes.
+    const AgentId* SingleCell(unsigned layer, AgCellRect rect, size_t* count) const;
     // Whether the point lies inside the grid's bounds (in world units).
     bool InBounds(float x, float y) const;
     // Total ids held in one layer's cells (tests).
     size_t CountEntries(unsigned layer) const;
+    // Counts every change of the cells: a query's answer stands while it is
+    // the same.
+    uint64_t GetChanges() const { return m_changes; }
 
 private:
     std::vector<AgentId>& Cell(unsigned layer, int x, int y) {
@@ -52,4 +59,5 @@ private:
 
     AgCellRect m_dims;
     std::vector<std::vector<AgentId>> m_cells[AG_MAP_LINKS];
+    uint64_t m_changes = 0;
 };

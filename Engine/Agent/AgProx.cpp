@@ -337,9 +337,14 @@ size_t AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, uns
                        const Keep& keep) const {
     const AgentWorld& w = m_ctx->world[m_world];
     const AgentRect dims = m_ctx->worldDims;
-    w.map.Query(&set->ids, layer, rect);
-    const AgentId* ids = set->ids.data();
-    const size_t count = set->ids.size();
+    // A rectangle of one cell (most are) is read in place.
+    size_t count = 0;
+    const AgentId* ids = w.map.SingleCell(layer, rect, &count);
+    if (!ids) {
+        w.map.Query(&set->ids, layer, rect);
+        ids = set->ids.data();
+        count = set->ids.size();
+    }
     if (set->near.size() < count)
         set->near.resize(count);
     if (set->kept.size() < count)
@@ -349,6 +354,10 @@ size_t AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, uns
     size_t n = 0;
     size_t k = 0;
     const AgPeers peers(w.agents);
+    // The first few are fetched together before the walk starts; from then
+    // on each step fetches the one that many places ahead.
+    for (size_t i = 0; i < PREFETCH_AHEAD && i < count; ++i)
+        peers.Prefetch(ids[i]);
     for (size_t i = 0; i < count; ++i) {
         if (i + PREFETCH_AHEAD < count)
             peers.Prefetch(ids[i + PREFETCH_AHEAD]);
@@ -363,10 +372,34 @@ size_t AgAgent::Gather(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, uns
         ++n;
     }
     set->count = n;
+    ++set->gatherings;
     return k;
 }
 
-bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool* gathered) {
+template <class Keep>
+size_t AgAgent::Refresh(AgNeighbourSet* set, uint32_t t, const AgentPoint& p, const Keep& keep) const {
+    const AgentRect dims = m_ctx->worldDims;
+    AgNeighbour* near = set->near.data();
+    uint32_t* kept = set->kept.data();
+    size_t k = 0;
+    for (size_t i = 0; i < set->count; ++i) {
+        AgNeighbour& m = near[i];
+        if (m.id == m_id) {
+            // This agent's own entry: its place may have been set anew.
+            m = RelativeMotion(*m.agent, m.id, t, dims, p, m_velocity);
+        } else {
+            const AgentVec2 qv = m.agent->GetVelocity();
+            m.wx = qv.x - m_velocity.x;
+            m.wy = qv.y - m_velocity.y;
+            m.dw = m.dx * m.wx + m.dy * m.wy;
+        }
+        kept[k] = uint32_t(i);
+        k += keep(m);
+    }
+    return k;
+}
+
+bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, AgGathered* gathered) {
     AgentContext& c = (*m_ctx);
     // An event already due counts as a full recalculation.
     if (!recalcAll && m_timeRadiusEvent && int32_t(m_timeRadiusEvent - t) <= 0)
@@ -377,7 +410,20 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
     bool changed = false;
     bool fresh = false;
     AgNeighbourSet& set = c.radiusNear;
+    const AgMap& map = c.world[m_world].map;
     const float defRadius = DefRadius();
+    // The last gathering of this check stands while nothing else gathered
+    // into the set and neither the grid nor this agent's rectangles changed:
+    // what follows a contact below moves this agent alone, so its neighbours
+    // are where they were found, and only the relative motion is new.
+    bool haveGathering = false;
+    uint64_t gatheringId = 0;
+    uint64_t gridChanges = 0;
+    AgCellRect rect0, rect1;
+    auto stands = [&] {
+        return haveGathering && set.gatherings == gatheringId && map.GetChanges() == gridChanges &&
+               m_rect[0] == rect0 && m_rect[1] == rect1;
+    };
     bool restart = true;
     while (restart) {
         restart = false;
@@ -392,7 +438,18 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
         // agent's two rectangles agree, layer 1 gives this check the same
         // agents in the same order and the visibility check all it needs.
         const bool gatheredLayer1 = m_rect[0] == m_rect[1];
-        const size_t kept = Gather(&set, t, p, gatheredLayer1 ? 1 : 0, m_rect[1], AheadTest(m_id, m_velocity, force));
+        const AheadTest ahead(m_id, m_velocity, force);
+        size_t kept;
+        if (stands()) {
+            kept = Refresh(&set, t, p, ahead);
+        } else {
+            kept = Gather(&set, t, p, gatheredLayer1 ? 1 : 0, m_rect[1], ahead);
+            haveGathering = true;
+            gatheringId = set.gatherings;
+            gridChanges = map.GetChanges();
+            rect0 = m_rect[0];
+            rect1 = m_rect[1];
+        }
         fresh = gatheredLayer1;
         for (size_t k = 0; k < kept; ++k) {
             const AgNeighbour& rel = set.near[set.kept[k]];
@@ -404,7 +461,8 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
             const float r2 = CombinedRadiusSq(*q, *this, defRadius);
             if (r2 >= d2) {
                 // What follows moves this agent (and may run other checks
-                // over the set): the scan starts again from a new gathering.
+                // over the set): the scan starts again, from the gathering
+                // where it still stands.
                 fresh = false;
                 if (qid == m_moveTargetAgent) {
                     NotifyClient(AGENT_NOTIFY_MOVE_DONE, q, &m_moveNotifyValue);
@@ -438,12 +496,16 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
         }
     }
     m_timeRadiusEvent = delay < AG_NEVER_MS ? NonZero(t + delay) : 0;
-    if (gathered)
-        *gathered = fresh;
+    if (gathered) {
+        if (fresh)
+            *gathered = AgGathered::Fresh;
+        else
+            *gathered = stands() && rect0 == rect1 ? AgGathered::Moved : AgGathered::None;
+    }
     return changed;
 }
 
-void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, bool reuse) {
+void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force, AgGathered reuse) {
     if (IsInvisible() && !recalcAll)
         return;
     if (!AgentPointIsValid(p))
@@ -457,11 +519,15 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
     const ClosingTest closing{m_id, force};
     AgNeighbourSet* set;
     size_t kept;
-    if (reuse) {
+    if (reuse == AgGathered::Fresh) {
         // The radius check just gathered layer 1 under the same rectangle,
         // at this time and place, with this velocity.
         set = &c.radiusNear;
         kept = NarrowPeers(set, closing);
+    } else if (reuse == AgGathered::Moved) {
+        // The same gathering, after this agent slid or stopped.
+        set = &c.radiusNear;
+        kept = Refresh(set, t, p, closing);
     } else {
         set = &c.visibilityNear;
         kept = Gather(set, t, p, 1, m_rect[0], closing);

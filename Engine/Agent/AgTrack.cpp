@@ -231,10 +231,10 @@ void AgTrack::Record(AgTrackState& state, const AgAgent& agent) {
 
 namespace {
 
-// AgTrackEntryPointAt with the world rectangle at hand (the tracker asks it
-// of every agent on every tick).
-AgentPoint EntryPointAt(const AgTrackEntry& entry, const AgentPoint& next, uint32_t nextTime, uint32_t t,
-                        const AgentRect& d) {
+// AgTrackEntryPointAt with the world rectangle at hand, inline: the tracker
+// asks it of every agent on every tick.
+[[gnu::always_inline]] inline AgentPoint EntryPointAt(const AgTrackEntry& entry, const AgentPoint& next,
+                                                      uint32_t nextTime, uint32_t t, const AgentRect& d) {
     if (int32_t(t - entry.time) < 0)
         t = entry.time;
     if (nextTime && AgentPointIsValid(next) && int32_t(t - nextTime) >= 0)
@@ -247,6 +247,17 @@ AgentPoint EntryPointAt(const AgTrackEntry& entry, const AgentPoint& next, uint3
     return p;
 }
 
+// std::llround for the tracker's times: half away from zero. Within 2^52 the
+// truncation and the remainder are exact, so this is llround's answer
+// without the library call; anything else (never a time) goes to llround.
+[[gnu::always_inline]] inline int64_t RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0))
+        return std::llround(x);
+    const int64_t i = int64_t(x);
+    const double rest = x - double(i);
+    return i + int64_t(rest >= 0.5) - int64_t(rest <= -0.5);
+}
+
 }  // namespace
 
 AgentPoint AgTrackEntryPointAt(const AgTrackEntry& entry, const AgentPoint& next, uint32_t nextTime, uint32_t t) {
@@ -254,8 +265,12 @@ AgentPoint AgTrackEntryPointAt(const AgTrackEntry& entry, const AgentPoint& next
 }
 
 AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity, AgTrackState& state) {
+    return Match(now, p, velocity, state, AgCtx().worldDims);
+}
+
+AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity,
+                                    AgTrackState& state, const AgentRect& dims) {
     ASSERTMSG(state.history, "historyState->history");
-    const AgentRect dims = AgCtx().worldDims;
     MatchResult result;
     uint32_t f = state.baseTime;
     AgentPoint newer = state.basePoint;
@@ -303,7 +318,7 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
                 float u = 0;
                 if (len2 >= 1.0f)
                     u = std::clamp(((p.x - e->point.x) * sx + (p.y - e->point.y) * sy) / len2, 0.0f, 1.0f);
-                int64_t l = int64_t(e->time) + std::llround(double(u) * double(int32_t(f - e->time)));
+                int64_t l = int64_t(e->time) + RoundHalfAway(double(u) * double(int32_t(f - e->time)));
                 uint32_t lt = uint32_t(l);
                 if (int32_t(lt - now) > AG_TRACK_TOLERANCE_MS)
                     lt = now + AG_TRACK_TOLERANCE_MS;
@@ -346,6 +361,7 @@ void AgTrack::Update() {
     AgentContext& c = AgCtx();
     const std::vector<AgAgent*>& client = c.world[WORLD_ASYNC].agents;
     const uint32_t now = c.world[WORLD_ASYNC].timer.GetTime();
+    const AgentRect dims = c.worldDims;
     // The list may change under the moves below (an agent's copy is never
     // created or deleted here, but be safe and walk a copy, kept from tick
     // to tick so that the walk does not allocate).
@@ -372,10 +388,10 @@ void AgTrack::Update() {
         AgAgent* a = id < client.size() ? client[id] : nullptr;
         if (!a || a->IsDestroying() || !a->IsInWorld())
             continue;
-        const AgentPoint p = a->PointAt(now);
+        const AgentPoint p = a->PointAt(now, dims);
         if (!AgentPointIsValid(p))
             continue;
-        const MatchResult m = Match(now, p, a->GetVelocity(), s);
+        const MatchResult m = Match(now, p, a->GetVelocity(), s, dims);
         if (!AgentPointIsValid(m.history))
             continue;
         const bool follow = AgentPointIsValid(m.segment) && !SamePoint(m.segment, m.history) && m.entry &&

@@ -91,6 +91,9 @@ public:
         AgentPoint segment;  // S
     };
     MatchResult Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity, AgTrackState& state);
+    // Match with the world rectangle at hand (the tick's walk reads it once).
+    MatchResult Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity, AgTrackState& state,
+                      const AgentRect& dims);
     void Record(AgTrackState& state, const AgAgent& agent);
     bool Reconcile(AgTrackState& state, AgAgent& sync);
 
