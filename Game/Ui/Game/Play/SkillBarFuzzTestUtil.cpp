@@ -348,6 +348,8 @@ bool SkillBarFuzzOneInput(const uint8_t* data, size_t size) {
                 PrefChangeMsg pref = {52, state.tipsHidden};
                 FrameBroadcast(UI_MSG_PREF_FLAG_CHANGED, &pref, nullptr);
                 FrameBroadcast(UI_MSG_DECK_BUILDER_AGENT, Value(in.Agent()), nullptr);
+                uint32_t hint = in.Byte() & 15;  // around the skill hotkeys' hints 6 to 13
+                FrameBroadcast(GM_MSG_HINT_SHOWN, &hint, nullptr);
                 break;
             }
             default:
