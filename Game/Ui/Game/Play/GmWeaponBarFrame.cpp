@@ -391,8 +391,15 @@ public:
 bool DefaultVisible(uint32_t set) {
     return set < GM_WEAPON_SETS && PrefIsInitialized() && PrefGetFlag(GM_WEAPON_PREF_FIRST + set);
 }
+// The controlled character's inventory may not have come yet (the HUD is
+// made as the map loads): no sets, set 0 current.
+uint32_t DefaultActiveSet() {
+    return ItemCliHasInventory() ? ItemCliGetWeaponSet() : 0;
+}
 void DefaultItems(uint32_t set, uint32_t* weapon, uint32_t* offHand) {
-    ItemCliGetWeaponSetItems(set, weapon, offHand);
+    *weapon = *offHand = 0;
+    if (set < GM_WEAPON_SETS && ItemCliHasInventory())
+        ItemCliGetWeaponSetItems(set, weapon, offHand);
 }
 bool DefaultCarriesBundle() {
     return CharCliGetControlledBundle() != 0;
@@ -405,6 +412,9 @@ void DefaultEquip(uint32_t item, uint32_t agent) {
     FrameBroadcast(UI_MSG_EQUIP_ITEM, msg, nullptr);
 }
 bool DefaultIsWeapon(uint32_t item) {
+    // The server may have taken the item away while it was dragged.
+    if (!ItemCliValidate(item) || !ItemCliIsDetailHigh(item))
+        return false;
     // Equipment slots 0 and 1 are the hands.
     return ItemCliIsUsable(item) && (ItemCliGetEquipMask(item) & 0x3) != 0;
 }
@@ -421,7 +431,7 @@ void GmWeaponBarSetWorld(const GmWeaponBarWorld& world) {
 GmWeaponBarWorld GmWeaponBarWorldDefault() {
     GmWeaponBarWorld w;
     w.setVisible = DefaultVisible;
-    w.activeSet = ItemCliGetWeaponSet;
+    w.activeSet = DefaultActiveSet;
     w.setItems = DefaultItems;
     w.controlledAgent = CharCliAgentGetControlled;
     w.carriesBundle = DefaultCarriesBundle;

@@ -14,6 +14,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Game/Item/ItemBag.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Pref/Pref.h"
 
@@ -217,6 +218,20 @@ TEST_F(GmWeaponBarFrameTest, ATileShowsItsSetsItemsAndTheirTip) {
     EXPECT_TRUE(FrameHasTooltip(Tile(2)));
     EXPECT_FALSE(shown(0, GM_WEAPON_TILE_CHILD_WEAPON));
     EXPECT_FALSE(FrameHasTooltip(Tile(0)));
+}
+
+// The HUD is made while the map loads, before the server has sent the
+// character's inventory, and a dragged item may be gone by the drop: the
+// running client's answers are then "set 0, no items, no weapon".
+TEST(GmWeaponBarWorldDefault, WithoutAnInventoryOrAnItemThereIsNothingToShow) {
+    const GmWeaponBarWorld w = GmWeaponBarWorldDefault();
+    ASSERT_FALSE(ItemCliHasInventory());
+    EXPECT_EQ(w.activeSet(), 0u);
+    uint32_t weapon = 1, offHand = 1;
+    w.setItems(2, &weapon, &offHand);
+    EXPECT_EQ(weapon, 0u);
+    EXPECT_EQ(offHand, 0u);
+    EXPECT_FALSE(w.isWeapon(12345));
 }
 
 }  // namespace
