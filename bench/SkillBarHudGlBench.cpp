@@ -108,7 +108,7 @@ void Place(FrameId frame, const BenchGlRect& r) {
 
 // The weapon bar switches to its next set, and the server agrees at once.
 void SwitchWeapons(FrameId bar) {
-    FrameSend(bar, GM_WEAPON_BAR_MSG_CYCLE_SET, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    GmWeaponBarSendWord(bar, GM_WEAPON_BAR_MSG_CYCLE_SET, 1);
     const uint32_t changed[2] = {1, s_weaponSet};
     FrameBroadcast(ITEM_MSG_SET_SELECTED, const_cast<uint32_t*>(changed), nullptr);
 }

@@ -40,8 +40,12 @@ constexpr float kKeyCell = 24.0f;  // pixels of the label art, units of the 52-u
 
 GmWeaponBarWorld s_world;
 
-uint32_t Word(const void* data) {
-    return uint32_t(reinterpret_cast<uintptr_t>(data));
+// The view sends its set and direction words by address.
+bool ReadWord(const void* data, uint32_t* word) {
+    if (!data)
+        return false;
+    *word = *static_cast<const uint32_t*>(data);
+    return true;
 }
 
 const char16_t* ArtPath(uint32_t fileId, char16_t (&path)[FILE_ID_MAX_PATH]) {
@@ -181,11 +185,14 @@ public:
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         switch (hdr.msgId) {
             case GM_WEAPON_BAR_MSG_SELECT_SET:
-                Select(Word(data));
+                if (uint32_t set = 0; ReadWord(data, &set))
+                    Select(set);
                 return 1;
             case GM_WEAPON_BAR_MSG_CYCLE_SET:
-                m_bar->Cycle(Word(data) != 0);
-                ShowSets();
+                if (uint32_t next = 0; ReadWord(data, &next)) {
+                    m_bar->Cycle(next != 0);
+                    ShowSets();
+                }
                 return 1;
             case GM_WEAPON_BAR_MSG_GET_STATE:
                 if (out)
@@ -420,6 +427,10 @@ bool DefaultIsWeapon(uint32_t item) {
 }
 
 }  // namespace
+
+void GmWeaponBarSendWord(FrameId bar, uint32_t msg, uint32_t word) {
+    FrameSend(bar, msg, &word, nullptr);
+}
 
 const GmWeaponBarWorld& GmWeaponBarGetWorld() {
     return s_world;

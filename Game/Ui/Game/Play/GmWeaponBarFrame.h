@@ -17,8 +17,8 @@
 #include <cstdint>
 
 enum : uint32_t {
-    GM_WEAPON_BAR_MSG_SELECT_SET = 84,  // value: the set
-    GM_WEAPON_BAR_MSG_CYCLE_SET = 85,   // value: not 0 next, 0 previous
+    GM_WEAPON_BAR_MSG_SELECT_SET = 84,  // data: const uint32_t*, the set
+    GM_WEAPON_BAR_MSG_CYCLE_SET = 85,   // data: const uint32_t*, not 0 next, 0 previous
     GM_WEAPON_BAR_MSG_GET_STATE = 86,   // out: GmWeaponBarState (tests)
 };
 constexpr uint32_t GM_WEAPON_BAR_HUD_CODE = 125;
@@ -40,6 +40,10 @@ struct GmWeaponBarState {
 inline uint32_t GmWeaponBarGetTileCode(uint32_t set) {
     return GM_WEAPON_TILE_CODE_FIRST + set;
 }
+
+// Sends the bar a set or cycle message with its word, as the game view
+// does (by address).
+void GmWeaponBarSendWord(FrameId bar, uint32_t msg, uint32_t word);
 
 const GmWeaponBarWorld& GmWeaponBarGetWorld();
 void GmWeaponBarSetWorld(const GmWeaponBarWorld& world);

@@ -113,7 +113,7 @@ TEST_F(GmWeaponBarFrameTest, EachShownSetHasATileInTheBarsGrid) {
     SetShown(2, false);
     EXPECT_EQ(Tile(2), 0u);
     EXPECT_NE(Tile(3), 0u);
-    FrameSend(m_bar, GM_WEAPON_BAR_MSG_SELECT_SET, reinterpret_cast<void*>(uintptr_t(2)), nullptr);
+    GmWeaponBarSendWord(m_bar, GM_WEAPON_BAR_MSG_SELECT_SET, 2);
     EXPECT_TRUE(Sent().empty()) << "a hidden set is not selected";
     SetShown(2, true);
     ASSERT_NE(Tile(2), 0u);
@@ -124,7 +124,7 @@ TEST_F(GmWeaponBarFrameTest, EachShownSetHasATileInTheBarsGrid) {
 // the tile grows from 0.75 to 1.0 in 0.125 s while the old one shrinks; the
 // server's confirmation makes it current, a refusal puts the highlight back.
 TEST_F(GmWeaponBarFrameTest, ASetsKeyGrowsItsTileAndTheServerDecides) {
-    FrameSend(m_bar, GM_WEAPON_BAR_MSG_SELECT_SET, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    GmWeaponBarSendWord(m_bar, GM_WEAPON_BAR_MSG_SELECT_SET, 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"0x32 1"});
     GmWeaponBarState s = State();
     EXPECT_EQ(s.highlighted, 1u);
@@ -138,7 +138,7 @@ TEST_F(GmWeaponBarFrameTest, ASetsKeyGrowsItsTileAndTheServerDecides) {
     s = State();
     EXPECT_FLOAT_EQ(s.zoom[1], 1.0f);
     EXPECT_FLOAT_EQ(s.zoom[0], 0.75f);
-    FrameSend(m_bar, GM_WEAPON_BAR_MSG_CYCLE_SET, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    GmWeaponBarSendWord(m_bar, GM_WEAPON_BAR_MSG_CYCLE_SET, 1);
     EXPECT_TRUE(Sent().empty()) << "nothing while a switch is pending";
 
     const uint32_t changed[2] = {1, 1};
@@ -148,7 +148,7 @@ TEST_F(GmWeaponBarFrameTest, ASetsKeyGrowsItsTileAndTheServerDecides) {
     EXPECT_EQ(s.pending, GM_WEAPON_NO_SET);
 
     // Next from set 1 is set 2; the server refuses it.
-    FrameSend(m_bar, GM_WEAPON_BAR_MSG_CYCLE_SET, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    GmWeaponBarSendWord(m_bar, GM_WEAPON_BAR_MSG_CYCLE_SET, 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"0x32 2"});
     const uint32_t refused[2] = {0, 0};
     FrameBroadcast(ITEM_MSG_VALUE_13B, const_cast<uint32_t*>(refused), nullptr);

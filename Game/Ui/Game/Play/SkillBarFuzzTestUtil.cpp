@@ -249,12 +249,12 @@ void Weapons(Reader& in, FrameId bar) {
             // The set keys (key actions 129..132) and next and previous
             // (133, 134), as the game view sends them.
             if (const uint32_t action = 129 + in.Byte() % 6; action < 133)
-                FrameSend(bar, GM_WEAPON_BAR_MSG_SELECT_SET, Value(action - GM_WEAPON_ACTION_FIRST), nullptr);
+                GmWeaponBarSendWord(bar, GM_WEAPON_BAR_MSG_SELECT_SET, action - GM_WEAPON_ACTION_FIRST);
             else
-                FrameSend(bar, GM_WEAPON_BAR_MSG_CYCLE_SET, Value(action == 133), nullptr);
+                GmWeaponBarSendWord(bar, GM_WEAPON_BAR_MSG_CYCLE_SET, action == 133);
             break;
         case 2:
-            FrameSend(bar, GM_WEAPON_BAR_MSG_SELECT_SET, Value(in.Word()), nullptr);
+            GmWeaponBarSendWord(bar, GM_WEAPON_BAR_MSG_SELECT_SET, in.Word());
             break;
         case 3: {
             const uint32_t msg[2] = {in.Word(), in.Byte() % 6u};
