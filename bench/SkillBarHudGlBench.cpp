@@ -149,11 +149,13 @@ void RenderBars(benchmark::State& state) {
         BenchGlDumpPpm(dump, kWidth, kHeight);
     s_draws = BenchUiCountDraws(ui.Device());
     unsigned frame = 0;
+    const double cpuStart = BenchProcessCpuSeconds();
     for (auto _ : state) {
         if (++frame % kSwitchEvery == 0)
             SwitchWeapons(weapons);
         BenchUiStep(ui.Device());
     }
+    BenchCpuCounter(state, cpuStart);
     state.counters["frames_per_second"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = double(s_draws);
