@@ -38,6 +38,9 @@ struct GmWeaponBarWorld {
     void (*equipItem)(uint32_t item, uint32_t agent) = nullptr;
     // The item can be wielded in a set (a usable weapon or off-hand item).
     bool (*isWeapon)(uint32_t item) = nullptr;
+    // The controlled character's inventory, whose set selections answer the
+    // bar (null: every inventory's).
+    uint32_t (*ownInventory)() = nullptr;
 };
 
 // The tiles' grid for a bar's size: columns, rows, the tile's side and the

@@ -199,10 +199,13 @@ public:
                     *static_cast<GmWeaponBarState*>(out) = State();
                 return 1;
             case ITEM_MSG_SET_SELECTED:
-                // {inventory, set}
-                if (data)
-                    m_bar->OnSetChanged(static_cast<const uint32_t*>(data)[1]);
-                ShowSets();
+                // {inventory, set}: a hero's set selection is no answer to
+                // the player's switch.
+                if (const auto* msg = static_cast<const uint32_t*>(data);
+                    msg && (!s_world.ownInventory || msg[0] == s_world.ownInventory())) {
+                    m_bar->OnSetChanged(msg[1]);
+                    ShowSets();
+                }
                 return FrameCallBase(hdr, data, out);
             case ITEM_MSG_VALUE_13B:
                 m_bar->OnSetRefused();
@@ -408,6 +411,9 @@ void DefaultItems(uint32_t set, uint32_t* weapon, uint32_t* offHand) {
     if (set < GM_WEAPON_SETS && ItemCliHasInventory())
         ItemCliGetWeaponSetItems(set, weapon, offHand);
 }
+uint32_t DefaultOwnInventory() {
+    return ItemCliHasInventory() ? ItemCliGetInventoryId() : 0;
+}
 bool DefaultCarriesBundle() {
     return CharCliGetControlledBundle() != 0;
 }
@@ -452,6 +458,7 @@ GmWeaponBarWorld GmWeaponBarWorldDefault() {
     w.dropBundle = CharCliDropBundle;
     w.equipItem = DefaultEquip;
     w.isWeapon = DefaultIsWeapon;
+    w.ownInventory = DefaultOwnInventory;
     return w;
 }
 

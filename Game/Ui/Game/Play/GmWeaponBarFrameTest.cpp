@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kPlayer = 100, kWeapon = 700, kShield = 701, kBow = 702;
+constexpr uint32_t kPlayer = 100, kInventory = 1, kHeroInventory = 2, kWeapon = 700, kShield = 701, kBow = 702;
 
 struct Fake {
     bool visible[GM_WEAPON_SETS] = {true, true, true, true};
@@ -43,6 +43,7 @@ GmWeaponBarWorld World() {
         f->sent.push_back("equip " + std::to_string(item) + " " + std::to_string(agent));
     };
     w.isWeapon = [](uint32_t item) { return item == kWeapon || item == kBow; };
+    w.ownInventory = [] { return kInventory; };
     return w;
 }
 
@@ -141,7 +142,10 @@ TEST_F(GmWeaponBarFrameTest, ASetsKeyGrowsItsTileAndTheServerDecides) {
     GmWeaponBarSendWord(m_bar, GM_WEAPON_BAR_MSG_CYCLE_SET, 1);
     EXPECT_TRUE(Sent().empty()) << "nothing while a switch is pending";
 
-    const uint32_t changed[2] = {1, 1};
+    const uint32_t hero[2] = {kHeroInventory, 1};
+    FrameBroadcast(ITEM_MSG_SET_SELECTED, const_cast<uint32_t*>(hero), nullptr);
+    EXPECT_EQ(State().pending, 1u) << "a hero's set selection answers nothing";
+    const uint32_t changed[2] = {kInventory, 1};
     FrameBroadcast(ITEM_MSG_SET_SELECTED, const_cast<uint32_t*>(changed), nullptr);
     s = State();
     EXPECT_EQ(s.current, 1u);
