@@ -4,6 +4,7 @@
 // code FRAME_CODE_TOOLTIP, kept above the other popups, that never takes the
 // mouse. It is shown as soon as the owner changes.
 #include "Engine/Frame/FrameInputObj.h"
+#include "Engine/Frame/FrameTipPlacement.h"
 
 #include "Base/Rtl/Assert.h"
 
@@ -164,6 +165,14 @@ void FrameSetTooltipPlacement(FrameId frameId, uint32_t anchorFlags, uint32_t al
     rec->alignFlags = alignFlags;
     rec->offset = offset;
     Reshow(frame);
+}
+
+bool FrameGetTooltipPlacement(FrameId frameId, FrameTipPlacement* placement) {
+    const TipRec* rec = RecOf(FrameLookup(frameId));
+    if (!rec || !placement)
+        return false;
+    *placement = {rec->anchorFlags, rec->alignFlags, rec->offset};
+    return true;
 }
 
 void FrameClearTooltip(FrameId frameId) {

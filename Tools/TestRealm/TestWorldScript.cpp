@@ -54,6 +54,10 @@ constexpr uint32_t CLI_TARGETS = 0xc1;
 constexpr uint32_t CLI_MOVE_TO_POINT = 0x3e;
 constexpr uint32_t CLI_MOVE_TO_MAP_POINT = 0x48;
 constexpr uint32_t CLI_STOP = 0x47;
+// The character's weapon set {set}, confirmed with the inventory's set
+// selection {inventory, set}.
+constexpr uint32_t CLI_WEAPON_SET = 0x32, MSG_WEAPON_SET_SELECTED = 0x147;
+constexpr uint32_t WEAPON_SETS = 4;
 // The client's item moves within the character's bags.
 constexpr uint32_t CLI_ITEM_MOVE = 0x72, CLI_ITEM_SPLIT = 0x75;
 // The request of the character's equipment record, and of a competitive
@@ -358,6 +362,14 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             if (!std::isfinite(x) || !std::isfinite(y))
                 return {};
             return {MoveOwn(x, y, ByteGetLe32(msg.data() + 12))};
+        }
+        case CLI_WEAPON_SET: {
+            // {id, set}: a set of the four is switched to at once.
+            if (msg.size() < 8 || ByteGetLe32(msg.data() + 4) >= WEAPON_SETS)
+                return {};
+            const uint32_t set = ByteGetLe32(msg.data() + 4);
+            LogWrite(LOG_DEBUG, "TestGame: weapon set %u", set);
+            return {TestGameMsg(MSG_WEAPON_SET_SELECTED).U(m_merchant.Facts().inventory).U(set).Bytes()};
         }
         case CLI_STOP: {
             // {id, x, y, plane}: the character stopped where it reports.

@@ -180,6 +180,26 @@ TEST(TestWorldScript, MovementOrdersAreEchoedForTheClientInTheWorld) {
     EXPECT_TRUE(world.Answer(0x3e, Msg(MPoint{0x3e, 1, 1, 0}), kClient).empty());
 }
 
+// A weapon set of the four is switched to at once: the inventory's set
+// selection comes back; anything else gets no answer.
+TEST(TestWorldScript, AWeaponSetRequestIsConfirmed) {
+    TestWorldScript world;
+    struct MSet {
+        uint32_t id, set;
+    };
+    EXPECT_TRUE(world.Answer(0x32, Msg(MSet{0x32, 1}), kClient).empty()) << "not in the world yet";
+    world.Enter(kClient);
+    for (uint32_t set : {0u, 1u, 3u}) {
+        const auto out = world.Answer(0x32, Msg(MSet{0x32, set}), kClient);
+        ASSERT_EQ(out.size(), 1u) << set;
+        EXPECT_EQ(Word(out[0], 0), 0x147u) << set;
+        EXPECT_EQ(Word(out[0], 1), TestMerchant().Facts().inventory) << set;
+        EXPECT_EQ(Word(out[0], 2), set);
+    }
+    EXPECT_TRUE(world.Answer(0x32, Msg(MSet{0x32, 4}), kClient).empty()) << "no fifth set";
+    EXPECT_TRUE(world.Answer(0x32, std::vector<uint8_t>{0x32, 0, 0, 0, 1}, kClient).empty()) << "short";
+}
+
 TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
     TestWorldFacts facts;
     facts.wanderTicks = 3;

@@ -67,6 +67,7 @@
 #include "Game/Ui/Game/Help/GmHelpGuide.h"
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
 #include "Game/Ui/Game/Play/GmSkBar.h"
+#include "Game/Ui/Game/Play/GmWeaponBarFrame.h"
 #include "Game/Ui/Game/Trade/GmTrade.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -309,6 +310,9 @@ bool ProgramUiStart() {
     // the game view's heads-up bar uses them; their slots edit and use the
     // bar through the character client.
     GmSkBarInstall();
+    // The game view's weapon bar switches the sets through the character
+    // client and shows the item client's sets.
+    GmWeaponBarInstall();
     // The guild key opens the guild window; its UI context lives with the
     // game-UI context.
     GuildInstall();

@@ -8,6 +8,7 @@
 
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Text/Text.h"
+#include "Game/Ui/Game/View/GmViewHud.h"  // GM_MSG_HINT_SHOWN
 
 #include <cstdint>
 
@@ -24,7 +25,6 @@ constexpr uint32_t GM_NOTICE_TIMER_DONE = 0;
 constexpr float GM_NOTICE_FADE = 1.0f;
 constexpr float GM_NOTIFY_MIN_SECONDS = 4.0f;
 constexpr uint32_t GM_NOTIFY_TEXT_COLOR = 0xFFF0F0F0;
-constexpr uint32_t GM_MSG_HINT_SHOWN = 0x1000019D;  // data: the hint id as a u32
 constexpr float GM_HINT_PICTURE_SIDE = 96.0f;
 constexpr float GM_HINT_GAP = 4.0f;
 

@@ -3,6 +3,7 @@
 
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharMapKind.h"
 #include "Game/Ui/Game/GmDeckBuilder.h"
@@ -102,6 +103,19 @@ GmSkBarGrid GmSkBarGetGrid(float w, float h, bool singleRow, float gap) {
     const uint32_t rows = 8 / best;
     const float size = std::min((h - (best == 1 ? gap : 0)) / float(rows), (w - (rows == 1 ? gap : 0)) / float(best));
     return {best, rows, std::max(size, 0.0f)};
+}
+
+GmSkBarTipPlacement GmSkBarGetTipPlacement(uint32_t, uint32_t edge) {
+    switch (edge) {
+        case 1:  // docked left: the tip right of the slot, top edges level
+            return {FRAME_TIP_RIGHT | FRAME_TIP_TOP, FRAME_TIP_LEFT | FRAME_TIP_TOP, {18, 0}};
+        case 2:  // docked right: the tip left of the slot
+            return {FRAME_TIP_LEFT | FRAME_TIP_TOP, FRAME_TIP_RIGHT | FRAME_TIP_TOP, {-18, 0}};
+        case 3:  // docked at the top: the tip below the slot
+            return {FRAME_TIP_BOTTOM | FRAME_TIP_LEFT, FRAME_TIP_LEFT | FRAME_TIP_TOP, {0, -18}};
+        default:  // docked at the bottom: the tip above the slot, left edges level
+            return {FRAME_TIP_LEFT | FRAME_TIP_TOP, FRAME_TIP_BOTTOM | FRAME_TIP_LEFT, {0, 18}};
+    }
 }
 
 int32_t GmSkBarProc(const FrameMsgHdr& hdr, void* data, void* out) {

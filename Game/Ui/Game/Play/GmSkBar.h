@@ -6,6 +6,7 @@
 // unlocked bar in an outpost). Procedure GmSkBarProc. Game thread only.
 #pragma once
 
+#include "Base/Rtl/Math.h"
 #include "Engine/Frame/FrameMsg.h"
 
 #include <cstdint>
@@ -26,6 +27,18 @@ struct GmSkBarGrid {
 // of 1, 2, 4 or 8 whose shape is nearest w / h (the first on ties), or one
 // row; gap is the extra space after the fourth slot (gamepad mode).
 GmSkBarGrid GmSkBarGetGrid(float w, float h, bool singleRow, float gap = 0);
+
+// The bar's screen edge in its mode (GmSkSlotMode): the edge it is docked
+// to, 0 bottom, 1 left, 2 right, 3 top.
+constexpr uint32_t GM_SK_BAR_MODE_EDGES = 4, GM_SK_BAR_MODE_TYPES = 2;
+// Where a slot's skill tip opens for the bar's mode: on the side of the slot
+// away from the bar's edge, 18 units off (FRAME_TIP_* corners of the slot
+// and the tip). The same for both mode types.
+struct GmSkBarTipPlacement {
+    uint32_t anchorFlags, alignFlags;
+    MathVec2 offset;
+};
+GmSkBarTipPlacement GmSkBarGetTipPlacement(uint32_t type, uint32_t edge);
 
 int32_t GmSkBarProc(const FrameMsgHdr& hdr, void* data, void* out);
 // The bar as the game view's heads-up element: the view tells its elements

@@ -25,7 +25,9 @@
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/GmDeckBuilder.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/Game/Play/GmSkBar.h"
 #include "Game/Ui/Game/Play/GmSkSlotTip.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 
 #include <algorithm>
 #include <string>
@@ -35,7 +37,7 @@ namespace {
 
 constexpr uint32_t kAgentRequestCall = 9;
 constexpr uint32_t kChatChannelNotices = 10;
-constexpr uint32_t kModeEdges = 4, kModeTypes = 2;
+constexpr uint32_t kModeEdges = GM_SK_BAR_MODE_EDGES, kModeTypes = GM_SK_BAR_MODE_TYPES;
 // The preference that hides the skill tips of bars.
 constexpr uint32_t kPrefHideSkillTips = 52;
 
@@ -136,6 +138,29 @@ public:
         m_tip = tip;
         m_hasTip = true;
         GmSkSlotTipSet(m_frameId, tip);
+    }
+
+    // The bar's mode: its edge places the skill tip away from the edge. A
+    // mode out of range is the caller's fault; it is logged and ignored.
+    void SetMode(const GmSkSlotMode* mode) {
+        if (!mode || mode->edge >= kModeEdges || mode->type >= kModeTypes) {
+            LogWrite(LOG_ERROR, "Skill bar: hotkey %u ignores mode %u %u", m_hotkey, mode ? mode->edge : 0,
+                     mode ? mode->type : 0);
+            return;
+        }
+        if (mode->edge == m_mode.edge && mode->type == m_mode.type)
+            return;
+        m_mode = *mode;
+        const GmSkBarTipPlacement p = GmSkBarGetTipPlacement(m_mode.type, m_mode.edge);
+        FrameSetTooltipPlacement(m_frameId, p.anchorFlags, p.alignFlags, p.offset);
+    }
+
+    // A hint pointing at this hotkey of the controlled character's bar
+    // flashes its skill.
+    void OnHint(const uint32_t* id) const {
+        if (id && *id == GM_HINT_SKILL_HOTKEY_FIRST + m_hotkey && m_agent && W().isControlled &&
+            W().isControlled(m_agent))
+            ToImage(GM_CTL_SKILL_IMAGE_MSG_FLASH, nullptr);
     }
 
     void HotkeyLabel() const {
@@ -292,10 +317,11 @@ public:
                 SetAgent(Word(data));
                 return 1;
             case GM_SK_SLOT_MSG_SET_MODE:
-                if (const auto* mode = static_cast<const GmSkSlotMode*>(data);
-                    mode && mode->edge < kModeEdges && mode->type < kModeTypes)
-                    m_mode = *mode;
+                SetMode(static_cast<const GmSkSlotMode*>(data));
                 return 1;
+            case GM_MSG_HINT_SHOWN:
+                OnHint(static_cast<const uint32_t*>(data));
+                return FrameCallBase(hdr, data, out);
             case GM_SK_SLOT_MSG_GET_TIP:
                 if (out && m_hasTip)
                     *static_cast<TipSkillMsgCreate*>(out) = m_tip;
@@ -374,7 +400,7 @@ public:
     static constexpr uint32_t kFollowed[] = {
         CHAR_MSG_SKILL_BAR,       CHAR_MSG_ADRENALINE, CHAR_MSG_HOTKEY_DISABLED,  CHAR_MSG_SKILL_PENDING,
         CHAR_MSG_SKILL_ACTIVE,    CHAR_MSG_RECHARGE,   UI_MSG_DECK_BUILDER_AGENT, FRAME_MSG_KEYMAP_CHANGED,
-        UI_MSG_PREF_FLAG_CHANGED,
+        UI_MSG_PREF_FLAG_CHANGED, GM_MSG_HINT_SHOWN,
     };
 };
 

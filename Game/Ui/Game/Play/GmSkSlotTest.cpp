@@ -14,12 +14,15 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameTipPlacement.h"
 #include "Game/Char/CharMapKind.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Char/CharSkillBar.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 
 namespace {
 
@@ -455,6 +458,70 @@ TEST_F(GmSkSlotTest, TheTipFollowsTheSkillTheHerosAiAndThePreference) {
     BarChanged(kPlayer);
     EXPECT_FALSE(Tip(Slot(0), &tip));
     EXPECT_FALSE(FrameHasTooltip(Slot(0)));
+}
+
+// The bar's mode places its slots' tips on the side away from the screen
+// edge it is docked to; a mode out of range changes nothing.
+TEST_F(GmSkSlotTest, TheTipOpensAwayFromTheBarsEdge) {
+    struct Case {
+        const char* what;
+        GmSkSlotMode mode;
+        uint32_t anchor, align;
+        MathVec2 offset;
+    };
+    constexpr uint32_t B = FRAME_TIP_BOTTOM, L = FRAME_TIP_LEFT, R = FRAME_TIP_RIGHT, T = FRAME_TIP_TOP;
+    const Case cases[] = {
+        {"docked left", {1, 0}, R | T, L | T, {18, 0}},
+        {"docked right", {2, 1}, L | T, R | T, {-18, 0}},
+        {"docked at the top", {3, 0}, B | L, L | T, {0, -18}},
+        {"out of range: unchanged", {4, 0}, B | L, L | T, {0, -18}},
+        {"type out of range: unchanged", {0, 2}, B | L, L | T, {0, -18}},
+        {"docked at the bottom, unlocked", {0, 1}, L | T, B | L, {0, 18}},
+        {"docked at the bottom", {0, 0}, L | T, B | L, {0, 18}},
+    };
+    // The bar told its slots the bottom edge when it made them.
+    FrameTipPlacement p = {};
+    ASSERT_TRUE(FrameGetTooltipPlacement(Slot(0), &p));
+    EXPECT_EQ(p.anchorFlags, L | T);
+    EXPECT_EQ(p.alignFlags, B | L);
+    EXPECT_EQ(p.offset.y, 18.0f);
+    for (const Case& c : cases) {
+        FrameSend(Slot(3), GM_SK_SLOT_MSG_SET_MODE, const_cast<GmSkSlotMode*>(&c.mode), nullptr);
+        ASSERT_TRUE(FrameGetTooltipPlacement(Slot(3), &p)) << c.what;
+        EXPECT_EQ(p.anchorFlags, c.anchor) << c.what;
+        EXPECT_EQ(p.alignFlags, c.align) << c.what;
+        EXPECT_EQ(p.offset.x, c.offset.x) << c.what;
+        EXPECT_EQ(p.offset.y, c.offset.y) << c.what;
+    }
+}
+
+// A hint pointing at a hotkey of the skill bar (ids 6 to 13) flashes that
+// hotkey's skill on the controlled character's bar only.
+TEST_F(GmSkSlotTest, AHintAtAHotkeyFlashesItOnTheControlledCharactersBar) {
+    struct Case {
+        const char* what;
+        uint32_t hint;
+        bool heroBar;
+        uint32_t hotkey;
+        bool flashes;
+    };
+    const Case cases[] = {
+        {"hotkey 0's hint", GM_HINT_SKILL_HOTKEY_FIRST, false, 0, true},
+        {"hotkey 7's hint", GM_HINT_SKILL_HOTKEY_FIRST + 7, false, 7, true},
+        {"another hotkey's hint", GM_HINT_SKILL_HOTKEY_FIRST + 1, false, 0, false},
+        {"a hint below the bar's", GM_HINT_SKILL_HOTKEY_FIRST - 1, false, 0, false},
+        {"a hint past the bar's", GM_HINT_SKILL_HOTKEY_FIRST + 8, false, 7, false},
+        {"a hero's bar", GM_HINT_SKILL_HOTKEY_FIRST, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        const FrameId image = Image(c.heroBar ? HeroSlot(c.hotkey) : Slot(c.hotkey));
+        if (const FrameId flash = FrameGetChild(image, GM_CTL_SK_CHILD_FLASH))
+            FrameDestroy(flash);
+        uint32_t id = c.hint;
+        FrameBroadcast(GM_MSG_HINT_SHOWN, &id, nullptr);
+        EXPECT_EQ(FrameGetChild(image, GM_CTL_SK_CHILD_FLASH) != 0, c.flashes) << c.what;
+    }
+    FrameBroadcast(GM_MSG_HINT_SHOWN, nullptr, nullptr);  // no id: nothing
 }
 
 TEST(GmCtlSkDragCursor, TheRefusedPointerOverAPlaceThatTakesNothing) {

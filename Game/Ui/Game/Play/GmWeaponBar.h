@@ -36,6 +36,11 @@ struct GmWeaponBarWorld {
     void (*callWeapons)(uint32_t agent, uint32_t weapon, uint32_t offHand) = nullptr;
     void (*dropBundle)() = nullptr;
     void (*equipItem)(uint32_t item, uint32_t agent) = nullptr;
+    // The item can be wielded in a set (a usable weapon or off-hand item).
+    bool (*isWeapon)(uint32_t item) = nullptr;
+    // The controlled character's inventory, whose set selections answer the
+    // bar (null: every inventory's).
+    uint32_t (*ownInventory)() = nullptr;
 };
 
 // The tiles' grid for a bar's size: columns, rows, the tile's side and the

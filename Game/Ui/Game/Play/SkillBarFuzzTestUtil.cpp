@@ -8,12 +8,14 @@
 #include "Engine/Frame/FrameInputObj.h"  // the routers' resets between inputs
 #include "Engine/Frame/FrameObj.h"       // the drawing parts without a device
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharMapKind.h"
 #include "Game/Char/CharProto.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Item/ItemCli.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Proto/GameProto.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
@@ -21,6 +23,7 @@
 #include "Game/Ui/Game/Play/GmSkBar.h"
 #include "Game/Ui/Game/Play/GmSkSlot.h"
 #include "Game/Ui/Game/Play/GmWeaponBar.h"
+#include "Game/Ui/Game/Play/GmWeaponBarFrame.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "fuzz/GameStreamFuzz.h"
 
@@ -154,6 +157,7 @@ GmWeaponBarWorld WeaponWorld() {
             Fail("weapons of agent %u called", uint32_t(agent));
     };
     w.dropBundle = [] {};
+    w.isWeapon = [](uint32_t item) { return item >= 400 && item < 400 + GM_WEAPON_SETS; };
     w.equipItem = [](uint32_t item, uint32_t agent) {
         if (!item || agent != kPlayer)
             Fail("item equipped on agent %u", uint32_t(agent));
@@ -234,43 +238,71 @@ void Drag(Reader& in, FrameId slot) {
     }
 }
 
-void Weapons(Reader& in, GmWeaponBar& bar) {
-    switch (in.Byte() % 8) {
+// The weapon bar as the HUD holds it: the view's key messages, the
+// server's answers, clicks and item drops on its tiles, the preferences that
+// show and hide sets, and the frame tick.
+void Weapons(Reader& in, FrameId bar) {
+    const FrameId tile = FrameGetChild(bar, GmWeaponBarGetTileCode(in.Byte() % GM_WEAPON_SETS));
+    switch (in.Byte() % 9) {
         case 0:
         case 1:
             // The set keys (key actions 129..132) and next and previous
-            // (133, 134).
+            // (133, 134), as the game view sends them.
             if (const uint32_t action = 129 + in.Byte() % 6; action < 133)
-                bar.Select(action - GM_WEAPON_ACTION_FIRST);
+                GmWeaponBarSendWord(bar, GM_WEAPON_BAR_MSG_SELECT_SET, action - GM_WEAPON_ACTION_FIRST);
             else
-                bar.Cycle(action == 133);
+                GmWeaponBarSendWord(bar, GM_WEAPON_BAR_MSG_CYCLE_SET, action == 133);
             break;
         case 2:
-            bar.Select(in.Word());
+            GmWeaponBarSendWord(bar, GM_WEAPON_BAR_MSG_SELECT_SET, in.Word());
             break;
         case 3: {
-            const uint32_t set = in.Byte() % 6;
-            if (set < GM_WEAPON_SETS)
-                s_state->activeSet = set;
-            bar.OnSetChanged(set);
+            const uint32_t msg[2] = {in.Word(), in.Byte() % 6u};
+            if (msg[1] < GM_WEAPON_SETS)
+                s_state->activeSet = msg[1];
+            FrameBroadcast(ITEM_MSG_SET_SELECTED, const_cast<uint32_t*>(msg), nullptr);
             break;
         }
-        case 4:
-            bar.OnSetRefused();
+        case 4: {
+            const uint32_t msg[2] = {0, in.Word()};
+            FrameBroadcast(ITEM_MSG_VALUE_13B, const_cast<uint32_t*>(msg), nullptr);
             break;
-        case 5:
-            bar.Drop(in.Byte() % 6, in.Word(), in.Byte() & 1);
+        }
+        case 5: {
+            // An item dragged over a tile and dropped on it (any code).
+            if (!tile)
+                break;
+            uint32_t item = in.Word() % 4 ? 400 + in.Byte() % 8 : in.Word();
+            int32_t result = -1;
+            FrameDragRec rec = {1, 1, in.Byte() % 8u, &item, 0, &result, 0, 0};
+            FrameSendSys(tile, FRAME_MSG_DRAG_OVER, &rec, nullptr);
+            FrameSendSys(tile, FRAME_MSG_DROP, &rec, nullptr);
             break;
-        case 6:
-            s_state->visible[in.Byte() % GM_WEAPON_SETS] ^= true;
+        }
+        case 6: {
+            const uint32_t set = in.Byte() % GM_WEAPON_SETS;
+            s_state->visible[set] ^= true;
             s_state->bundle = in.Byte() & 1;
+            PrefChangeMsg pref = {GM_WEAPON_PREF_FIRST + set, s_state->visible[set]};
+            FrameBroadcast(UI_MSG_PREF_FLAG_CHANGED, &pref, nullptr);
             break;
-        default:
-            bar.Tick(float(in.Byte()) / 64);
+        }
+        case 7:
+            if (tile) {
+                FrameMouseRec rec = {in.Byte() % 3u, 0, 1, 1, 1, 0, 0};
+                FrameSendSys(tile, FRAME_MSG_MOUSE_DOWN, &rec, nullptr);
+            }
             break;
+        default: {
+            FrameTickRec tick = {float(in.Byte()) / 64, 0};
+            FrameSendSys(bar, FRAME_MSG_TICK, &tick, nullptr);
+            break;
+        }
     }
-    if (bar.Pending() != GM_WEAPON_NO_SET && bar.Pending() >= GM_WEAPON_SETS)
-        Fail("weapon set %u pending", uint32_t(bar.Pending()));
+    GmWeaponBarState state = {};
+    FrameSend(bar, GM_WEAPON_BAR_MSG_GET_STATE, nullptr, &state);
+    if (state.pending != GM_WEAPON_NO_SET && state.pending >= GM_WEAPON_SETS)
+        Fail("weapon set %u pending", uint32_t(state.pending));
 }
 
 }  // namespace
@@ -310,7 +342,9 @@ bool SkillBarFuzzOneInput(const uint8_t* data, size_t size) {
         FrameSetRect(bars[b], {0, float(b) * 100}, {float(8 + in.Byte() * 3), float(8 + in.Byte())});
         FrameSend(bars[b], GM_SK_BAR_MSG_SET_AGENT, Value(b ? kHero : kPlayer), nullptr);
     }
-    GmWeaponBar weapons(WeaponWorld());
+    GmWeaponBarSetWorld(WeaponWorld());
+    const FrameId weapons = FrameCreate(parent, 0, GM_WEAPON_BAR_HUD_CODE, GmWeaponBarProc, 0, nullptr);
+    FrameSetRect(weapons, {0, 300}, {float(1 + in.Byte()), float(1 + in.Byte())});
 
     for (unsigned steps = 0; in.More() && steps < 400 && state.ok; ++steps) {
         const FrameId slot = FrameGetChild(bars[in.Byte() & 1], in.Byte() % GM_SK_SLOT_HOTKEYS);
@@ -348,6 +382,8 @@ bool SkillBarFuzzOneInput(const uint8_t* data, size_t size) {
                 PrefChangeMsg pref = {52, state.tipsHidden};
                 FrameBroadcast(UI_MSG_PREF_FLAG_CHANGED, &pref, nullptr);
                 FrameBroadcast(UI_MSG_DECK_BUILDER_AGENT, Value(in.Agent()), nullptr);
+                uint32_t hint = in.Byte() & 15;  // around the skill hotkeys' hints 6 to 13
+                FrameBroadcast(GM_MSG_HINT_SHOWN, &hint, nullptr);
                 break;
             }
             default:
@@ -369,6 +405,7 @@ bool SkillBarFuzzOneInput(const uint8_t* data, size_t size) {
     CharReqSetWorld(CharReqWorld{});
     CharCliSetWorld(CharCliWorld{});
     GmSkSlotSetWorld(GmSkSlotWorld{});
+    GmWeaponBarSetWorld(GmWeaponBarWorld{});
     CharCliContextReset();
     s_state = nullptr;
     return state.ok;

@@ -10,6 +10,7 @@
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameSys.h"
 #include "Game/Account/AcctCli.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
@@ -38,9 +39,11 @@
 #include "Game/Ui/Game/Controls/GmCtlSkListGroup.h"
 #include "Game/Ui/Game/Play/GmSkBar.h"
 #include "Game/Ui/Game/Play/GmSkSlot.h"
+#include "Game/Ui/Game/Play/GmWeaponBarFrame.h"
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -104,6 +107,7 @@ protected:
         GmContextCreate();
         GmSkWindowsInstall();
         GmSkBarInstall();
+        GmWeaponBarInstall();
         // The bar edits go out where the mission client says the map is an
         // outpost, as the client's character world reads it.
         CharCliWorld world = CharCliGetWorld();
@@ -136,6 +140,8 @@ protected:
         GmSkWindowsUninstall();
         GmDeckBuilderSetSkillBar(nullptr);
         GmViewRegisterHudProc(GM_SK_BAR_HUD_CODE, nullptr);
+        GmViewRegisterHudProc(GM_WEAPON_BAR_HUD_CODE, nullptr);
+        GmWeaponBarSetWorld(GmWeaponBarWorld{});
         GmSkSlotSetWorld(GmSkSlotWorld{});
         CharCliSetWorld(CharCliWorld{});
         GmContextDestroy();
@@ -459,6 +465,35 @@ TEST_F(GmSkRealmSessionTest, TheHeadsUpBarShowsTheRealmsBarAndOpensTheDeckBuilde
     EXPECT_EQ(m_realm.BarSkill(4), 23u);
     EXPECT_EQ(image(4).skill, 23u) << "the realm's whole bar";
     EXPECT_EQ(image(1).skill, 0u);
+}
+
+// The heads-up weapon bar over the real character and item clients: the
+// key of weapon set 2 asks the server for set 1 word for word and lights its
+// tile at once; the world's set selection (as the realm answers) makes it
+// the current set, and the tile grows to its full size.
+TEST_F(GmSkRealmSessionTest, TheKeyOfWeaponSet2SwitchesTheHeadsUpBarThroughTheServer) {
+    const FrameId bar = FrameGetChild(m_view, GM_WEAPON_BAR_HUD_CODE);
+    ASSERT_TRUE(bar) << "the view holds the weapon bar";
+    for (uint32_t set = 0; set < GM_WEAPON_SETS; ++set)
+        EXPECT_TRUE(FrameGetChild(bar, GmWeaponBarGetTileCode(set))) << "the preferences show set " << set;
+    auto state = [&] {
+        GmWeaponBarState s = {};
+        FrameSend(bar, GM_WEAPON_BAR_MSG_GET_STATE, nullptr, &s);
+        return s;
+    };
+    EXPECT_EQ(state().current, 0u);
+    m_sent.clear();
+    GmViewOnKeyAction(m_view, GM_WEAPON_ACTION_FIRST + 1, 0);
+    EXPECT_EQ(m_sent, (std::vector<std::vector<uint32_t>>{{0x32, 1}}));
+    EXPECT_EQ(state().highlighted, 1u);
+    EXPECT_EQ(state().pending, 1u);
+    Deliver({TestGameMsg(0x147).U(TestMerchant().Facts().inventory).U(1).Bytes()});
+    EXPECT_EQ(state().current, 1u);
+    EXPECT_EQ(state().pending, GM_WEAPON_NO_SET);
+    FrameTickRec tick = {0.125f, 0.125f};
+    FrameSendSys(bar, FRAME_MSG_TICK, &tick, nullptr);
+    EXPECT_FLOAT_EQ(state().zoom[1], GM_WEAPON_ZOOM_ACTIVE);
+    EXPECT_FLOAT_EQ(state().zoom[0], GM_WEAPON_ZOOM_INACTIVE);
 }
 
 TEST_F(GmSkRealmSessionTest, TheDeckBuilderListsCopiesAndTakesASecondaryProfession) {

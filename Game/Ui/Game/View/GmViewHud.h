@@ -48,6 +48,12 @@ enum GmHudBuiltIn : uint8_t {
     GM_HUD_BUILTIN_DISTRICT,  // the district selector
 };
 
+// A hint shown by the heads-up display (data: the hint id as a u32). A
+// hint's id names the element it points at; ids 6 to 13 are the skill
+// bar's hotkeys 0 to 7, which flash when their hint shows.
+constexpr uint32_t GM_MSG_HINT_SHOWN = 0x1000019D;
+constexpr uint32_t GM_HINT_SKILL_HOTKEY_FIRST = 6;
+
 constexpr int32_t GM_HUD_NO_LAYER = INT32_MIN;
 constexpr uint32_t GM_HUD_NO_TITLE = 0;
 
