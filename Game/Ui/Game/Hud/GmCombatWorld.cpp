@@ -66,6 +66,7 @@ GmCombatWorld GmCombatDefaultWorld() {
     w.sendBuffCallout = CharCliSendBuffCallout;
     w.requestDropBuff = CharCliRequestDropBuff;
     w.sendAgentRequest = CharCliSendAgentRequest;
+    w.sendAgentSkillRequest = CharCliSendAgentSkillRequest;
     w.gamepadActive = FrameIsGamepadActive;
     w.bundleOf = CharCliAgentGetBundle;
     w.dropBundle = CharCliDropBundle;
@@ -160,6 +161,10 @@ void SetTarget(uint32_t agent) {
 void NoteSkill(uint32_t skill) {
     if (s_world.noteSkill)
         s_world.noteSkill(skill);
+}
+void SendAgentSkillRequest(uint32_t agent, uint32_t skill) {
+    if (s_world.sendAgentSkillRequest)
+        s_world.sendAgentSkillRequest(agent, skill);
 }
 void SendAgentRequest(uint32_t kind, uint32_t agent) {
     if (s_world.sendAgentRequest)

@@ -43,6 +43,8 @@ struct GmCombatWorld {
     void (*sendBuffCallout)(uint32_t agent, uint32_t buffId);
     void (*requestDropBuff)(uint32_t buffId);
     void (*sendAgentRequest)(uint32_t kind, uint32_t agent);
+    // Calls out an agent's skill to the party (a click on a monitored skill).
+    void (*sendAgentSkillRequest)(uint32_t agent, uint32_t skill);
     // The help guide takes note of a skill the player met.
     void (*noteSkill)(uint32_t skill);
     // The agent's coded name; null or empty when it has none.
@@ -119,4 +121,5 @@ void DropBundle();
 void SetTarget(uint32_t agent);
 void NoteSkill(uint32_t skill);
 void SendAgentRequest(uint32_t kind, uint32_t agent);
+void SendAgentSkillRequest(uint32_t agent, uint32_t skill);
 }  // namespace gm_combat
