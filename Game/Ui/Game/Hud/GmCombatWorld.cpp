@@ -57,6 +57,9 @@ GmCombatWorld GmCombatDefaultWorld() {
     w.inOutpost = DefaultOutpost;
     w.calloutKeyDown = DefaultCallout;
     w.prefFlag = DefaultPrefFlag;
+    w.setPrefFlag = PrefSetFlag;
+    w.stat = CharCliGetStat;
+    w.levelRange = CharCliGetLevelRange;
     w.enumTargets = CharCliBuffEnumTargets;
     w.enumSources = CharCliBuffEnumSources;
     w.counter = CharCliAgentGetCounter;
@@ -157,6 +160,19 @@ void DropBundle() {
 void SetTarget(uint32_t agent) {
     if (s_world.setTarget)
         s_world.setTarget(agent);
+}
+void SetPrefFlag(uint32_t flag, uint32_t value) {
+    if (s_world.setPrefFlag)
+        s_world.setPrefFlag(flag, value);
+}
+uint32_t Stat(uint32_t stat) {
+    return s_world.stat ? s_world.stat(stat) : 0;
+}
+void LevelRange(uint32_t experience, uint64_t* start, uint64_t* next) {
+    *start = 0;
+    *next = 1;
+    if (s_world.levelRange)
+        s_world.levelRange(experience, start, next);
 }
 void NoteSkill(uint32_t skill) {
     if (s_world.noteSkill)

@@ -33,8 +33,11 @@ struct GmCombatWorld {
     bool (*inOutpost)();
     bool (*calloutKeyDown)();
     bool (*prefFlag)(uint32_t flag);
+    void (*setPrefFlag)(uint32_t flag, uint32_t value);
 
     // Character client.
+    uint32_t (*stat)(uint32_t stat);  // the controlled character's statistic (0 experience, 9 level)
+    void (*levelRange)(uint32_t experience, uint64_t* start, uint64_t* next);
     const CharBuffTarget* (*enumTargets)(uint32_t agent, unsigned* cursor);
     const CharBuffSource* (*enumSources)(uint32_t agent, unsigned* cursor);
     uint32_t (*counter)(uint32_t agent);
@@ -102,6 +105,10 @@ bool Observing();
 bool InOutpost();
 bool CalloutKeyDown();
 bool PrefFlagOn(uint32_t flag);
+void SetPrefFlag(uint32_t flag, uint32_t value);
+uint32_t Stat(uint32_t stat);  // 0 when unknown
+// {0, 1} when unknown.
+void LevelRange(uint32_t experience, uint64_t* start, uint64_t* next);
 uint32_t Counter(uint32_t agent);
 TextCodedString AgentName(uint32_t agent);  // never null
 int32_t Morale(uint32_t agent);  // 100 when unknown

@@ -22,6 +22,7 @@
 #include "Game/Ui/Game/Hud/GmPerf.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmQuestComplete.h"
+#include "Game/Ui/Game/Hud/GmSkMonitor.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
 #include "Game/Ui/Game/Hud/GmPromotion.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
@@ -67,6 +68,8 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_HUD_CODE_DAMAGE_MONITOR, GmDmgMonitorProc);
     GmViewRegisterHudProc(GM_HUD_CODE_PROXIMITY, GmProximityListProc);
     GmViewRegisterHudProc(GM_HUD_CODE_BUNDLE, GmBundleProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_SKILL_MONITOR, GmSkMonitorProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_SKILL_WARMUP, GmSkWarmupProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_NOTIFY, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_HINT, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_BLURB_QUEUE, GmBlurbQueueProc);
