@@ -40,8 +40,15 @@ bool DefaultCallout() {
     return GmIsCalloutKeyDown() != 0;
 }
 
+// The preferences exist once the client has read them; before that (and in
+// a view without them) every flag reads as off and nothing is stored.
 bool DefaultPrefFlag(uint32_t flag) {
-    return PrefGetFlag(flag) != 0;
+    return PrefIsInitialized() && flag < PREF_FLAGS && PrefGetFlag(flag) != 0;
+}
+
+void DefaultSetPrefFlag(uint32_t flag, uint32_t value) {
+    if (PrefIsInitialized() && flag < PREF_FLAGS)
+        PrefSetFlag(flag, value);
 }
 
 GmCombatWorld s_world = GmCombatDefaultWorld();
@@ -57,7 +64,7 @@ GmCombatWorld GmCombatDefaultWorld() {
     w.inOutpost = DefaultOutpost;
     w.calloutKeyDown = DefaultCallout;
     w.prefFlag = DefaultPrefFlag;
-    w.setPrefFlag = PrefSetFlag;
+    w.setPrefFlag = DefaultSetPrefFlag;
     w.stat = CharCliGetStat;
     w.levelRange = CharCliGetLevelRange;
     w.enumTargets = CharCliBuffEnumTargets;

@@ -7,6 +7,7 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Ui/Game/Hud/GmCombatParts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,8 +110,11 @@ int32_t GmSkIconProc(const FrameMsgHdr& hdr, void* data, void* out) {
             return 1;
         case FRAME_MSG_LAYOUT: {
             const int32_t r = FrameCallBase(hdr, data, out);
-            if (const auto* rec = static_cast<const FrameLayoutRec*>(data))
-                FrameSetRect(Image(hdr.frameId), {0, 0}, {rec->clientWidth, rec->clientHeight});
+            // The skill's square at the left of an icon wider than high.
+            if (const auto* rec = static_cast<const FrameLayoutRec*>(data)) {
+                const float side = std::max(0.0f, std::min(rec->clientWidth, rec->clientHeight));
+                FrameSetRect(Image(hdr.frameId), {0, 0}, {side, side});
+            }
             return r;
         }
         default:

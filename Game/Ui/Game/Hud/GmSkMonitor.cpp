@@ -19,6 +19,7 @@ namespace {
 using namespace gm_combat;
 
 constexpr uint32_t kMonitorStyle = 128;
+// A warm-up icon fills the strip (0x80): the newest lies on top.
 constexpr uint32_t kMonitorIconStyle = 256, kWarmupIconStyle = 0x1080;
 
 void* Value(uintptr_t v) {
@@ -306,26 +307,6 @@ public:
             FrameFadeOpacity(icon, 1, 0, done ? 1.0f : 2.0f, FRAME_FADE_FROM_SOURCE | FRAME_FADE_DESTROY);
         }
         m_code = Step(m_code, GM_SK_WARMUP_ICON_FIRST, GM_SK_WARMUP_ICON_TERM);
-    }
-
-    // The icons stand side by side from the middle, one square of the
-    // display's height each, the newest rightmost.
-    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
-        const int32_t r = FrameCallBase(hdr, rec, nullptr);
-        if (!rec)
-            return r;
-        const float s = std::max(0.0f, std::min(rec->clientWidth, rec->clientHeight));
-        unsigned count = 0;
-        for (FrameId icon = FrameGetRelative(m_frameId, FRAME_REL_FIRST_CHILD, 0); icon;
-             icon = FrameGetRelative(m_frameId, FRAME_REL_NEXT_CHILD, icon))
-            ++count;
-        float x = rec->clientWidth / 2 - s * float(count) / 2;
-        for (FrameId icon = FrameGetRelative(m_frameId, FRAME_REL_FIRST_CHILD, 0); icon;
-             icon = FrameGetRelative(m_frameId, FRAME_REL_NEXT_CHILD, icon)) {
-            FrameSetRect(icon, {x, 0}, {s, s});
-            x += s;
-        }
-        return r;
     }
 
     int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {

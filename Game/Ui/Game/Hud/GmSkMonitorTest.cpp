@@ -224,6 +224,21 @@ TEST_F(GmSkMonitorTest, AClickWithTheCalloutKeyCallsOutTheSkill) {
     EXPECT_EQ(m_fake.requests, (std::vector<std::pair<uint32_t, uint32_t>>{{kWolf, kSkill}}));
 }
 
+TEST_F(GmSkMonitorTest, AWarmUpIconFillsTheStripWithItsSkillAtTheLeft) {
+    Use(GM_SK_MSG_ACTIVATION, kPlayer, kSkill, 3);
+    Use(GM_SK_MSG_ACTIVATION, kPlayer, kOther, 3);
+    Pass();
+    const FrameId first = FrameGetRelative(m_warmup, FRAME_REL_FIRST_CHILD, 0);
+    const FrameId second = FrameGetRelative(m_warmup, FRAME_REL_NEXT_CHILD, first);
+    const MathRect strip = FrameGetOuterRect(m_warmup), r = FrameGetOuterRect(second);
+    EXPECT_FLOAT_EQ(r.x1 - r.x0, strip.x1 - strip.x0);
+    EXPECT_GT(FrameGetLayer(second), FrameGetLayer(first)) << "the newest on top";
+    const MathRect image = FrameGetOuterRect(FrameGetChild(second, GM_SK_ICON_CODE_IMAGE));
+    EXPECT_FLOAT_EQ(image.x1 - image.x0, 32);
+    EXPECT_FLOAT_EQ(image.x0, strip.x0);
+    EXPECT_EQ(GmSkIconGetState(second).skill, kOther);
+}
+
 TEST_F(GmSkMonitorTest, TheWarmUpDisplayMeasuresAThinStrip) {
     struct Case {
         float w, h, wantH;

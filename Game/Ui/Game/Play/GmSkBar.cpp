@@ -141,17 +141,30 @@ public:
                               GamepadMode() ? GM_SK_BAR_GAMEPAD_GAP : 0);
     }
 
+    // With its art the bar keeps the art's edges round the slots: the slots
+    // take the rectangle less the mode's insets, and the art, grown by them
+    // again, covers the bar (a frame's drawing stays inside its rectangle).
+    MathRect SlotArea(float w, float h) const {
+        if (!FrameTestStyles(m_frameId, GM_SK_BAR_STYLE_ART))
+            return {0, 0, w, h};
+        const GmSkBarArt& art = GmSkBarGetArt(m_mode.type, m_mode.edge);
+        return {art.insets[0], art.insets[1], std::max(art.insets[0], w - art.insets[2]),
+                std::max(art.insets[1], h - art.insets[3])};
+    }
+
     // Slot 0 at the left of the top row; rectangles count from the bottom.
     // The gap comes after the fourth slot: downwards in one column,
     // rightwards in one row.
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         if (!rec)
             return FrameCallBase(hdr, rec, nullptr);
-        const GmSkBarGrid g = Grid(rec->clientWidth, rec->clientHeight);
+        const MathRect area = SlotArea(rec->clientWidth, rec->clientHeight);
+        const float areaW = area.x1 - area.x0, areaH = area.y1 - area.y0;
+        const GmSkBarGrid g = Grid(areaW, areaH);
         const float gap = GamepadMode() ? GM_SK_BAR_GAMEPAD_GAP : 0;
         for (uint32_t i = 0; i < GM_SK_SLOT_HOTKEYS; ++i) {
-            float x = float(i % g.columns) * g.slotSize;
-            float y = rec->clientHeight - g.slotSize * float(i / g.columns + 1);
+            float x = area.x0 + float(i % g.columns) * g.slotSize;
+            float y = area.y0 + areaH - g.slotSize * float(i / g.columns + 1);
             if (i >= 4 && g.columns == 1)
                 y -= gap;
             if (i >= 4 && g.rows == 1)
@@ -167,9 +180,11 @@ public:
     int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
         if (!rec || !rec->desired)
             return FrameCallBase(hdr, rec, nullptr);
-        const GmSkBarGrid g = Grid(rec->availableWidth, rec->availableHeight);
-        rec->desired[0] = float(g.columns) * g.slotSize;
-        rec->desired[1] = float(g.rows) * g.slotSize;
+        const MathRect area = SlotArea(rec->availableWidth, rec->availableHeight);
+        const GmSkBarGrid g = Grid(area.x1 - area.x0, area.y1 - area.y0);
+        const float extraW = rec->availableWidth - (area.x1 - area.x0), extraH = rec->availableHeight - (area.y1 - area.y0);
+        rec->desired[0] = float(g.columns) * g.slotSize + std::max(0.0f, extraW);
+        rec->desired[1] = float(g.rows) * g.slotSize + std::max(0.0f, extraH);
         return 1;
     }
 
@@ -181,6 +196,7 @@ public:
             return;
         m_mode.edge = edge;
         SendMode();
+        FrameQueueLayout(m_frameId);
     }
 
     int32_t OnRepaint(const FrameMsgHdr& hdr, FrameRepaintRec* rec) {
@@ -191,7 +207,7 @@ public:
         const GmSkBarArt& art = GmSkBarGetArt(m_mode.type, m_mode.edge);
         char16_t path[FILE_ID_MAX_PATH];
         FileIdToPath(art.fileId, path);
-        const MathRect rect = GmSkBarArtRect(m_mode.type, m_mode.edge, {0, 0, rec->width, rec->height});
+        const MathRect rect = GmSkBarArtRect(m_mode.type, m_mode.edge, SlotArea(rec->width, rec->height));
         FrameAddArtModelThirds(m_frameId, rect, path, {64, 64}, 0, 0, 0, nullptr);
         return r;
     }

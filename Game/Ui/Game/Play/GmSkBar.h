@@ -39,8 +39,8 @@ struct GmSkBarArt {
     uint32_t mirror;
 };
 const GmSkBarArt& GmSkBarGetArt(uint32_t modeType, uint32_t modeEdge);
-// The rectangle the art of a mode covers for a bar's rectangle, with the
-// mirrored sides swapped.
+// The rectangle the art of a mode covers for the bar's slot area (the bar
+// less the mode's insets), with the mirrored sides swapped.
 MathRect GmSkBarArtRect(uint32_t modeType, uint32_t modeEdge, const MathRect& bar);
 // The edge a bar docks to from its rectangle's centre and shape on a
 // screen: 0 lower, 3 upper (horizontal bars), 1 left, 2 right (vertical).
