@@ -98,11 +98,10 @@ public:
     uint32_t m_fast = GM_SK_FAST_FIRST;
     int32_t m_layer = 0;
 
+    // The container hands each monitor its agent's uses: a broadcast to
+    // every monitor would cost each use a call per agent in sight.
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t agent) {
         m_agent = uint32_t(agent);
-        for (uint32_t msg : {uint32_t(GM_SK_MSG_ACTIVATION_DONE), uint32_t(GM_SK_MSG_INSTANT),
-                             uint32_t(GM_SK_MSG_ACTIVATION_CANCELLED), uint32_t(GM_SK_MSG_ACTIVATION)})
-            FrameRegisterMsg(hdr.frameId, msg);
         FrameSetMouseFlags(hdr.frameId, 0, 0xFFFFFFFF);
     }
 
@@ -199,7 +198,8 @@ public:
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
         m_selected = ManualTarget();
         for (uint32_t msg : {uint32_t(AV_MSG_AGENT_DESTROYED), uint32_t(AV_MSG_TARGET_CHANGED),
-                             uint32_t(GM_SK_MSG_INSTANT), uint32_t(GM_SK_MSG_ACTIVATION)})
+                             uint32_t(GM_SK_MSG_ACTIVATION_DONE), uint32_t(GM_SK_MSG_INSTANT),
+                             uint32_t(GM_SK_MSG_ACTIVATION_CANCELLED), uint32_t(GM_SK_MSG_ACTIVATION)})
             FrameRegisterMsg(hdr.frameId, msg);
         FrameSetMouseFlags(hdr.frameId, 0, 0xFFFFFFFF);
     }
@@ -221,9 +221,14 @@ public:
         m_selected = target;
     }
 
+    // A use goes to its agent's monitor, made for a skill begun.
     void OnUse(uint32_t msgId, void* data) {
         const GmSkUse use = UseOf(msgId, data);
-        if (!Acceptable(msgId, use) || Of(use.agent))
+        if (const FrameId existing = Of(use.agent)) {
+            FrameSend(existing, msgId, data, nullptr);
+            return;
+        }
+        if ((msgId != GM_SK_MSG_INSTANT && msgId != GM_SK_MSG_ACTIVATION) || !Acceptable(msgId, use))
             return;
         const FrameId monitor = FrameCreate(m_frameId, kMonitorStyle, GM_SK_MONITOR_FIRST + use.agent,
                                             GmSkAgentMonitorProc, use.agent, nullptr);
@@ -232,7 +237,6 @@ public:
             FrameSetLayer(monitor, m_layer++);
         else
             FrameSetOpacity(monitor, 0);
-        // Subscribed during this broadcast, the new monitor hears it only so.
         FrameSend(monitor, msgId, data, nullptr);
     }
 
@@ -260,7 +264,9 @@ public:
             case AV_MSG_TARGET_CHANGED:
                 OnTargetChanged();
                 return 1;
+            case GM_SK_MSG_ACTIVATION_DONE:
             case GM_SK_MSG_INSTANT:
+            case GM_SK_MSG_ACTIVATION_CANCELLED:
             case GM_SK_MSG_ACTIVATION:
                 OnUse(hdr.msgId, data);
                 return 1;
