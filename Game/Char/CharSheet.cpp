@@ -11,6 +11,7 @@
 #include "Game/Char/CharMsg.h"
 #include "Game/Char/CharProto.h"
 #include "Game/Comm/CommCli.h"
+#include "Game/Const/CharData.h"
 
 namespace {
 
@@ -370,6 +371,10 @@ const char16_t* CharCliGetContextHead() {
 
 uint32_t CharCliGetStat(uint32_t stat) {
     return stat < CHAR_STATS ? CharCliCtx().stat[stat].shown : 0;
+}
+
+void CharCliGetLevelRange(uint32_t experience, uint64_t* start, uint64_t* next) {
+    CharDataExperienceGetSkillRange(experience, start, next);
 }
 
 uint32_t CharCliGetStatRelation() {

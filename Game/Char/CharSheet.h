@@ -77,6 +77,9 @@ const CharAcctName* CharCliGetAccountNameData();
 // The account's current name; empty while it has none.
 const char16_t* CharCliGetContextHead();
 uint32_t CharCliGetStat(uint32_t stat);
+// The experience at which the level of an experience value starts and the
+// one at which the next level starts (the character data's experience steps).
+void CharCliGetLevelRange(uint32_t experience, uint64_t* start, uint64_t* next);
 uint32_t CharCliGetStatRelation();
 bool CharCliIsStatVisible(uint32_t group);
 uint32_t CharCliGetContextValue();

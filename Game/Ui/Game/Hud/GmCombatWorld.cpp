@@ -40,8 +40,15 @@ bool DefaultCallout() {
     return GmIsCalloutKeyDown() != 0;
 }
 
+// The preferences exist once the client has read them; before that (and in
+// a view without them) every flag reads as off and nothing is stored.
 bool DefaultPrefFlag(uint32_t flag) {
-    return PrefGetFlag(flag) != 0;
+    return PrefIsInitialized() && flag < PREF_FLAGS && PrefGetFlag(flag) != 0;
+}
+
+void DefaultSetPrefFlag(uint32_t flag, uint32_t value) {
+    if (PrefIsInitialized() && flag < PREF_FLAGS)
+        PrefSetFlag(flag, value);
 }
 
 GmCombatWorld s_world = GmCombatDefaultWorld();
@@ -57,6 +64,9 @@ GmCombatWorld GmCombatDefaultWorld() {
     w.inOutpost = DefaultOutpost;
     w.calloutKeyDown = DefaultCallout;
     w.prefFlag = DefaultPrefFlag;
+    w.setPrefFlag = DefaultSetPrefFlag;
+    w.stat = CharCliGetStat;
+    w.levelRange = CharCliGetLevelRange;
     w.enumTargets = CharCliBuffEnumTargets;
     w.enumSources = CharCliBuffEnumSources;
     w.counter = CharCliAgentGetCounter;
@@ -66,6 +76,7 @@ GmCombatWorld GmCombatDefaultWorld() {
     w.sendBuffCallout = CharCliSendBuffCallout;
     w.requestDropBuff = CharCliRequestDropBuff;
     w.sendAgentRequest = CharCliSendAgentRequest;
+    w.sendAgentSkillRequest = CharCliSendAgentSkillRequest;
     w.gamepadActive = FrameIsGamepadActive;
     w.bundleOf = CharCliAgentGetBundle;
     w.dropBundle = CharCliDropBundle;
@@ -157,9 +168,26 @@ void SetTarget(uint32_t agent) {
     if (s_world.setTarget)
         s_world.setTarget(agent);
 }
+void SetPrefFlag(uint32_t flag, uint32_t value) {
+    if (s_world.setPrefFlag)
+        s_world.setPrefFlag(flag, value);
+}
+uint32_t Stat(uint32_t stat) {
+    return s_world.stat ? s_world.stat(stat) : 0;
+}
+void LevelRange(uint32_t experience, uint64_t* start, uint64_t* next) {
+    *start = 0;
+    *next = 1;
+    if (s_world.levelRange)
+        s_world.levelRange(experience, start, next);
+}
 void NoteSkill(uint32_t skill) {
     if (s_world.noteSkill)
         s_world.noteSkill(skill);
+}
+void SendAgentSkillRequest(uint32_t agent, uint32_t skill) {
+    if (s_world.sendAgentSkillRequest)
+        s_world.sendAgentSkillRequest(agent, skill);
 }
 void SendAgentRequest(uint32_t kind, uint32_t agent) {
     if (s_world.sendAgentRequest)

@@ -33,8 +33,11 @@ struct GmCombatWorld {
     bool (*inOutpost)();
     bool (*calloutKeyDown)();
     bool (*prefFlag)(uint32_t flag);
+    void (*setPrefFlag)(uint32_t flag, uint32_t value);
 
     // Character client.
+    uint32_t (*stat)(uint32_t stat);  // the controlled character's statistic (0 experience, 9 level)
+    void (*levelRange)(uint32_t experience, uint64_t* start, uint64_t* next);
     const CharBuffTarget* (*enumTargets)(uint32_t agent, unsigned* cursor);
     const CharBuffSource* (*enumSources)(uint32_t agent, unsigned* cursor);
     uint32_t (*counter)(uint32_t agent);
@@ -43,6 +46,8 @@ struct GmCombatWorld {
     void (*sendBuffCallout)(uint32_t agent, uint32_t buffId);
     void (*requestDropBuff)(uint32_t buffId);
     void (*sendAgentRequest)(uint32_t kind, uint32_t agent);
+    // Calls out an agent's skill to the party (a click on a monitored skill).
+    void (*sendAgentSkillRequest)(uint32_t agent, uint32_t skill);
     // The help guide takes note of a skill the player met.
     void (*noteSkill)(uint32_t skill);
     // The agent's coded name; null or empty when it has none.
@@ -100,6 +105,10 @@ bool Observing();
 bool InOutpost();
 bool CalloutKeyDown();
 bool PrefFlagOn(uint32_t flag);
+void SetPrefFlag(uint32_t flag, uint32_t value);
+uint32_t Stat(uint32_t stat);  // 0 when unknown
+// {0, 1} when unknown.
+void LevelRange(uint32_t experience, uint64_t* start, uint64_t* next);
 uint32_t Counter(uint32_t agent);
 TextCodedString AgentName(uint32_t agent);  // never null
 int32_t Morale(uint32_t agent);  // 100 when unknown
@@ -119,4 +128,5 @@ void DropBundle();
 void SetTarget(uint32_t agent);
 void NoteSkill(uint32_t skill);
 void SendAgentRequest(uint32_t kind, uint32_t agent);
+void SendAgentSkillRequest(uint32_t agent, uint32_t skill);
 }  // namespace gm_combat

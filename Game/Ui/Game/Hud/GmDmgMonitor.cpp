@@ -74,8 +74,13 @@ void Set(Entry& e, const GmCombatDamage& hit) {
     FrameSend(icon, GM_PART_IMAGE_MSG_SET_SKILL, reinterpret_cast<void*>(uintptr_t(e.skill)), nullptr);
     FrameSetMouseFlags(icon, FRAME_MOUSE_HOVER, FRAME_MOUSE_LEFT);
     const ConstSkillData* data = e.skill < SKILLS ? ConstSkillGetData(e.skill) : nullptr;
-    if (const FrameId name = FrameGetChild(e.frame, GM_DMG_ENTRY_CODE_NAME))
-        CtlTextSetCodedText(name, data ? TextEncodeId(data->nameTextId) : nullptr);
+    // A skill the table does not know (a server's id) shows no name.
+    if (const FrameId name = FrameGetChild(e.frame, GM_DMG_ENTRY_CODE_NAME)) {
+        if (data)
+            CtlTextSetCodedText(name, TextEncodeId(data->nameTextId));
+        else
+            CtlTextSetText(name, u"");
+    }
     if (data) {
         const TextCodedString tip = TextEncodeId(data->nameTextId);
         const std::u16string text(tip, TextCodedLength(tip));
@@ -218,11 +223,14 @@ void OnDamage(Monitor& m, const GmCombatDamage& hit) {
         return;
     FrameId reuse = free;
     if (!reuse) {
-        if (m.height >= float(count + 1) * EntryHeight(list)) {
+        // An empty monitor takes its first entry even before its first
+        // layout gives it a height; the layout keeps what fits.
+        if (count == 0 || m.height >= float(count + 1) * EntryHeight(list)) {
             CtlFrameListAddItem(list, 0, m.nextCode++, GmDmgEntryProc, reinterpret_cast<uintptr_t>(&hit));
             return;
         }
-        ASSERTMSG(oldest, "oldest");
+        if (!oldest)
+            return;
         reuse = oldest;
     }
     FrameSend(reuse, DMG_ENTRY_MSG_RESET, nullptr, nullptr);

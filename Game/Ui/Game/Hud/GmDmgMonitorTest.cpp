@@ -107,6 +107,23 @@ TEST_F(GmDmgMonitorTest, SkillZeroAndBadDamageChangeNothing) {
     Hit(std::numeric_limits<float>::quiet_NaN(), 30);
     Hit(4, 30);
     EXPECT_FLOAT_EQ(GmDmgEntryGet(GmDmgMonitorEntry(monitor, 0)).damage, 4);
+    // A skill past the skill table (a server's id) gets a nameless entry.
+    Hit(2, 0xFFFFFF);
+    EXPECT_EQ(Skills(monitor), (std::vector<uint32_t>{30, 0xFFFFFF}));
+}
+
+// A hit can come before the monitor's first layout (or to a monitor too
+// small for one entry): it shows in a first entry instead of failing the
+// search for an oldest one.
+TEST_F(GmDmgMonitorTest, AHitBeforeTheFirstLayoutTakesAFirstEntry) {
+    for (const float height : {0.0f, 4.0f}) {
+        const FrameId monitor = Make(m_view, GmDmgMonitorProc, 0, 15, {100, 200}, {300, height});
+        Hit(5, 30);
+        Hit(6, 31);
+        EXPECT_EQ(Skills(monitor), std::vector<uint32_t>{31}) << height << ": the second replaces the first";
+        FrameDestroy(monitor);
+        Pass();
+    }
 }
 
 TEST_F(GmDmgMonitorTest, AFullMonitorReusesItsOldestEntry) {

@@ -14,7 +14,9 @@
 #include "Game/Ui/Game/Hud/GmCinematic.h"
 #include "Game/Ui/Game/Hud/GmDmgMonitor.h"
 #include "Game/Ui/Game/Hud/GmEffect.h"
+#include "Game/Ui/Game/Hud/GmInputGuide.h"
 #include "Game/Ui/Game/Hud/GmLabel.h"
+#include "Game/Ui/Game/Hud/GmLevelProgress.h"
 #include "Game/Ui/Game/Hud/GmMatch.h"
 #include "Game/Ui/Game/Hud/GmMissionStatus.h"
 #include "Game/Ui/Game/Hud/GmMobileCluster.h"
@@ -22,6 +24,7 @@
 #include "Game/Ui/Game/Hud/GmPerf.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmQuestComplete.h"
+#include "Game/Ui/Game/Hud/GmSkMonitor.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
 #include "Game/Ui/Game/Hud/GmPromotion.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
@@ -67,6 +70,10 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_HUD_CODE_DAMAGE_MONITOR, GmDmgMonitorProc);
     GmViewRegisterHudProc(GM_HUD_CODE_PROXIMITY, GmProximityListProc);
     GmViewRegisterHudProc(GM_HUD_CODE_BUNDLE, GmBundleProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_SKILL_MONITOR, GmSkMonitorProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_SKILL_WARMUP, GmSkWarmupProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_LEVEL_PROGRESS, GmLevelProgressProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_INPUT_GUIDE, GmInputGuideProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_NOTIFY, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_HINT, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_BLURB_QUEUE, GmBlurbQueueProc);

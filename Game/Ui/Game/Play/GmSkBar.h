@@ -2,12 +2,18 @@
 // (child codes 0..7, GmSkSlot.h), as the deck builder's skill panel and the
 // HUD hold it. It owns no skill logic: it arranges the slots in one to
 // eight columns to fit its rectangle (one row with style 0x10000), passes
-// the agent on to the slots (message 85) and tells them the bar's mode (an
-// unlocked bar in an outpost). Procedure GmSkBarProc. Game thread only.
+// the agent on to the slots (message 85) and tells them the bar's mode: the
+// edge of the screen it is docked to, chosen at every layout, and whether
+// it is unlocked (a bar made in an outpost). With style 0x8000 it draws its
+// frame art for that mode, mirrored for the right and upper edges. In
+// gamepad input two hints (child codes 9 and 10) mark the halves of four
+// slots that the gamepad's two modifiers use, with a gap between them.
+// Procedure GmSkBarProc. Game thread only.
 #pragma once
 
 #include "Base/Rtl/Math.h"
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/Game/Play/GmSkSlot.h"
 
 #include <cstdint>
 
@@ -16,6 +22,33 @@ enum : uint32_t {
     GM_SK_BAR_MSG_SET_AGENT = 85,      // value: agent id, 0 none
 };
 constexpr uint32_t GM_SK_BAR_STYLE_SINGLE_ROW = 0x10000;
+constexpr uint32_t GM_SK_BAR_STYLE_ART = 0x8000;
+constexpr uint32_t GM_SK_BAR_CODE_HINT_1 = 9, GM_SK_BAR_CODE_HINT_2 = 10;
+constexpr float GM_SK_BAR_GAMEPAD_GAP = 6;
+constexpr uint32_t GM_SK_BAR_HINT_ART = 382148;  // 64 x 64
+constexpr uint32_t GM_SK_BAR_MODE_EDGES = 4, GM_SK_BAR_MODE_TYPES = 2;
+
+// The frame art of a mode: the art file, the insets that grow the bar's
+// rectangle to the art's (x0, y0, x1, y1), the slots' offsets and the
+// mirror bits (bit 0 left and right, bit 1 lower and upper).
+struct GmSkBarArt {
+    uint32_t fileId;
+    const char* name;
+    float insets[4];
+    float slotOffsets[4];
+    uint32_t mirror;
+};
+const GmSkBarArt& GmSkBarGetArt(uint32_t modeType, uint32_t modeEdge);
+// The rectangle the art of a mode covers for the bar's slot area (the bar
+// less the mode's insets), with the mirrored sides swapped.
+MathRect GmSkBarArtRect(uint32_t modeType, uint32_t modeEdge, const MathRect& bar);
+// The edge a bar docks to from its rectangle's centre and shape on a
+// screen: 0 lower, 3 upper (horizontal bars), 1 left, 2 right (vertical).
+uint32_t GmSkBarChooseEdge(MathVec2 centre, MathVec2 size, MathVec2 screen);
+// The bar's mode {edge, type} (tests).
+struct GmSkSlotMode GmSkBarGetMode(FrameId bar);
+// Whether the player uses the gamepad; null restores the frame system's.
+void GmSkBarSetGamepadQuery(bool (*gamepadMode)());
 // The slot styles the bar passes on to its slots.
 constexpr uint32_t GM_SK_BAR_SLOT_STYLES = 0x1000 | 0x2000 | 0x4000;
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,82 @@ TEST(GmSkBarGrid, TheColumnsFitTheBarsShape) {
         EXPECT_EQ(g.rows, c.rows) << c.w << " x " << c.h;
         EXPECT_FLOAT_EQ(g.slotSize, c.size) << c.w << " x " << c.h;
     }
+}
+
+TEST(GmSkBarEdge, TheBarDocksToTheNearestEdgeAndMirrorsItsArtThere) {
+    struct Case {
+        const char* what;
+        MathVec2 centre, size;
+        uint32_t edge;
+        bool swapsX, swapsY;
+    };
+    // Rectangles count up from the bottom of a 1024 x 768 screen.
+    const Case cases[] = {
+        {"a wide bar in the lower half", {512, 40}, {400, 50}, 0, false, false},
+        {"a wide bar in the upper half", {512, 700}, {400, 50}, 3, false, true},
+        {"a tall bar on the left", {40, 384}, {50, 400}, 1, false, false},
+        {"a tall bar on the right", {980, 384}, {50, 400}, 2, true, false},
+        {"a square bar counts as wide", {512, 700}, {100, 100}, 3, false, true},
+    };
+    const MathRect bar = {0, 0, 400, 50};
+    for (const Case& c : cases) {
+        const uint32_t edge = GmSkBarChooseEdge(c.centre, c.size, {1024, 768});
+        EXPECT_EQ(edge, c.edge) << c.what;
+        for (uint32_t type = 0; type < GM_SK_BAR_MODE_TYPES; ++type) {
+            const MathRect r = GmSkBarArtRect(type, edge, bar);
+            EXPECT_EQ(r.x0 > r.x1, c.swapsX) << c.what;
+            EXPECT_EQ(r.y0 > r.y1, c.swapsY) << c.what;
+            // The art reaches past the bar by its insets on every side.
+            EXPECT_LT(std::min(r.x0, r.x1), bar.x0) << c.what;
+            EXPECT_GT(std::max(r.y0, r.y1), bar.y1) << c.what;
+        }
+    }
+    // The locked and unlocked arts differ; a mirrored edge shares its art.
+    EXPECT_NE(GmSkBarGetArt(0, 0).fileId, GmSkBarGetArt(1, 0).fileId);
+    EXPECT_EQ(GmSkBarGetArt(0, 0).fileId, GmSkBarGetArt(0, 3).fileId);
+    EXPECT_EQ(GmSkBarGetArt(1, 1).fileId, GmSkBarGetArt(1, 2).fileId);
+    EXPECT_NE(GmSkBarGetArt(1, 0).fileId, GmSkBarGetArt(1, 1).fileId);
+}
+
+TEST_F(GmSkSlotTest, MovingTheBarUpTurnsItToTheUpperEdge) {
+    EXPECT_EQ(GmSkBarGetMode(m_bar).edge, 0u);
+    EXPECT_EQ(GmSkBarGetMode(m_bar).type, 1u) << "made in an outpost: unlocked";
+    FrameSetRect(FrameGetParent(m_bar), {0, 600}, {400, 100});
+    Pass();
+    EXPECT_EQ(GmSkBarGetMode(m_bar).edge, 3u);
+    EXPECT_TRUE(GmSkBarGetArt(1, 3).mirror & 2) << "drawn mirrored top to bottom";
+    // Made in a game map, a bar is locked; the type stays as it was made.
+    fake.mapKind = MISSION_MAP_GAME;
+    const FrameId locked = Make(FrameGetParent(m_bar), GmSkBarProc, 0, 7, {0, 0}, {400, 50});
+    EXPECT_EQ(GmSkBarGetMode(locked).type, 0u);
+    fake.mapKind = MISSION_MAP_OUTPOST;
+    Pass();
+    EXPECT_EQ(GmSkBarGetMode(locked).type, 0u);
+}
+
+bool s_gamepad = false;
+
+TEST_F(GmSkSlotTest, GamepadInputSplitsTheBarWithTwoHintsAndAGap) {
+    GmSkBarSetGamepadQuery([] { return s_gamepad; });
+    s_gamepad = true;
+    FrameBroadcastSys(FRAME_MSG_GAMEPAD_MODE, nullptr, nullptr);
+    Pass();
+    const FrameId hint1 = FrameGetChild(m_bar, GM_SK_BAR_CODE_HINT_1), hint2 = FrameGetChild(m_bar, GM_SK_BAR_CODE_HINT_2);
+    ASSERT_NE(hint1, 0u);
+    ASSERT_NE(hint2, 0u);
+    // One row of 400 x 50: (400 - 6) / 8 a slot, and the fifth slot 6 further right.
+    const MathRect s3 = FrameGetOuterRect(Slot(3)), s4 = FrameGetOuterRect(Slot(4));
+    EXPECT_FLOAT_EQ(s3.x1 - s3.x0, 394.0f / 8);
+    EXPECT_FLOAT_EQ(s4.x0 - s3.x1, GM_SK_BAR_GAMEPAD_GAP);
+    EXPECT_FLOAT_EQ(FrameGetOuterRect(hint2).x0, s4.x0) << "the second hint over the fifth slot";
+    EXPECT_FLOAT_EQ(FrameGetOuterRect(hint1).x0, FrameGetOuterRect(Slot(0)).x0);
+    s_gamepad = false;
+    FrameBroadcastSys(FRAME_MSG_GAMEPAD_MODE, nullptr, nullptr);
+    Pass();
+    EXPECT_EQ(FrameGetChild(m_bar, GM_SK_BAR_CODE_HINT_1), 0u);
+    EXPECT_EQ(FrameGetChild(m_bar, GM_SK_BAR_CODE_HINT_2), 0u);
+    EXPECT_FLOAT_EQ(FrameGetOuterRect(Slot(4)).x0, FrameGetOuterRect(Slot(3)).x1) << "no gap";
+    GmSkBarSetGamepadQuery(nullptr);
 }
 
 TEST_F(GmSkSlotTest, TheSlotsShowTheAgentsHotkeysAndFollowTheBar) {
