@@ -61,9 +61,8 @@ struct GmSkBarGrid {
 // row; gap is the extra space after the fourth slot (gamepad mode).
 GmSkBarGrid GmSkBarGetGrid(float w, float h, bool singleRow, float gap = 0);
 
-// The bar's screen edge in its mode (GmSkSlotMode): the edge it is docked
+// The bar's screen edge in its mode (GmSkSlotMode) is the edge it is docked
 // to, 0 bottom, 1 left, 2 right, 3 top.
-constexpr uint32_t GM_SK_BAR_MODE_EDGES = 4, GM_SK_BAR_MODE_TYPES = 2;
 // Where a slot's skill tip opens for the bar's mode: on the side of the slot
 // away from the bar's edge, 18 units off (FRAME_TIP_* corners of the slot
 // and the tip). The same for both mode types.
