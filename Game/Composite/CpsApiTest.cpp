@@ -12,6 +12,7 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Game/Composite/CpsBase.h"
 #include "Game/Composite/CpsModelOps.h"
+#include "Game/Composite/CpsModelOpsTestUtil.h"
 #include "Game/Composite/CpsPlayer.h"
 #include "Game/Composite/Data/CpsDataTestUtil.h"
 #include "Game/Const/CharData.h"
@@ -19,78 +20,16 @@
 
 namespace {
 
-// Model calls recorded instead of made. A model is a number; its record
-// keeps what was asked of it.
-struct FakeModel {
-    uint32_t file = 0;
-    bool composite = false;
-    float scale = 1.0f;
-    float headerScale = 1.0f;
-    float height = 72.0f;
-    int refs = 1;
-    std::vector<uint32_t> geometry;
-    std::map<uint32_t, uintptr_t> links;  // key -> child
-};
-struct Recorder {
-    std::map<uintptr_t, FakeModel> models;
-    uintptr_t next = 0x1000;
-    std::set<uint32_t> files;  // in the archive
-    std::vector<std::vector<uint32_t>> combines;
-};
-Recorder* s_rec = nullptr;
+// Model calls recorded instead of made (CpsModelOpsTestUtil.h).
+using Recorder = TestCompositeRecorder;
 
 HModel AsHandle(uintptr_t id) {
     return reinterpret_cast<HModel>(id);
 }
-FakeModel& Of(HModel model) {
-    return s_rec->models.at(reinterpret_cast<uintptr_t>(model));
+TestCompositeModel& Of(HModel model) {
+    return TestCompositeModelOf(model);
 }
-HModel Make(uint32_t file, bool composite) {
-    const uintptr_t id = s_rec->next += 0x10;
-    FakeModel m;
-    m.file = file;
-    m.composite = composite;
-    s_rec->models[id] = m;
-    return AsHandle(id);
-}
-
-const CompositeModelOps kFakeOps = {
-    [](uint32_t file, const MathVec3&, uint32_t) { return Make(file, false); },
-    [](uint32_t file, const MathVec3&, uint32_t, const HGrTexture*) { return Make(file, true); },
-    [](HModel model, uint32_t count, const uint32_t ids[], uint32_t results[]) {
-        Of(model).geometry.assign(ids, ids + count);
-        s_rec->combines.push_back(Of(model).geometry);
-        if (results)
-            for (uint32_t i = 0; i < count; ++i)
-                results[i] = 0x100 + i;
-    },
-    [](HModel model) {
-        ++Of(model).refs;
-        return model;
-    },
-    [](HModel model) {
-        if (--Of(model).refs == 0)
-            s_rec->models.erase(reinterpret_cast<uintptr_t>(model));
-    },
-    [](HModel model, float scale) { Of(model).scale = scale; },
-    [](HModel model) { return Of(model).scale; },
-    [](HModel model) { return Of(model).headerScale; },
-    [](HModel model, uint32_t, float* radius, float* top, float* bottom) {
-        *radius = 1;
-        *top = Of(model).height;
-        *bottom = 0;
-    },
-    [](HModel parent, uint32_t key, HModel child) {
-        Of(parent).links[key] = reinterpret_cast<uintptr_t>(child);
-        return true;
-    },
-    [](HModel parent, uint32_t key, HModel) { Of(parent).links.erase(key); },
-    [](HModel) { return 1; },
-    [](HModel model) { return Of(model).file; },
-    [](HModel, uint32_t) {},
-    [](uint32_t file) { return s_rec->files.count(file) != 0; },
-    [] { return true; },
-};
+const CompositeModelOps& kFakeOps = TestCompositeRecordingOps();
 
 std::map<uint32_t, ItemData> s_items;
 const ItemData* FakeItem(uint32_t itemId) {
@@ -116,8 +55,7 @@ uint32_t GeometryOf(unsigned race, unsigned sex, unsigned prof, unsigned type, u
 class CpsApiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s_rec = &m_rec;
-        CompositeSetModelOps(&kFakeOps);
+        TestCompositeRecorderInstall(&m_rec);
         CompositeSetItemSource(FakeItem);
         CompositeSetFileRequester([](uint32_t id) { s_requests.push_back(id); });
         s_requests.clear();
@@ -126,12 +64,12 @@ protected:
     }
     void TearDown() override {
         CompositeReset();
-        CompositeSetModelOps(nullptr);
         CompositeSetItemSource(nullptr);
         CompositeSetFileRequester(nullptr);
         LogQueueDestroy(m_log);
         EXPECT_TRUE(m_rec.models.empty()) << "models left open";
-        s_rec = nullptr;
+        EXPECT_EQ(m_rec.strayCalls, 0u);
+        TestCompositeRecorderInstall(nullptr);
     }
     // Pieces for (race, profession) of both sexes; two faces and hair styles each.
     void AddCharacter(TestCompositeData* data, unsigned race, unsigned prof) {
