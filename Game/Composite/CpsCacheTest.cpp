@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Base/Rtl/Exe/File.h"
@@ -46,11 +48,16 @@ Coord2u Dims(HGrTexture texture) {
     return dims;
 }
 
-// The texture's size once its file is loaded and its changes are made.
+// The texture's size once its file is loaded and its changes are made; the
+// file is read in the background, so this waits for it (up to a minute
+// under load).
 Coord2u LoadedDims(HGrTexture texture) {
-    for (int i = 0; i < 200 && !GrTextureIsReady(texture); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((!GrTextureIsReady(texture) || GrTextureModPendingCount()) && std::chrono::steady_clock::now() < deadline) {
+        GrTextureBeginFrame();
         GrTextureUpdate();
-    GrTextureUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return Dims(texture);
 }
 
