@@ -17,28 +17,17 @@
 #include "Engine/Gr/Img/GrImage.h"
 #include "Game/Composite/CpsApi.h"
 #include "Game/Composite/CpsModelOpsTestUtil.h"
+#include "Game/Composite/CpsTextureTestUtil.h"
 
 namespace {
 
 constexpr uint32_t kPiece = 0x00500010;  // its companion is kPiece + 1
 
-// A picture file of one colour, as the archive holds piece textures.
 std::vector<uint8_t> Picture(Coord2u dims, uint32_t colour) {
-    ImgLevelTable bits = GrImageAlloc(GR_FORMAT_A8R8G8B8, dims, 1, nullptr);
-    auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
-    for (uint32_t i = 0; i < dims.x * dims.y; ++i)
-        texels[i] = colour;
-    TArray<uint8_t> out;
-    EXPECT_TRUE(GrImageWriteMemory(&out, "tga", bits, nullptr, GR_FORMAT_A8R8G8B8, dims, 1));
-    GrImageFree(bits);
-    return std::vector<uint8_t>(out.begin(), out.end());
+    return TestCompositePictureFile(dims, colour);
 }
-
 void Store(uint32_t fileId, const std::vector<uint8_t>& bytes) {
-    HFile file = FileOpenId(fileId, FILE_OPEN_WRITE | FILE_OPEN_RESIZE, nullptr);
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(FileWrite(file, bytes.data(), uint32_t(bytes.size())));
-    HandleClose(HandleRecOf(file));
+    ASSERT_TRUE(TestCompositeStore(fileId, bytes));
 }
 
 Coord2u Dims(HGrTexture texture) {

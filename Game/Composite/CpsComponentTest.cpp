@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
-#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
-#include "Base/Rtl/Handle.h"
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Gr/GrTexture.h"
-#include "Engine/Gr/GrTextureData.h"
 #include "Engine/Gr/GrTextureMod.h"
-#include "Engine/Gr/Img/GrImage.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Game/Composite/CpsCache.h"
 #include "Game/Composite/CpsTex.h"
+#include "Game/Composite/CpsTextureTestUtil.h"
 #include "Game/Composite/Data/CpsDataTestUtil.h"
 
 namespace {
@@ -25,47 +20,16 @@ constexpr uint32_t kSkin = 0x510000, kMain = 0x510010, kMask = 0x510020;  // com
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
 
 std::vector<uint8_t> PictureFile(Coord2u dims, uint32_t colour) {
-    ImgLevelTable bits = GrImageAlloc(GR_FORMAT_A8R8G8B8, dims, 1, nullptr);
-    auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
-    for (uint32_t i = 0; i < dims.x * dims.y; ++i)
-        texels[i] = colour;
-    TArray<uint8_t> out;
-    EXPECT_TRUE(GrImageWriteMemory(&out, "tga", bits, nullptr, GR_FORMAT_A8R8G8B8, dims, 1));
-    GrImageFree(bits);
-    return std::vector<uint8_t>(out.begin(), out.end());
+    return TestCompositePictureFile(dims, colour);
 }
-
 void Store(uint32_t fileId, const std::vector<uint8_t>& bytes) {
-    HFile file = FileOpenId(fileId, FILE_OPEN_WRITE | FILE_OPEN_RESIZE, nullptr);
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(FileWrite(file, bytes.data(), uint32_t(bytes.size())));
-    HandleClose(HandleRecOf(file));
+    ASSERT_TRUE(TestCompositeStore(fileId, bytes));
 }
-
-// Frames until every queued change is made; the pictures' files are read in
-// the background, so this waits for them (up to a minute under load).
 void Settle() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (GrTextureModPendingCount() && std::chrono::steady_clock::now() < deadline) {
-        GrTextureBeginFrame();
-        GrTextureUpdate();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(GrTextureModPendingCount(), 0u);
+    ASSERT_TRUE(TestCompositeSettleTextures());
 }
-
-// A texel of a block-compressed texture, read through a plain copy.
-uint32_t TexelOf(HGrTexture texture, Coord2u dims, uint32_t x, uint32_t y) {
-    ImgLevelTable bits = GrImageAlloc(GR_FORMAT_A8R8G8B8, dims, 1, nullptr);
-    HGrTexture copy = GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, dims, 1,
-                                      GR_TEXTURE_ENABLE_MODIFICATION | GR_TEXTURE_NO_MIP_LEVELS);
-    GrImageFree(bits);
-    GrTextureBltFull(copy, {0, 0}, texture, 0);
-    Settle();
-    CGrTexture2dData* data = GrTexture2dDataOf(GrTextureLookup(copy));
-    const uint32_t texel = reinterpret_cast<const uint32_t*>(data->m_bits[0])[y * dims.x + x];
-    GrTextureClose(copy);
-    return texel;
+uint32_t TexelOf(HGrTexture texture, Coord2u, uint32_t x, uint32_t y) {
+    return TestCompositeTexel(texture, x, y);
 }
 
 class CpsComponentTest : public ::testing::Test {
