@@ -17,6 +17,7 @@
 #include "Game/Composite/Data/CpsDataTestUtil.h"
 #include "Game/Const/CharData.h"
 #include "Game/Const/ConstItem.h"
+#include "Game/Const/ConstVisual.h"
 
 namespace {
 
@@ -284,6 +285,45 @@ TEST_F(CpsApiTest, AHelmetHidesTheHairUntilRemovedAndSummariesReportDyes) {
     last = m_rec.combines.back();
     EXPECT_EQ(std::count(last.begin(), last.end(), GeometryOf(0, 0, 1, 13)), 1);  // hair back
     EXPECT_EQ(std::count(last.begin(), last.end(), 0x700000u), 0);
+    kFakeOps.close(model);
+    HandleClose(HandleRecOf(player));
+}
+
+TEST_F(CpsApiTest, ABodyCostumeOfSetFifteenHidesTheHeadUntilRemoved) {
+    TestCompositeData data;
+    AddCharacter(&data, 0, 1);
+    // The costume tables' set 15 body for profession 1 is the piece 20563.
+    const uint32_t costumeId = ConstCostumeBodyGetItem(15, 3, 0);
+    ASSERT_EQ(ConstCostumeBodyFind(costumeId, 0), 15u);
+    TestCompositeItem filler;
+    uint16_t id = 0;
+    while ((id = data.AddItem(filler)) + 1u < costumeId) {
+    }
+    TestCompositeItem costume;
+    costume.type = 15;
+    costume.profession = 1;
+    costume.file[0] = 0x720000;
+    ASSERT_EQ(data.AddItem(costume), costumeId);
+    ASSERT_TRUE(data.Load());
+    s_items[700] = ItemData{costumeId, 0, 0, 0, 0, ITEM_FLAG_COMPOSITE, 0};
+    HModel model = nullptr;
+    HCompositePlayer player = CompositeCreatePlayer(0, 0, Appearance(0, 0, 1), {0, 0, 0}, &model, nullptr);
+    HComposite any = CompositeOf(player);
+    const uint32_t face = GeometryOf(0, 0, 1, 11), hair = GeometryOf(0, 0, 1, 13);
+    auto Has = [&](uint32_t file) {
+        const std::vector<uint32_t>& last = m_rec.combines.back();
+        return std::count(last.begin(), last.end(), file) != 0;
+    };
+    ASSERT_TRUE(CompositeSetEquipSlot(any, 3, 700, 0));
+    CompositeUpdate();
+    EXPECT_TRUE(Has(0x720000));
+    EXPECT_FALSE(Has(face));
+    EXPECT_FALSE(Has(hair));
+    ASSERT_TRUE(CompositeSetEquipSlot(any, 3, 0, 0));
+    CompositeUpdate();
+    EXPECT_FALSE(Has(0x720000));
+    EXPECT_TRUE(Has(face));
+    EXPECT_TRUE(Has(hair));
     kFakeOps.close(model);
     HandleClose(HandleRecOf(player));
 }
