@@ -1,6 +1,8 @@
 // The recording model layer (see CpsModelOpsTestUtil.h).
 #include "Game/Composite/CpsModelOpsTestUtil.h"
 
+#include "Base/Rtl/Handle.h"
+
 namespace {
 
 TestCompositeRecorder* s_rec = nullptr;
@@ -59,6 +61,16 @@ const CompositeModelOps kRecordingOps = {
     [](HModel, uint32_t) {},
     [](uint32_t file) { return s_rec->files.count(file) != 0; },
     [] { return true; },
+    [](uint32_t file, uint32_t, HGrTexture* picture, HGrTexture* mask) {
+        s_rec->pictureRequests.push_back(file);
+        auto New = [](const std::map<uint32_t, HGrTexture>& from, uint32_t key) {
+            auto found = from.find(key);
+            return found == from.end() ? nullptr
+                                       : HandleFromRec<HGrTexture>(HandleDuplicate(HandleRecOf(found->second)));
+        };
+        *picture = New(s_rec->pictures, file);
+        *mask = New(s_rec->masks, file);
+    },
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "Engine/Gr/GrTypes.h"
 #include "Engine/Model/MdlInst.h"
 #include "Game/Composite/CpsModelOps.h"
 
@@ -29,6 +30,10 @@ struct TestCompositeRecorder {
     uintptr_t next = 0x1000;
     std::set<uint32_t> files;  // what the archive holds
     std::vector<std::vector<uint32_t>> combines;
+    // Interface pictures and masks of model files (the recorder keeps its
+    // references; each request gets new ones), and the files asked for.
+    std::map<uint32_t, HGrTexture> pictures, masks;
+    std::vector<uint32_t> pictureRequests;
     // A call on a model that is not open (a composite using a model it
     // closed, or one it never had). Counted rather than thrown, so that the
     // fuzz target can report it.

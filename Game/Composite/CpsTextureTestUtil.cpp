@@ -57,3 +57,20 @@ uint32_t TestCompositeTexel(HGrTexture texture, uint32_t x, uint32_t y) {
     GrTextureClose(copy);
     return texel;
 }
+
+HGrTexture TestCompositeSolidTexture(Coord2u dims, uint32_t colour, uint32_t format) {
+    ImgLevelTable bits = GrImageAlloc(GR_FORMAT_A8R8G8B8, dims, 1, nullptr);
+    auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
+    for (uint32_t i = 0; i < dims.x * dims.y; ++i)
+        texels[i] = colour;
+    HGrTexture argb = GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, dims, 1,
+                                      GR_TEXTURE_ENABLE_MODIFICATION | GR_TEXTURE_NO_MIP_LEVELS);
+    GrImageFree(bits);
+    if (format == GR_FORMAT_A8R8G8B8)
+        return argb;
+    HGrTexture texture = GrTextureCreateBlank(format, dims, 0, GR_TEXTURE_ENABLE_MODIFICATION);
+    GrTextureBltFull(texture, {0, 0}, argb, 0);
+    GrTextureClose(argb);
+    TestCompositeSettleTextures();
+    return texture;
+}
