@@ -6,9 +6,11 @@
 #include <map>
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Game/Composite/CpsApi.h"
 #include "Game/Composite/CpsBase.h"
 #include "Game/Composite/CpsModelOpsTestUtil.h"
+#include "Game/Composite/CpsUiTexture.h"
 #include "Game/Composite/Data/CpsData.h"
 #include "Game/Const/ConstItem.h"
 
@@ -86,7 +88,7 @@ uint32_t CompositeIdOf(Input* in) {
 bool Step(Input* in, std::array<Held, kHandles>* held, TestCompositeRecorder* rec) {
     const uint8_t op = in->U8();
     Held& h = (*held)[in->U8() % kHandles];
-    switch (op % 20) {
+    switch (op % 21) {
     case 0: {  // a player from an appearance word
         Close(&h);
         const uint32_t flags = in->U8() & 0x7;
@@ -195,6 +197,19 @@ bool Step(Input* in, std::array<Held, kHandles>* held, TestCompositeRecorder* re
     case 19: {
         std::vector<uint32_t> files;
         CompositeEnumAllFiles(&files);
+        break;
+    }
+    case 20: {  // an item icon: a composite id or a model file, with a dye
+        const uint8_t kind = in->U8();
+        HGrTexture texture = nullptr;
+        if (kind & 1)
+            texture = CompositeLoadItemUiTexture(ItemIdOf(in->U8()));
+        else if (kind & 2)
+            texture = CompositeLoadUiTextureDyed(CompositeIdOf(in), ITEM_FLAG_COMPOSITE, in->U16(), in->U8());
+        else
+            texture = CompositeLoadUiTexture(0x800000 + in->U8(), 0);
+        if (texture)
+            GrTextureClose(texture);
         break;
     }
     }
