@@ -205,6 +205,12 @@ TEST_F(CpsApiTest, AMissingCombinationIsSubstitutedOnceAndOutOfRangeValuesStartF
     for (const std::string& line : Log())
         substituting += line.find("Substituting [race 2, sex 1, profession 4]") != std::string::npos;
     EXPECT_EQ(substituting, 1u);
+    // Every piece comes from the race it was built as, whose lists it has:
+    // the face and hair of race 2, not of the asked race 0 (whose lists are empty).
+    CompositeUpdate();
+    ASSERT_FALSE(m_rec.combines.empty());
+    EXPECT_EQ(m_rec.combines.back()[0], GeometryOf(2, 1, 4, 10));
+    EXPECT_EQ(m_rec.combines.back()[1], GeometryOf(2, 1, 4, 12));
     kFakeOps.close(model);
     HandleClose(HandleRecOf(player));
     // Race 3 and profession 15 do not exist: the search starts from 0.
