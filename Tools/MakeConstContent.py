@@ -461,6 +461,18 @@ def item_tables():
         values("color_%s_flags.csv" % name, "s_color%sFlags" % name.capitalize(), "flags",
                [R.choice([0, 0, 0, 1, 2, 4]) for _ in range(count)])
 
+    # Where each component's pictures go in the composite textures of blit
+    # ids 0 (skin, 512 x 256), 1 (main pieces, 512 x 512) and 2 (cape,
+    # 256 x 128): the content kit's atlas, the same for every profession of
+    # either sex (profession 0 has none). Component 6 (hands and feet) takes
+    # two rectangles, so a component's bounding box spans more than one.
+    atlas = {
+        0: {0: [(0, 0, 128, 128)], 1: [(384, 128, 512, 256)], 2: [(128, 0, 256, 128)], 3: [(256, 0, 384, 128)],
+            4: [(384, 0, 512, 128)], 5: [(0, 128, 128, 256)], 6: [(128, 128, 256, 192), (256, 192, 384, 256)]},
+        1: {0: [(0, 0, 128, 128)], 1: [(128, 0, 256, 128)], 2: [(256, 0, 384, 128)], 3: [(0, 128, 256, 384)],
+            4: [(256, 128, 512, 384)], 5: [(0, 384, 256, 512)], 6: [(256, 384, 384, 448), (384, 448, 512, 512)]},
+        2: {7: [(0, 0, 256, 128)]},
+    }
     rows = []
     for p in range(11):
         for sex in range(2):
@@ -468,15 +480,19 @@ def item_tables():
                 offsets = [0]
                 records = []
                 for component in range(8):
-                    n = R.randrange(3) if p else 0
-                    for k in range(n):
-                        records += [330000 + len(rows) * 40 + len(records), R.randrange(256), R.randrange(256),
-                                    R.randrange(4)]
-                    offsets.append(offsets[-1] + n)
+                    # The draws of the lists this table once held are kept,
+                    # so that the tables made after it stay as they were.
+                    for _ in range(R.randrange(3) if p else 0):
+                        R.randrange(256), R.randrange(256), R.randrange(4)
+                    rects = atlas.get(blit, {}).get(component, []) if p else []
+                    for rect in rects:
+                        records += list(rect)
+                    offsets.append(offsets[-1] + len(rects))
                 rows.append([offsets, records])
     write("composite_blits.csv", "array=s_compositeList type=ConstCompositeList rows=132",
           ["offset:u32[9]", "records:u32*"], rows,
-          ["Blit lists by profession, sex and blit id; offsets in records of four words {file id, x, y, flags}."])
+          ["Rectangle lists by profession, sex and blit id; offsets in rectangles of four words {x0, y0, x1, y1},",
+           "full-resolution texels of the blit id's composite texture."])
 
 
 # ------------------------------------------------------------------ keys

@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Log.h"
+#include "Game/Composite/CpsCache.h"
 #include "Game/Composite/CpsModelOps.h"
 #include "Game/Composite/CpsMonster.h"
 #include "Game/Composite/CpsPlayer.h"
@@ -85,6 +86,7 @@ void CompositeShutdown() {
         s_current = nullptr;
         HandleClose(old);
     }
+    CompositeCacheClear();
 }
 
 void CompositeUpdate() {

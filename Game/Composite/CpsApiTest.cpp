@@ -12,85 +12,25 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Game/Composite/CpsBase.h"
 #include "Game/Composite/CpsModelOps.h"
+#include "Game/Composite/CpsModelOpsTestUtil.h"
 #include "Game/Composite/CpsPlayer.h"
 #include "Game/Composite/Data/CpsDataTestUtil.h"
 #include "Game/Const/CharData.h"
 #include "Game/Const/ConstItem.h"
+#include "Game/Const/ConstVisual.h"
 
 namespace {
 
-// Model calls recorded instead of made. A model is a number; its record
-// keeps what was asked of it.
-struct FakeModel {
-    uint32_t file = 0;
-    bool composite = false;
-    float scale = 1.0f;
-    float headerScale = 1.0f;
-    float height = 72.0f;
-    int refs = 1;
-    std::vector<uint32_t> geometry;
-    std::map<uint32_t, uintptr_t> links;  // key -> child
-};
-struct Recorder {
-    std::map<uintptr_t, FakeModel> models;
-    uintptr_t next = 0x1000;
-    std::set<uint32_t> files;  // in the archive
-    std::vector<std::vector<uint32_t>> combines;
-};
-Recorder* s_rec = nullptr;
+// Model calls recorded instead of made (CpsModelOpsTestUtil.h).
+using Recorder = TestCompositeRecorder;
 
 HModel AsHandle(uintptr_t id) {
     return reinterpret_cast<HModel>(id);
 }
-FakeModel& Of(HModel model) {
-    return s_rec->models.at(reinterpret_cast<uintptr_t>(model));
+TestCompositeModel& Of(HModel model) {
+    return TestCompositeModelOf(model);
 }
-HModel Make(uint32_t file, bool composite) {
-    const uintptr_t id = s_rec->next += 0x10;
-    FakeModel m;
-    m.file = file;
-    m.composite = composite;
-    s_rec->models[id] = m;
-    return AsHandle(id);
-}
-
-const CompositeModelOps kFakeOps = {
-    [](uint32_t file, const MathVec3&, uint32_t) { return Make(file, false); },
-    [](uint32_t file, const MathVec3&, uint32_t, const HGrTexture*) { return Make(file, true); },
-    [](HModel model, uint32_t count, const uint32_t ids[], uint32_t results[]) {
-        Of(model).geometry.assign(ids, ids + count);
-        s_rec->combines.push_back(Of(model).geometry);
-        if (results)
-            for (uint32_t i = 0; i < count; ++i)
-                results[i] = 0x100 + i;
-    },
-    [](HModel model) {
-        ++Of(model).refs;
-        return model;
-    },
-    [](HModel model) {
-        if (--Of(model).refs == 0)
-            s_rec->models.erase(reinterpret_cast<uintptr_t>(model));
-    },
-    [](HModel model, float scale) { Of(model).scale = scale; },
-    [](HModel model) { return Of(model).scale; },
-    [](HModel model) { return Of(model).headerScale; },
-    [](HModel model, uint32_t, float* radius, float* top, float* bottom) {
-        *radius = 1;
-        *top = Of(model).height;
-        *bottom = 0;
-    },
-    [](HModel parent, uint32_t key, HModel child) {
-        Of(parent).links[key] = reinterpret_cast<uintptr_t>(child);
-        return true;
-    },
-    [](HModel parent, uint32_t key, HModel) { Of(parent).links.erase(key); },
-    [](HModel) { return 1; },
-    [](HModel model) { return Of(model).file; },
-    [](HModel, uint32_t) {},
-    [](uint32_t file) { return s_rec->files.count(file) != 0; },
-    [] { return true; },
-};
+const CompositeModelOps& kFakeOps = TestCompositeRecordingOps();
 
 std::map<uint32_t, ItemData> s_items;
 const ItemData* FakeItem(uint32_t itemId) {
@@ -116,8 +56,7 @@ uint32_t GeometryOf(unsigned race, unsigned sex, unsigned prof, unsigned type, u
 class CpsApiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        s_rec = &m_rec;
-        CompositeSetModelOps(&kFakeOps);
+        TestCompositeRecorderInstall(&m_rec);
         CompositeSetItemSource(FakeItem);
         CompositeSetFileRequester([](uint32_t id) { s_requests.push_back(id); });
         s_requests.clear();
@@ -126,12 +65,12 @@ protected:
     }
     void TearDown() override {
         CompositeReset();
-        CompositeSetModelOps(nullptr);
         CompositeSetItemSource(nullptr);
         CompositeSetFileRequester(nullptr);
         LogQueueDestroy(m_log);
         EXPECT_TRUE(m_rec.models.empty()) << "models left open";
-        s_rec = nullptr;
+        EXPECT_EQ(m_rec.strayCalls, 0u);
+        TestCompositeRecorderInstall(nullptr);
     }
     // Pieces for (race, profession) of both sexes; two faces and hair styles each.
     void AddCharacter(TestCompositeData* data, unsigned race, unsigned prof) {
@@ -266,6 +205,12 @@ TEST_F(CpsApiTest, AMissingCombinationIsSubstitutedOnceAndOutOfRangeValuesStartF
     for (const std::string& line : Log())
         substituting += line.find("Substituting [race 2, sex 1, profession 4]") != std::string::npos;
     EXPECT_EQ(substituting, 1u);
+    // Every piece comes from the race it was built as, whose lists it has:
+    // the face and hair of race 2, not of the asked race 0 (whose lists are empty).
+    CompositeUpdate();
+    ASSERT_FALSE(m_rec.combines.empty());
+    EXPECT_EQ(m_rec.combines.back()[0], GeometryOf(2, 1, 4, 10));
+    EXPECT_EQ(m_rec.combines.back()[1], GeometryOf(2, 1, 4, 12));
     kFakeOps.close(model);
     HandleClose(HandleRecOf(player));
     // Race 3 and profession 15 do not exist: the search starts from 0.
@@ -346,6 +291,45 @@ TEST_F(CpsApiTest, AHelmetHidesTheHairUntilRemovedAndSummariesReportDyes) {
     last = m_rec.combines.back();
     EXPECT_EQ(std::count(last.begin(), last.end(), GeometryOf(0, 0, 1, 13)), 1);  // hair back
     EXPECT_EQ(std::count(last.begin(), last.end(), 0x700000u), 0);
+    kFakeOps.close(model);
+    HandleClose(HandleRecOf(player));
+}
+
+TEST_F(CpsApiTest, ABodyCostumeOfSetFifteenHidesTheHeadUntilRemoved) {
+    TestCompositeData data;
+    AddCharacter(&data, 0, 1);
+    // The costume tables' set 15 body for profession 1 is the piece 20563.
+    const uint32_t costumeId = ConstCostumeBodyGetItem(15, 3, 0);
+    ASSERT_EQ(ConstCostumeBodyFind(costumeId, 0), 15u);
+    TestCompositeItem filler;
+    uint16_t id = 0;
+    while ((id = data.AddItem(filler)) + 1u < costumeId) {
+    }
+    TestCompositeItem costume;
+    costume.type = 15;
+    costume.profession = 1;
+    costume.file[0] = 0x720000;
+    ASSERT_EQ(data.AddItem(costume), costumeId);
+    ASSERT_TRUE(data.Load());
+    s_items[700] = ItemData{costumeId, 0, 0, 0, 0, ITEM_FLAG_COMPOSITE, 0};
+    HModel model = nullptr;
+    HCompositePlayer player = CompositeCreatePlayer(0, 0, Appearance(0, 0, 1), {0, 0, 0}, &model, nullptr);
+    HComposite any = CompositeOf(player);
+    const uint32_t face = GeometryOf(0, 0, 1, 11), hair = GeometryOf(0, 0, 1, 13);
+    auto Has = [&](uint32_t file) {
+        const std::vector<uint32_t>& last = m_rec.combines.back();
+        return std::count(last.begin(), last.end(), file) != 0;
+    };
+    ASSERT_TRUE(CompositeSetEquipSlot(any, 3, 700, 0));
+    CompositeUpdate();
+    EXPECT_TRUE(Has(0x720000));
+    EXPECT_FALSE(Has(face));
+    EXPECT_FALSE(Has(hair));
+    ASSERT_TRUE(CompositeSetEquipSlot(any, 3, 0, 0));
+    CompositeUpdate();
+    EXPECT_FALSE(Has(0x720000));
+    EXPECT_TRUE(Has(face));
+    EXPECT_TRUE(Has(hair));
     kFakeOps.close(model);
     HandleClose(HandleRecOf(player));
 }

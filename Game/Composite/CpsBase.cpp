@@ -5,6 +5,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Game/Composite/CpsCache.h"
 #include "Game/Composite/CpsModelOps.h"
 #include "Game/Const/ConstItem.h"
 #include "Game/Const/ConstVisual.h"
@@ -78,6 +79,9 @@ CIComposite::~CIComposite() {
         ops.close(m_model);
     s_all.erase(std::remove(s_all.begin(), s_all.end(), this), s_all.end());
     s_dirty.erase(std::remove(s_dirty.begin(), s_dirty.end(), this), s_dirty.end());
+    // The textures the composites shared are let go with the last of them.
+    if (s_all.empty())
+        CompositeCacheClear();
 }
 
 const std::vector<CIComposite*>& CIComposite::All() {

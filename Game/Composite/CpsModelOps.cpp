@@ -4,6 +4,7 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Engine/Gr/GrDev.h"
+#include "Engine/Model/MdlPicture.h"
 
 #include <string>
 
@@ -31,11 +32,17 @@ bool RealFileExists(uint32_t fileId) {
 bool RealCanBuild() {
     return !GrDevIsCreated() || !GrDevInSubFrame(nullptr);
 }
+void RealLoadPictures(uint32_t fileId, uint32_t flags, HGrTexture* picture, HGrTexture* mask) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(fileId, path);
+    ModelLoadPictureTextures(path, picture, flags, mask, flags);
+}
 
 const CompositeModelOps s_real = {RealCreate,          RealCreateComposite, ModelCombineFileIds, ModelDuplicate,
                                   ModelClose,          ModelSetScale,       ModelGetScale,       ModelGetHeaderScale,
                                   ModelGetBoundsAxis,  RealLink,            ModelUnlink,         ModelIsReady,
-                                  ModelGetFileFlags,   ModelSetLayer,       RealFileExists,      RealCanBuild};
+                                  ModelGetFileFlags,   ModelSetLayer,       RealFileExists,      RealCanBuild,
+                                  RealLoadPictures};
 const CompositeModelOps* s_ops = &s_real;
 
 }  // namespace

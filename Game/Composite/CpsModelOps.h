@@ -30,6 +30,9 @@ struct CompositeModelOps {
     // Whether models may be combined now: the renderer prepares materials
     // only outside a frame's drawing.
     bool (*canBuild)();
+    // A model file's interface picture and its mask (each null where the
+    // file has none), as new textures with the flags.
+    void (*loadPictures)(uint32_t fileId, uint32_t flags, HGrTexture* picture, HGrTexture* mask);
 };
 
 // null: the real model layer.

@@ -3,7 +3,9 @@
 #include "Game/Composite/CpsPlayer.h"
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Game/Composite/CpsModelOps.h"
+#include "Game/Composite/CpsTex.h"
 #include "Game/Composite/Data/CpsData.h"
 #include "Game/Const/CharData.h"
 #include "Game/Const/ConstChar.h"
@@ -162,8 +164,11 @@ CICompositePlayer::CICompositePlayer(uint32_t flags, uint32_t resolution, uint32
     const CompositeItem* skeleton = CompositeDataGetItem(First((flags & COMPOSITE_CREATE_BASE_TYPE2) + 1, race, prof));
     const uint32_t skeletonFile = CompositeItemGeometry(*skeleton, sex);
     const uint32_t modelFlags = (flags & COMPOSITE_CREATE_MODEL_FLAGS) ? 272 : 256;
-    // The composite textures are painted by the texture painter; until it
-    // exists the model keeps the textures its pieces name.
+    // The composite textures the pieces are painted into. They are not yet
+    // handed to the model: until the kit's pieces sample them, the model
+    // keeps the textures its pieces name.
+    for (unsigned blit = 0; blit < COMPOSITE_PAINTED_BLITS; ++blit)
+        m_compositeTexture[blit] = CompositeCreateTexture(blit, m_resolution, GR_TEXTURE_ENABLE_MODIFICATION);
     m_model = CompositeModel().createComposite(skeletonFile, position, modelFlags, nullptr);
     s = CompositeHeightScale(appearance, sex, prof);
     if (m_model)
@@ -174,7 +179,13 @@ CICompositePlayer::CICompositePlayer(uint32_t flags, uint32_t resolution, uint32
     MarkDirty();
 }
 
-CICompositePlayer::~CICompositePlayer() = default;
+CICompositePlayer::~CICompositePlayer() {
+    for (HGrTexture& texture : m_compositeTexture)
+        if (texture) {
+            GrTextureClose(texture);
+            texture = nullptr;
+        }
+}
 
 uint32_t CICompositePlayer::FaceId() const {
     return Pick(FaceType(m_sex), m_race, m_profession, Value(m_appearance, COMPOSITE_APP_FACE));
@@ -184,24 +195,31 @@ uint32_t CICompositePlayer::HairId() const {
     return Pick(HairType(m_sex), m_race, m_profession, Value(m_appearance, COMPOSITE_APP_HAIR_STYLE));
 }
 
+void CICompositePlayer::TakeId(CompositeComponent* piece, uint32_t compositeId, unsigned component) {
+    bool pending = false;
+    piece->SetId(compositeId, m_sex, m_resolution, &pending);
+    if (pending)
+        m_pendingTextures |= 1u << component;
+}
+
 void CICompositePlayer::BuildBase() {
     ConstColorAdjust hair{}, skin{};
     const bool hasHair =
         ColourOf(true, m_race, m_sex, m_profession, Value(m_appearance, COMPOSITE_APP_HAIR_COLOUR), &hair);
     const bool hasSkin = ColourOf(false, m_race, m_sex, m_profession, Value(m_appearance, COMPOSITE_APP_SKIN), &skin);
     CompositeComponent& face = m_componentBase[COMPOSITE_COMP_FACE];
-    face.SetId(FaceId(), m_sex);
+    TakeId(&face, FaceId(), COMPOSITE_COMP_FACE);
     face.colourA = hair;
     face.hasColourA = hasHair;
     face.colourB = skin;
     face.hasColourB = hasSkin;
     CompositeComponent& hairPiece = m_componentBase[COMPOSITE_COMP_HAIR];
-    hairPiece.SetId(HairId(), m_sex);
+    TakeId(&hairPiece, HairId(), COMPOSITE_COMP_HAIR);
     hairPiece.colourA = hair;
     hairPiece.hasColourA = hasHair;
     for (unsigned i = 0; i < 4; ++i) {
         CompositeComponent& body = m_componentBase[3 + i];
-        body.SetId(First(kBodyType[i], m_race, m_profession), m_sex);
+        TakeId(&body, First(kBodyType[i], m_race, m_profession), 3 + i);
         body.colourB = skin;
         body.hasColourB = hasSkin;
     }
@@ -246,7 +264,7 @@ bool CICompositePlayer::SetAppearance(uint32_t appearance, float* scale) {
     }
     if (changed & ((1u << COMPOSITE_APP_FACE) | (1u << COMPOSITE_APP_HAIR_COLOUR) | (1u << COMPOSITE_APP_SKIN))) {
         CompositeComponent& face = m_componentBase[COMPOSITE_COMP_FACE];
-        face.SetId(FaceId(), m_sex);
+        face.SetId(FaceId(), m_sex, m_resolution);
         face.colourA = hair;
         face.hasColourA = hasHair;
         face.colourB = skin;
@@ -257,7 +275,7 @@ bool CICompositePlayer::SetAppearance(uint32_t appearance, float* scale) {
     }
     if (changed & ((1u << COMPOSITE_APP_HAIR_COLOUR) | (1u << COMPOSITE_APP_HAIR_STYLE))) {
         CompositeComponent& hairPiece = m_componentBase[COMPOSITE_COMP_HAIR];
-        hairPiece.SetId(HairId(), m_sex);
+        hairPiece.SetId(HairId(), m_sex, m_resolution);
         hairPiece.colourA = hair;
         hairPiece.hasColourA = hasHair;
         m_textureDirty |= 1u << COMPOSITE_COMP_HAIR;
@@ -305,7 +323,7 @@ void CICompositePlayer::SetArmour(uint32_t compositeId, uint32_t colour, uint32_
         return;
     CompositeComponent& piece = m_componentItem[component];
     if (piece.id != compositeId) {
-        piece.SetId(compositeId, m_sex);
+        TakeId(&piece, compositeId, component);
         m_geometryDirty |= uint16_t(1u << component);
     }
     if (!ConstItemColorIsIdentity(colour, colourFlags)) {
@@ -364,7 +382,7 @@ void CICompositePlayer::SetTabard(bool) {
     }
     CompositeComponent& piece = m_componentBase[COMPOSITE_COMP_EMBLEM];
     if (piece.id != emblem) {
-        piece.SetId(emblem, m_sex);
+        piece.SetId(emblem, m_sex, m_resolution);
         m_geometryDirty |= 1u << COMPOSITE_COMP_EMBLEM;
     }
     m_textureDirty |= 1u << COMPOSITE_COMP_EMBLEM;
@@ -484,8 +502,21 @@ bool CICompositePlayer::Update() {
     if (m_textureDirty & 0x7)
         m_textureDirty |= 0x7;
     CIComposite::Update();
+    // Pieces whose files have arrived are repainted with their real textures.
+    for (unsigned i = 0; i < COMPOSITE_COMPONENTS; ++i) {
+        if (!(m_pendingTextures & (1u << i)))
+            continue;
+        bool basePending = false, itemPending = false;
+        m_componentBase[i].ReloadTextures(&basePending);
+        m_componentItem[i].ReloadTextures(&itemPending);
+        if (!basePending && !itemPending) {
+            m_pendingTextures &= ~(1u << i);
+            m_geometryDirty |= uint16_t(1u << i);
+            m_textureDirty |= uint16_t(1u << i);
+        }
+    }
     if (!m_geometryDirty && !m_textureDirty)
-        return true;
+        return !m_pendingTextures;
     for (uint8_t& index : m_componentClassIndex)
         index = 255;
     uint32_t list[kGeometryMax];
@@ -495,15 +526,22 @@ bool CICompositePlayer::Update() {
         const CompositeComponent& item = m_componentItem[i];
         const bool baseShown = (m_baseVisible & (1u << i)) && base.id;
         const bool itemShown = (m_itemVisible & (1u << i)) && item.id;
+        const bool paint = (m_textureDirty & (1u << i)) != 0;
         if (baseShown && base.geometry && !(itemShown && item.geometry && !item.overlay) && count < kGeometryMax)
             list[count++] = base.geometry;
+        if (baseShown && paint)
+            base.Paint(m_compositeTexture, m_profession, m_sex, i, m_resolution);
         if (itemShown && item.geometry && count < kGeometryMax) {
             m_componentClassIndex[i] = uint8_t(count);
             list[count++] = item.geometry;
         }
+        // The armour covers the base piece it lies on.
+        if (itemShown && paint)
+            item.Paint(m_compositeTexture, m_profession, m_sex, i, m_resolution);
     }
     if (count && m_geometryDirty && m_model)
         CompositeModel().combine(m_model, count, list, m_geometryClassFlags);
     m_geometryDirty = m_textureDirty = 0;
-    return true;
+    // The composite stays on the dirty list while a piece is provisional.
+    return !m_pendingTextures;
 }

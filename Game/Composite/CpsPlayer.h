@@ -14,6 +14,7 @@
 #include "Game/Composite/CpsComponent.h"
 
 constexpr unsigned COMPOSITE_RACES = 3;
+constexpr unsigned COMPOSITE_PAINTED_BLITS = 3;  // the skin, main and cape textures
 constexpr unsigned COMPOSITE_SEXES = 2;
 // Creation flags.
 enum : uint32_t {
@@ -78,9 +79,17 @@ public:
     const CompositeComponent& GetItem(unsigned component) const { return m_componentItem[component]; }
     // The geometry of a composite id for this character's sex (shared geometry first).
     uint32_t GetCompositeGeometry(uint32_t compositeId) const;
+    // The composite texture of blit id 0 (skin), 1 (main) or 2 (cape) the
+    // pieces are painted into (no new reference); null without a figure.
+    HGrTexture GetCompositeTexture(unsigned blitId) const {
+        return blitId < COMPOSITE_PAINTED_BLITS ? m_compositeTexture[blitId] : nullptr;
+    }
+    uint32_t GetPendingTextures() const { return m_pendingTextures; }
 
 private:
     void BuildBase();
+    // Takes a composite id into a component, noting a provisional texture.
+    void TakeId(CompositeComponent* piece, uint32_t compositeId, unsigned component);
     uint32_t FaceId() const;
     uint32_t HairId() const;
     void ClearItemComponent(unsigned component);
@@ -101,4 +110,6 @@ private:
     uint32_t m_resolution;
     uint32_t m_race = 0;
     uint32_t m_sex = 0;
+    uint32_t m_pendingTextures = 0;  // bit per component: a texture is still provisional
+    HGrTexture m_compositeTexture[COMPOSITE_PAINTED_BLITS] = {};
 };

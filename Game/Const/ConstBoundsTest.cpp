@@ -112,8 +112,8 @@ TEST(ConstBounds, OtherRefusals) {
     unsigned count = 5;
     EXPECT_EQ(ConstColorHairGet(0, 2, 1, &count), nullptr);  // sex 2
     EXPECT_EQ(count, 0u);
-    EXPECT_EQ(ConstCompositeGetBlits(1, 0, 6, 0, &count), nullptr);
-    EXPECT_EQ(ConstCompositeGetBlits(1, 0, 0, 8, &count), nullptr);
+    EXPECT_EQ(ConstCompositeGetRects(1, 0, 6, 0, &count), nullptr);
+    EXPECT_EQ(ConstCompositeGetRects(1, 0, 0, 8, &count), nullptr);
     EXPECT_EQ(ConstCharGetMedalTextId(0), TEXT_ID_NONE);
     EXPECT_EQ(ConstItemGetAttributeTextId(ITEM_ATTRIBUTES), TEXT_ID_NONE);
     EXPECT_EQ(ConstAccountGetFeatureTextId(ACCOUNT_FEATURES), TEXT_ID_NONE);

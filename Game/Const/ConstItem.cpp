@@ -278,7 +278,7 @@ uint32_t ConstColorSkinGetFlags(unsigned index) {
     return s_colorSkinFlags[index];
 }
 
-const uint32_t* ConstCompositeGetBlits(unsigned profession, unsigned sex, unsigned blitId, unsigned component,
+const uint32_t* ConstCompositeGetRects(unsigned profession, unsigned sex, unsigned blitId, unsigned component,
                                        unsigned* count) {
     *count = 0;
     if (profession >= CHAR_PROFESSIONS || sex >= CHAR_APPEARANCE_SEXES || blitId >= CONST_COMPOSITE_BLIT_IDS ||
@@ -291,10 +291,10 @@ const uint32_t* ConstCompositeGetBlits(unsigned profession, unsigned sex, unsign
     uint32_t first = list.offset[component], end = list.offset[component + 1];
     // The offsets come from content: a list that points past its records
     // gives nothing.
-    if (end <= first || uint64_t(end) * CONST_COMPOSITE_BLIT_WORDS > list.recordsCount)
+    if (end <= first || uint64_t(end) * CONST_COMPOSITE_RECT_WORDS > list.recordsCount)
         return nullptr;
     *count = end - first;
-    return list.records + first * CONST_COMPOSITE_BLIT_WORDS;
+    return list.records + first * CONST_COMPOSITE_RECT_WORDS;
 }
 
 unsigned ConstCompositeGetComponent(unsigned type) {

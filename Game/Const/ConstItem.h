@@ -27,7 +27,7 @@ constexpr unsigned CONST_COLOR_SKIN_RECORDS = 161;
 constexpr unsigned COMPOSITE_COMPONENTS = 8;
 constexpr unsigned COMPOSITE_PART_TYPES = 20;
 constexpr unsigned CONST_COMPOSITE_BLIT_IDS = 6;
-constexpr unsigned CONST_COMPOSITE_BLIT_WORDS = 4;  // {file id, x, y, flags} per blit record
+constexpr unsigned CONST_COMPOSITE_RECT_WORDS = 4;  // {x0, y0, x1, y1} per rectangle
 
 // {brightness offset, contrast, hue, saturation, lightness}.
 struct ConstColorRecord {
@@ -85,7 +85,7 @@ struct ConstColorInfo {
     uint32_t count;
 };
 struct ConstCompositeList {
-    uint32_t offset[COMPOSITE_COMPONENTS + 1];  // in blit records
+    uint32_t offset[COMPOSITE_COMPONENTS + 1];  // in rectangles
     uint32_t recordsCount;                       // in words
     const uint32_t* records;
 };
@@ -121,9 +121,10 @@ const ConstColorRecord* ConstColorSkinGet(unsigned set, unsigned sex, unsigned p
 uint32_t ConstColorHairGetFlags(unsigned index);
 uint32_t ConstColorSkinGetFlags(unsigned index);
 
-// The blit records ({file id, x, y, flags} each) of a component; null and 0
-// for bad arguments.
-const uint32_t* ConstCompositeGetBlits(unsigned profession, unsigned sex, unsigned blitId, unsigned component,
+// The rectangles ({x0, y0, x1, y1} each, full-resolution texels of the blit
+// id's composite texture) a component's pictures are painted into; null and
+// 0 for bad arguments.
+const uint32_t* ConstCompositeGetRects(unsigned profession, unsigned sex, unsigned blitId, unsigned component,
                                        unsigned* count);
 // COMPOSITE_COMPONENTS for a part type out of range.
 unsigned ConstCompositeGetComponent(unsigned type);

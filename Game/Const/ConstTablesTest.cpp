@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -277,11 +278,27 @@ TEST(ConstItem, HairAndSkinCountsFollowAppearanceLimits) {
     EXPECT_EQ(ConstCompositeGetComponent(19), 1u);
     EXPECT_EQ(ConstCompositeGetDims(1).height, 512u);
     EXPECT_EQ(ConstCompositeGetFormat(0), 15u);
+    // Every rectangle lies inside its blit id's composite texture.
     for (unsigned p = 0; p < CHAR_PROFESSIONS; ++p)
-        for (unsigned c = 0; c < COMPOSITE_COMPONENTS; ++c) {
-            const uint32_t* blits = ConstCompositeGetBlits(p, 1, 2, c, &count);
-            EXPECT_EQ(blits == nullptr, count == 0);
-        }
+        for (unsigned sex = 0; sex < 2; ++sex)
+            for (unsigned blit = 0; blit < 3; ++blit)
+                for (unsigned c = 0; c < COMPOSITE_COMPONENTS; ++c) {
+                    const uint32_t* rects = ConstCompositeGetRects(p, sex, blit, c, &count);
+                    EXPECT_EQ(rects == nullptr, count == 0);
+                    const ConstCompositeDims dims = ConstCompositeGetDims(blit);
+                    for (unsigned i = 0; i < count; ++i) {
+                        const uint32_t* r = rects + i * CONST_COMPOSITE_RECT_WORDS;
+                        EXPECT_TRUE(r[0] < r[2] && r[2] <= dims.width && r[1] < r[3] && r[3] <= dims.height)
+                            << p << " " << sex << " " << blit << " " << c << " " << i;
+                    }
+                }
+    // The kit's atlas: the face of blit id 1, the cape of blit id 2.
+    const uint32_t* face = ConstCompositeGetRects(1, 0, 1, 0, &count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(std::vector<uint32_t>(face, face + 4), (std::vector<uint32_t>{0, 0, 128, 128}));
+    EXPECT_EQ(ConstCompositeGetRects(0, 0, 1, 0, &count), nullptr);
+    ConstCompositeGetRects(4, 1, 2, 7, &count);
+    EXPECT_EQ(count, 1u);
 }
 
 TEST(ConstAccount, StoreOffers) {

@@ -273,6 +273,14 @@ bool CollectComposites(const std::string& sourceRoot, ContentFileSet* files, std
         *error = path + ": " + *error;
         return false;
     }
+    // The art is collected first: every texture the records name is there
+    // with its half-size companion, which the client fetches in its place.
+    for (uint32_t texture : set.textures)
+        if (!files->count(texture) || !files->count(texture + 1)) {
+            *error = path + ": texture " + std::to_string(texture) + " or its half-size companion " +
+                     std::to_string(texture + 1) + " is not in the kit's art";
+            return false;
+        }
     for (const ContentModel& model : set.models) {
         std::vector<uint8_t> bytes;
         const std::string what = path + ": " + model.name;

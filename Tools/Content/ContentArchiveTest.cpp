@@ -441,6 +441,13 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
             ASSERT_EQ(ExeFileRead(archive, fileId, 0, &bytes), EXE_FILE_READ_OK);
             EXPECT_EQ(bytes, expected) << "composite file " << fileId;
         }
+        // The paint the records name is served with its half-size companions.
+        EXPECT_FALSE(set.textures.empty());
+        for (uint32_t texture : set.textures)
+            for (uint32_t fileId : {texture, texture + 1}) {
+                std::vector<uint8_t> bytes;
+                EXPECT_EQ(ExeFileRead(archive, fileId, 0, &bytes), EXE_FILE_READ_OK) << fileId;
+            }
     }
     // Maps: each description's stripped map file under its own id.
     {

@@ -1,6 +1,7 @@
 // The content kit's composite characters (see ContentComposite.h).
 #include "Tools/Content/ContentComposite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -101,6 +102,15 @@ bool ParseSet(const std::string& text, unsigned limit, std::vector<unsigned>* ou
     return !out->empty();
 }
 
+// Record options naming paint files, by their slot within a sex's five.
+int TextureSlot(const std::string& key) {
+    static const char* const kKeys[4] = {"texture1", "mask1", "texture0", "mask0"};
+    for (int k = 0; k < 4; ++k)
+        if (key == kKeys[k])
+            return k;
+    return -1;
+}
+
 void Put16(std::vector<uint8_t>* out, uint16_t v) {
     uint8_t b[2];
     BytePutLe16(b, v);
@@ -183,6 +193,7 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
                 return fail("record needs a name and a type 0..19");
             Record r;
             r.type = uint32_t(a);
+            uint32_t texture[4] = {};  // by slot of a sex: texture1, mask1, texture0, mask0
             for (size_t i = 3; i < w.size(); ++i) {
                 const std::string& opt = w[i];
                 const size_t eq = opt.find('=');
@@ -200,9 +211,26 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
                     if (found == modelIds.end())
                         return fail("no piece \"" + value + "\"");
                     r.file[key == "sex0" ? 0 : key == "sex1" ? 5 : 10] = found->second;
+                } else if (const int slot = TextureSlot(key); slot >= 0) {
+                    if (!ParseNumber(value, &b) || b < 1 || b >= 0x7FFFFFFF || b != std::floor(b))
+                        return fail(key + " needs a texture file id");
+                    texture[slot] = uint32_t(b);
                 } else {
                     return fail("unknown record option \"" + opt + "\"");
                 }
+            }
+            // The paint files go to each sex the record has geometry for.
+            for (unsigned sex = 0; sex < 2; ++sex) {
+                if (!r.file[sex * 5] && !r.file[10])
+                    continue;
+                for (unsigned k = 0; k < 4; ++k)
+                    r.file[sex * 5 + 1 + k] = texture[k];
+            }
+            for (uint32_t id : texture) {
+                if (id && (!r.file[0] && !r.file[5] && !r.file[10]))
+                    return fail("textures without a piece to paint");
+                if (id && std::find(out->textures.begin(), out->textures.end(), id) == out->textures.end())
+                    out->textures.push_back(id);
             }
             recordIds[w[1]] = unsigned(records.size());
             records.push_back(r);

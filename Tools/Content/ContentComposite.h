@@ -17,6 +17,9 @@ constexpr uint32_t CONTENT_COMPOSITE_DATA_FILE_ID = 13290;
 struct ContentCompositeSet {
     std::vector<ContentModel> models;
     std::vector<uint8_t> data;  // the composite data file
+    // The textures and masks the records name (drawn with the kit's art):
+    // each N must be in the kit with its half-size companion N + 1.
+    std::vector<uint32_t> textures;
 };
 
 // False with "line N: reason" for a description that cannot be built.

@@ -42,16 +42,40 @@ TEST_F(ContentCompositeTest, TheKitsCharactersHaveEveryPieceForEveryRaceSexAndPr
         for (unsigned sex = 0; sex < 2; ++sex)
             for (unsigned prof = 1; prof < 11; ++prof)
                 EXPECT_TRUE(CompositeHasAssets(0, race, sex, prof, true)) << race << " " << sex << " " << prof;
-    // Every file a record names is one of the kit's models, and at least
-    // two faces and hair styles are offered per race and sex.
+    // Every geometry a record names is one of the kit's models and every
+    // paint file one of the textures the set lists; at least two faces and
+    // hair styles are offered per race and sex.
+    const std::set<uint32_t> textures(set.textures.begin(), set.textures.end());
     unsigned count = 0;
     const CompositeItem* items = CompositeDataGetItems(&count);
-    for (unsigned id = 1; id < count; ++id)
-        for (uint32_t file : items[id].file) {
-            if (file) {
+    std::set<uint32_t> types;
+    for (unsigned id = 1; id < count; ++id) {
+        types.insert(CompositeItemType(items[id]));
+        for (unsigned slot = 0; slot < COMPOSITE_ITEM_FILES; ++slot) {
+            const uint32_t file = items[id].file[slot];
+            if (file && CompositeDataIsTextureFile(slot)) {
+                EXPECT_TRUE(textures.count(file)) << "record " << id << " slot " << slot << " paints with " << file;
+            } else if (file) {
                 EXPECT_TRUE(modelFiles.count(file)) << "record " << id << " names " << file;
             }
         }
+    }
+    for (uint32_t type = 1; type < COMPOSITE_TYPE_NONE; ++type)
+        EXPECT_TRUE(types.count(type)) << "no record of type " << type;
+    // The body parts carry the skin's texture and mask for both sexes; the
+    // armour paints with the dyed cloth's.
+    for (unsigned type : {3u, 4u, 5u, 6u, 14u, 16u, 18u, 19u}) {
+        const CompositeItem* item = nullptr;
+        for (unsigned id = 1; id < count && !item; ++id)
+            if (CompositeItemType(items[id]) == type && CompositeItemProfession(items[id]) <= 1)
+                item = &items[id];
+        ASSERT_NE(item, nullptr) << type;
+        const unsigned texture = type < 7 ? COMPOSITE_FILE_TEX0 : COMPOSITE_FILE_TEX1;
+        for (unsigned sex = 0; sex < 2; ++sex) {
+            EXPECT_NE(item->file[texture + sex * COMPOSITE_FILE_SEX_STRIDE], 0u) << type << " " << sex;
+            EXPECT_NE(item->file[texture + 1 + sex * COMPOSITE_FILE_SEX_STRIDE], 0u) << type << " " << sex;
+        }
+    }
     for (unsigned race = 0; race < 3; ++race)
         for (unsigned type : {10u, 11u, 12u, 13u}) {
             unsigned n = 0;
@@ -72,6 +96,8 @@ TEST_F(ContentCompositeTest, MistakesInTheDescriptionAreNamedByLine) {
         {"piece p 0x10 5 box 1 2 3\n", "line 1: boxes are \"box X0 Y0 Z0 X1 Y1 Z1\""},
         {"list 3 * 1 a\n", "line 1: list needs races, professions, a type and records"},
         {"frobnicate\n", "line 1: unknown statement \"frobnicate\""},
+        {"record a 3 texture0=7\n", "line 1: textures without a piece to paint"},
+        {"record a 3 mask1=x\n", "line 1: mask1 needs a texture file id"},
     };
     for (const Case& c : cases) {
         ContentCompositeSet set;
