@@ -167,9 +167,17 @@ public:
     // Views without a model (markers, tests) take their cylinder here.
     void SetBounds(float radius, float height);
 
-    // The manager's bookkeeping.
+    // The manager's bookkeeping. The partition's entry, the visibility
+    // stamps, the agent and the kind come first, together: a frame's pass
+    // over the seen cells reads and writes them alone.
     PartitionEntry m_partition;
     uint32_t m_visibleStamp[2] = {0xffffffffu, 0xffffffffu};
+
+protected:
+    uint32_t m_agent;
+    uint32_t m_kind;
+
+public:
     uint32_t m_drawFirst = 0, m_drawCount = 0;
     // The sphere about the drawn models' bounds and the bound serial it was
     // taken at (0: none; the collection clears it as it hands new models).
@@ -180,8 +188,6 @@ protected:
     void PlaceModel(const MathVec3& normal);
     void ComputeAxes(const MathVec3& normal);
 
-    uint32_t m_agent;
-    uint32_t m_kind;
     float m_groundZ = 0;
     // m_bounds, m_scale and the x and y of m_pos are written only by this
     // class, which tells the manager's pick table (AvManagerNotePlace) each

@@ -150,7 +150,16 @@ void MarkVisible(const MathVec3& eye) {
 }
 
 void RenderList(const std::vector<AvAgent*>& list, float dt) {
-    for (AvAgent* view : list) {
+    // A view's model update reads far more than the view: the lines of the
+    // view two ahead are fetched meanwhile.
+    constexpr size_t kAhead = 2;
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (k + kAhead < list.size()) {
+            const char* lines = reinterpret_cast<const char*>(list[k + kAhead]);
+            for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
+                __builtin_prefetch(lines + line);
+        }
+        AvAgent* view = list[k];
         const bool culled = !AvIsVisibleThisFrame(view);
         const size_t first = s_m.draw.size();
         const size_t keptFirst = view->m_drawFirst, keptCount = view->m_drawCount;
