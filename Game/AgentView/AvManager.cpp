@@ -71,6 +71,10 @@ struct Manager {
     std::vector<HModel> release;
     std::vector<HGrModel> draw;  // references the manager keeps until the next collection
     std::vector<HGrModel> drawKept;  // the last collection's, while the next one is made
+    // The objects behind draw's and drawKept's handles (same index): a view
+    // that draws the same model again finds it without reading last frame's
+    // handle.
+    std::vector<const void*> drawObjects, drawKeptObjects;
     uint32_t visStamp = 0;
     Cycle cycle;
     uint32_t focusAgent = 0;
@@ -101,6 +105,7 @@ void CloseDrawArray() {
     for (HGrModel m : s_m.draw)
         GrModelClose(m);
     s_m.draw.clear();
+    s_m.drawObjects.clear();
 }
 
 void CloseReleaseArray() {
@@ -176,10 +181,13 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
         // The models' own handles may go with the view; the frame keeps its
         // own. A model the view drew in the same place last time keeps the
         // handle taken then (one to the same object).
+        s_m.drawObjects.resize(s_m.draw.size());
         for (size_t i = first; i < s_m.draw.size(); ++i) {
             const size_t kept = keptFirst + (i - first);
             HGrModel* last = i - first < keptCount && kept < s_m.drawKept.size() ? &s_m.drawKept[kept] : nullptr;
-            if (last && *last && HandleRecOf(*last)->object == HandleRecOf(s_m.draw[i])->object) {
+            const void* object = HandleRecOf(s_m.draw[i])->object;
+            s_m.drawObjects[i] = object;
+            if (last && *last && s_m.drawKeptObjects[kept] == object) {
                 s_m.draw[i] = *last;
                 *last = nullptr;
             } else {
@@ -513,7 +521,9 @@ void AvManagerCollectDraw(float dt, std::vector<HGrModel>* drawList) {
     // The last collection's references stay until the views have drawn
     // again; those not taken over are closed.
     s_m.drawKept.swap(s_m.draw);
+    s_m.drawKeptObjects.swap(s_m.drawObjects);
     s_m.draw.clear();
+    s_m.drawObjects.clear();
     MarkVisible(AvGetCameraEye());
     RenderList(s_m.charList, dt);
     RenderList(s_m.otherList, dt);
@@ -521,6 +531,7 @@ void AvManagerCollectDraw(float dt, std::vector<HGrModel>* drawList) {
         if (m)
             GrModelClose(m);
     s_m.drawKept.clear();
+    s_m.drawKeptObjects.clear();
     if (drawList)
         drawList->insert(drawList->end(), s_m.draw.begin(), s_m.draw.end());
 }
