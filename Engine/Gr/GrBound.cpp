@@ -187,25 +187,8 @@ bool GrSphereTestCone(const GrSphere& sphere, const MathVec3& o, const MathVec3&
 }
 
 bool GrSphereSurelyMissesCone(const GrSphere& sphere, const MathVec3& o, const MathVec3& v, float spread) {
-    if (sphere.radius < 0)
-        return true;
-    // A sphere inside lies at most R - r from the centre, and both the
-    // distance from the ray and the clamped distance along it change by at
-    // most that much (times the direction's length); so a sphere inside that
-    // passes the cone test puts the centre within t * spread + R * (1 + 1.02
-    // * spread) of the ray, measured with an error below 2 %.
-    const MathVec3 w = {sphere.center.x - o.x, sphere.center.y - o.y, sphere.center.z - o.z};
-    float t = Dot(w, v);
-    float distSq;
-    if (t <= 0) {
-        t = 0;
-        distSq = LengthSq(w);
-    } else {
-        distSq = LengthSq({w.x - t * v.x, w.y - t * v.y, w.z - t * v.z});
-    }
-    // Rounding in distSq stays below 1e-4 of t plus 2 % of the distance.
-    const float reach = t * (spread + 1e-4f) + sphere.radius * (1 + 1.02f * spread) + 0.5f;
-    return distSq * 0.9604f > reach * reach;
+    return GrSphereSurelyMissesConeAt(sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius, o, v,
+                                      spread);
 }
 
 float GrSphereRayEntry(const GrSphere& sphere, const MathVec3& o, const MathVec3& v) {

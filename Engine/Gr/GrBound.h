@@ -59,6 +59,28 @@ bool GrSphereTestCone(const GrSphere& sphere, const MathVec3& origin, const Math
 // holds nothing, so every ray misses it.
 bool GrSphereSurelyMissesCone(const GrSphere& sphere, const MathVec3& origin, const MathVec3& direction,
                               float spread);
+// The same test on a sphere given by its parts (and a finite direction),
+// without branches, for loops over many spheres that are written to be
+// vectorised.
+inline bool GrSphereSurelyMissesConeAt(float cx, float cy, float cz, float radius, const MathVec3& o,
+                                       const MathVec3& v, float spread) {
+    // A sphere inside lies at most R - r from the centre, and both the
+    // distance from the ray and the clamped distance along it change by at
+    // most that much (times the direction's length); so a sphere inside that
+    // passes the cone test puts the centre within t * spread + R * (1 + 1.02
+    // * spread) of the ray, measured with an error below 2 %.
+    // Behind the origin the distance is the centre's own: t = 0 leaves w
+    // as it is, the direction being finite.
+    const float wx = cx - o.x, wy = cy - o.y, wz = cz - o.z;
+    const float along = wx * v.x + wy * v.y + wz * v.z;
+    const float t = along <= 0 ? 0.0f : along;
+    const float ax = wx - t * v.x, ay = wy - t * v.y, az = wz - t * v.z;
+    const float distSq = ax * ax + ay * ay + az * az;
+    // Rounding in distSq stays below 1e-4 of t plus 2 % of the distance.
+    const float reach = t * (spread + 1e-4f) + radius * (1 + 1.02f * spread) + 0.5f;
+    // A negative radius holds nothing.
+    return (radius < 0) | (distSq * 0.9604f > reach * reach);
+}
 // Distance along the unit direction to where the ray enters the sphere: 0
 // from inside, +infinity on a miss.
 float GrSphereRayEntry(const GrSphere& sphere, const MathVec3& origin, const MathVec3& direction);

@@ -17,9 +17,17 @@
 
 namespace {
 
-// The widening of a pick's ray into a cone, per unit of distance.
-constexpr float kModelPickSpread = 0.01f;
 constexpr float kOneDegree = 0.017453292f;
+// Turns told apart by the cross and dot products of the old and new
+// directions, without their angles: a turn whose tangent is below
+// kSureSnapTan (one degree less a ten-thousandth of a radian) is surely
+// below one degree as the angles measure it, and one whose tangent is above
+// kSureSideTan (a hundred-thousandth of a radian) surely has the cross
+// product's sign. The angles' rounding stays below a millionth of a radian.
+constexpr float kSureSnapTan = 0.017355034f;
+constexpr float kSureSideTan = 1e-5f;
+// Below this the products may have lost their precision.
+constexpr float kMinDot = 1e-20f;
 constexpr float kTurnRate = 6.36619758605957f;  // 20 / pi: a quarter turn starts at 10 rad/s
 constexpr float kMinTurnRate = 5.0f;
 constexpr uint32_t kMouseOverVariant = 5;
@@ -296,6 +304,22 @@ bool AvAgent::UpdateFacing(float dt) {
         m_flags &= ~(AV_FLAG_TURN_POS | AV_FLAG_TURN_NEG);
         return false;
     }
+    // Most turns of a frame are small and snap: the new direction is taken
+    // as it is, and the angle is left to be measured when it is asked for
+    // (the same value: the angle of the direction). Anything else, or a turn
+    // too close to one degree or to none, takes the angles.
+    const float cross = m_dir.x * d.y - m_dir.y * d.x, dot = m_dir.x * d.x + m_dir.y * d.y;
+    const float side = std::fabs(cross);
+    if (dot > kMinDot && side < kSureSnapTan * dot && side > kSureSideTan * dot) {
+        m_dir = d;
+        m_angleKnown = false;
+        m_flags |= cross > 0 ? AV_FLAG_TURN_POS : AV_FLAG_TURN_NEG;
+        return true;
+    }
+    if (!m_angleKnown) {
+        m_angle = std::atan2(m_dir.y, m_dir.x);
+        m_angleKnown = true;
+    }
     const float target = std::atan2(d.y, d.x);
     float diff = target - m_angle;
     AvWrapAngle(&diff);
@@ -317,6 +341,10 @@ bool AvAgent::UpdateFacing(float dt) {
     }
     m_flags |= diff > 0 ? AV_FLAG_TURN_POS : AV_FLAG_TURN_NEG;
     return true;
+}
+
+float AvAgent::Angle() const {
+    return m_angleKnown ? m_angle : std::atan2(m_dir.y, m_dir.x);
 }
 
 void AvAgent::ComputeAxes(const MathVec3& n) {
@@ -426,7 +454,7 @@ bool AvAgent::RayHitsCylinder(const MathVec3& o, const MathVec3& dir, float maxD
 bool AvAgent::RayHitsModel(HGrModel model, const MathVec3& origin, const MathVec3& dir, float* dist) const {
     if (!m_opacity || !(m_flags & AV_FLAG_DRAWN) || !model)
         return false;
-    return GrModelIntersectRay(model, origin, dir, kModelPickSpread, dist, 0);
+    return GrModelIntersectRay(model, origin, dir, AV_MODEL_PICK_SPREAD, dist, 0);
 }
 
 bool AvAgent::RaySurelyMissesModels(const HGrModel models[], uint32_t count, const MathVec3& origin,
@@ -439,7 +467,7 @@ bool AvAgent::RaySurelyMissesModels(const HGrModel models[], uint32_t count, con
             m_pickSphere = {{0, 0, 0}, std::numeric_limits<float>::infinity()};
         m_pickSphereSerial = serial;
     }
-    return GrSphereSurelyMissesCone(m_pickSphere, origin, dir, kModelPickSpread);
+    return GrSphereSurelyMissesCone(m_pickSphere, origin, dir, AV_MODEL_PICK_SPREAD);
 }
 
 void AvAgent::NotifyFlags(uint32_t oldFlags, uint32_t newFlags, bool force) {

@@ -62,6 +62,9 @@ enum : uint32_t {
 constexpr float AV_FADE_START = 4750.0f;
 constexpr float AV_VIEW_REACH = 5000.0f;
 constexpr float AV_NEAR_DISTANCE = 1500.0f;
+// The widening of a pick's ray into a cone for the precise model test, per
+// unit of distance.
+constexpr float AV_MODEL_PICK_SPREAD = 0.01f;
 
 // A label line: {coded text, flag, colour, colour when near-shown, value}.
 struct AvLabel {
@@ -151,7 +154,7 @@ public:
     uint32_t Flags() const { return m_flags; }
     const MathVec3& Pos() const { return m_pos; }
     MathVec2 Dir() const { return m_dir; }
-    float Angle() const { return m_angle; }
+    float Angle() const;
     float Radius() const { return m_bounds[1][0]; }
     float Height() const { return m_bounds[1][1]; }
     uint8_t Opacity() const { return m_opacity; }
@@ -164,9 +167,17 @@ public:
     // Views without a model (markers, tests) take their cylinder here.
     void SetBounds(float radius, float height);
 
-    // The manager's bookkeeping.
+    // The manager's bookkeeping. The partition's entry, the visibility
+    // stamps, the agent and the kind come first, together: a frame's pass
+    // over the seen cells reads and writes them alone.
     PartitionEntry m_partition;
     uint32_t m_visibleStamp[2] = {0xffffffffu, 0xffffffffu};
+
+protected:
+    uint32_t m_agent;
+    uint32_t m_kind;
+
+public:
     uint32_t m_drawFirst = 0, m_drawCount = 0;
     // The sphere about the drawn models' bounds and the bound serial it was
     // taken at (0: none; the collection clears it as it hands new models).
@@ -177,13 +188,12 @@ protected:
     void PlaceModel(const MathVec3& normal);
     void ComputeAxes(const MathVec3& normal);
 
-    uint32_t m_agent;
-    uint32_t m_kind;
     float m_groundZ = 0;
     // m_bounds, m_scale and the x and y of m_pos are written only by this
     // class, which tells the manager's pick table (AvManagerNotePlace) each
     // time.
     float m_bounds[3][2] = {};
+    // The facing angle, while m_angleKnown; otherwise the angle of m_dir.
     float m_angle = 0;
     MathVec2 m_dir = {1, 0};
     uint32_t m_flags = 0;
@@ -195,6 +205,7 @@ protected:
     // Whether an add of this view's label went out since it was last
     // hidden: a label shown before its name arrived has had none.
     bool m_labelSent = false;
+    bool m_angleKnown = true;
     AvAgentPoint m_groundKey;
     bool m_groundKeySet = false;
     MathVec3 m_pos = {0, 0, 0};

@@ -1,6 +1,9 @@
 #include "Game/AgentView/AvTestUtil.h"
 
+#include "Game/AgentView/AvUtil.h"
+
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -35,6 +38,102 @@ TEST_F(AvAgentTest, FacingTurns) {
     v->UpdateFacing(0.01f);
     EXPECT_NEAR(v->Angle(), 1.5807964f - 0.05f, 1e-4f);
     EXPECT_TRUE(v->Flags() & AV_FLAG_TURN_NEG);
+}
+
+// The facing as the angles decide it: a turn under one degree snaps, a
+// larger one turns at a rate.
+struct FacingByAngles {
+    float angle;
+    MathVec2 dir;
+    uint32_t flags = 0;
+
+    bool Update(MathVec2 d, float dt) {
+        if (d.x == dir.x && d.y == dir.y) {
+            flags = 0;
+            return false;
+        }
+        const float target = std::atan2(d.y, d.x);
+        float diff = target - angle;
+        AvWrapAngle(&diff);
+        if (diff > -0.017453292f && diff < 0.017453292f) {
+            dir = d;
+            angle = target;
+        } else {
+            float rate = diff * 6.36619758605957f;
+            if (diff > 0 && rate < 5.0f)
+                rate = 5.0f;
+            if (diff < 0 && rate > -5.0f)
+                rate = -5.0f;
+            float step = rate * dt;
+            if ((diff > 0 && step > diff) || (diff < 0 && step < diff))
+                step = diff;
+            angle += step;
+            AvWrapAngle(&angle);
+            dir = {std::cos(angle), std::sin(angle)};
+        }
+        flags |= diff > 0 ? AV_FLAG_TURN_POS : AV_FLAG_TURN_NEG;
+        return true;
+    }
+};
+
+// A small turn is told from a larger one without the angles; every turn
+// must come out as the angles decide it, to the bit, about one degree, about
+// none, across the half turn and with directions of any length.
+TEST_F(AvAgentTest, FacingTurnsAsTheAnglesDecide) {
+    AddAgent(5, 0, 0);
+    AvAgent* v = View(5);
+    FacingByAngles ref = {v->Angle(), v->Dir()};
+    std::mt19937 rng(89);
+    std::uniform_real_distribution<float> unit(0, 1);
+    constexpr float kDegree = 0.017453292f;
+    // The size of a turn: about one degree, about none, small, any.
+    const auto turn = [&](uint32_t kind) {
+        const float sign = unit(rng) < 0.5f ? -1.0f : 1.0f;
+        switch (kind) {
+            case 0:
+                return sign * (kDegree + (unit(rng) - 0.5f) * 4e-4f);
+            case 1:
+                return sign * unit(rng) * 2e-5f;
+            case 2:
+                return sign * unit(rng) * kDegree;
+            default:
+                return sign * unit(rng) * 3.1415927f;
+        }
+    };
+    uint32_t snaps = 0;
+    for (int step = 0; step < 20000; ++step) {
+        // A frame without a turn clears the turn flags, which a turn only
+        // adds to: every other turn shows its own.
+        if (step % 2 == 0) {
+            world.agents[5].direction = ref.dir;
+            ASSERT_EQ(v->UpdateFacing(1.0f / 60.0f), ref.Update(ref.dir, 1.0f / 60.0f));
+        }
+        // Now and then the facing turns to next to the half turn, so that
+        // the turns after it cross it.
+        const bool toHalfTurn = step % 50 == 0;
+        const float a = toHalfTurn ? 3.1415927f - unit(rng) * 1e-3f
+                                   : std::atan2(ref.dir.y, ref.dir.x) + turn(uint32_t(step) % 4);
+        const float length = step % 3 == 0 ? 1.0f : 0.25f + unit(rng) * 4.0f;
+        // Every eleventh direction is the last one lengthened: a turn of
+        // nothing or next to nothing.
+        const MathVec2 d = step % 11 == 5 ? MathVec2{ref.dir.x * length, ref.dir.y * length}
+                                          : MathVec2{length * std::cos(a), length * std::sin(a)};
+        world.agents[5].direction = d;
+        const float dt = toHalfTurn || step % 7 == 0 ? 1.0f : 1.0f / 60.0f;
+        const MathVec2 before = ref.dir;
+        const bool turned = ref.Update(d, dt);
+        snaps += turned && ref.dir.x == d.x && ref.dir.y == d.y && !(before.x == d.x && before.y == d.y);
+        ASSERT_EQ(v->UpdateFacing(dt), turned) << "step " << step;
+        ASSERT_EQ(v->Dir().x, ref.dir.x) << "step " << step;
+        ASSERT_EQ(v->Dir().y, ref.dir.y) << "step " << step;
+        ASSERT_EQ(v->Flags() & (AV_FLAG_TURN_POS | AV_FLAG_TURN_NEG), ref.flags) << "step " << step;
+        if (step % 5 == 0) {
+            ASSERT_EQ(v->Angle(), ref.angle) << "step " << step;
+        }
+    }
+    // Both kinds of turn were made many times.
+    EXPECT_GT(snaps, 5000u);
+    EXPECT_LT(snaps, 15000u);
 }
 
 TEST_F(AvAgentTest, OpacityFadesWithDistance) {

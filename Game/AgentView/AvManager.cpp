@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrCombiner.h"
 #include "Engine/Gr/GrModel.h"
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvChar.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr float kAcquireSlack = 0.025f;
 constexpr float kCycleReach = 4500.0f;
 constexpr float kCycleAngleWeight = 3.183098793029785f;  // 10 / pi
 constexpr float kPi = 3.14159265f;
+// A pick column's sphere radius where the view's sphere is not known.
+constexpr float kNoSphere = std::numeric_limits<float>::infinity();
 
 struct Cycle {
     uint32_t current = 0;
@@ -54,7 +58,11 @@ struct Manager {
     // kept it under the ray.
     AvPickColumns pick;
     uint32_t pickSerial = 0;
-    std::vector<uint32_t> candidates;  // a pick's scratch: index << 1 | far, the table's size
+    std::vector<uint32_t> candidates;  // a pick's scratch: its near list (AvPickScan), the table's size
+    // The bound serial (GrCombinerBoundSerial) the pick columns' spheres
+    // were taken at, and whether any was since.
+    uint64_t sphereSerial = 0;
+    bool spheresKnown = false;
     std::vector<PreciseCandidate> precise;  // a pick's scratch, in table order
     std::vector<AvAgent*> charList;
     std::vector<AvAgent*> otherList;
@@ -63,6 +71,10 @@ struct Manager {
     std::vector<HModel> release;
     std::vector<HGrModel> draw;  // references the manager keeps until the next collection
     std::vector<HGrModel> drawKept;  // the last collection's, while the next one is made
+    // The objects behind draw's and drawKept's handles (same index): a view
+    // that draws the same model again finds it without reading last frame's
+    // handle.
+    std::vector<const void*> drawObjects, drawKeptObjects;
     uint32_t visStamp = 0;
     Cycle cycle;
     uint32_t focusAgent = 0;
@@ -93,6 +105,7 @@ void CloseDrawArray() {
     for (HGrModel m : s_m.draw)
         GrModelClose(m);
     s_m.draw.clear();
+    s_m.drawObjects.clear();
 }
 
 void CloseReleaseArray() {
@@ -142,11 +155,21 @@ void MarkVisible(const MathVec3& eye) {
 }
 
 void RenderList(const std::vector<AvAgent*>& list, float dt) {
-    for (AvAgent* view : list) {
+    // A view's model update reads far more than the view: the lines of the
+    // view two ahead are fetched meanwhile.
+    constexpr size_t kAhead = 2;
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (k + kAhead < list.size()) {
+            const char* lines = reinterpret_cast<const char*>(list[k + kAhead]);
+            for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
+                __builtin_prefetch(lines + line);
+        }
+        AvAgent* view = list[k];
         const bool culled = !AvIsVisibleThisFrame(view);
         const size_t first = s_m.draw.size();
         const size_t keptFirst = view->m_drawFirst, keptCount = view->m_drawCount;
         view->m_pickSphereSerial = 0;
+        s_m.pick.sphereRadius[view->Agent()] = kNoSphere;
         if (view->Render(culled, dt, &s_m.draw)) {
             view->m_drawFirst = uint32_t(first);
             view->m_drawCount = uint32_t(s_m.draw.size() - first);
@@ -158,10 +181,13 @@ void RenderList(const std::vector<AvAgent*>& list, float dt) {
         // The models' own handles may go with the view; the frame keeps its
         // own. A model the view drew in the same place last time keeps the
         // handle taken then (one to the same object).
+        s_m.drawObjects.resize(s_m.draw.size());
         for (size_t i = first; i < s_m.draw.size(); ++i) {
             const size_t kept = keptFirst + (i - first);
             HGrModel* last = i - first < keptCount && kept < s_m.drawKept.size() ? &s_m.drawKept[kept] : nullptr;
-            if (last && *last && HandleRecOf(*last)->object == HandleRecOf(s_m.draw[i])->object) {
+            const void* object = HandleRecOf(s_m.draw[i])->object;
+            s_m.drawObjects[i] = object;
+            if (last && *last && s_m.drawKeptObjects[kept] == object) {
                 s_m.draw[i] = *last;
                 *last = nullptr;
             } else {
@@ -495,7 +521,9 @@ void AvManagerCollectDraw(float dt, std::vector<HGrModel>* drawList) {
     // The last collection's references stay until the views have drawn
     // again; those not taken over are closed.
     s_m.drawKept.swap(s_m.draw);
+    s_m.drawKeptObjects.swap(s_m.drawObjects);
     s_m.draw.clear();
+    s_m.drawObjects.clear();
     MarkVisible(AvGetCameraEye());
     RenderList(s_m.charList, dt);
     RenderList(s_m.otherList, dt);
@@ -503,6 +531,7 @@ void AvManagerCollectDraw(float dt, std::vector<HGrModel>* drawList) {
         if (m)
             GrModelClose(m);
     s_m.drawKept.clear();
+    s_m.drawKeptObjects.clear();
     if (drawList)
         drawList->insert(drawList->end(), s_m.draw.begin(), s_m.draw.end());
 }
@@ -570,7 +599,7 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     const size_t views = s_m.table.size();
     const float acquireGrow = maxDist * kAcquireSlack;
     // The views lie apart in memory and every pick passes all of them: a
-    // first pass (AvPickScan) reads the pick columns alone and keeps the
+    // first pass (AvPickScan) reads the pick columns alone and lists the
     // views that may change the pick; their lines are fetched, and the
     // second pass tests them in table order. An empty slot never carries
     // the frame's stamp.
@@ -580,31 +609,36 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
     // can meet it, and only the precise model test is left for them. That
     // test is made only until a view is hit, and only over the models the
     // view drew this frame: a distant view that no earlier pick keeps under
-    // the ray can change nothing when it drew nothing, and nothing either
-    // once a view is hit. So the second pass only notes the views near the
-    // ray that miss their hit cylinder, and passes over the distant views no
-    // earlier pick keeps under the ray without reading them (they take part
-    // in nothing but the precise test); when it has found no cylinder hit,
-    // a third pass makes the precise test over both in table order.
+    // the ray can change nothing when it drew nothing, nor when the ray
+    // passes wide of the sphere about its models, and nothing either once a
+    // view is hit. So the first pass marks those distant views that drew
+    // models as a far set, leaving out the ones whose sphere (as the columns
+    // keep it, while no bound may have changed) the ray surely misses; the
+    // second pass goes over the near list alone and notes the views near the
+    // ray that miss their hit cylinder; when it has found no cylinder hit, a
+    // third pass makes the precise test over the far set and the noted views
+    // in table order.
+    const uint64_t boundSerial = GrCombinerBoundSerial();
+    if (boundSerial != s_m.sphereSerial) {
+        if (s_m.spheresKnown)
+            std::fill(s_m.pick.sphereRadius.begin(), s_m.pick.sphereRadius.end(), kNoSphere);
+        s_m.sphereSerial = boundSerial;
+        s_m.spheresKnown = false;
+    }
     if (s_m.candidates.size() < views)
         s_m.candidates.resize(views);
-    const size_t kept =
-        AvPickScan(&s_m.pick, s_m.visStamp, s_m.pickSerial, acquireGrow, o, dir, s_m.candidates.data());
-    const auto idle = [](uint32_t candidate) {
-        return (candidate & 1) && s_m.pick.keptBy[candidate >> 1] != s_m.pickSerial;
-    };
-    for (size_t k = 0; k < kept; ++k) {
-        if (idle(s_m.candidates[k]))
-            continue;
-        const char* lines = reinterpret_cast<const char*>(s_m.table[s_m.candidates[k] >> 1]);
+    const uint32_t* near = s_m.candidates.data();
+    const size_t nearCount =
+        AvPickScan(&s_m.pick, s_m.visStamp, s_m.pickSerial, acquireGrow, AV_MODEL_PICK_SPREAD,
+                   s_m.spheresKnown, o, dir, s_m.candidates.data());
+    for (size_t k = 0; k < nearCount; ++k) {
+        const char* lines = reinterpret_cast<const char*>(s_m.table[near[k] >> 1]);
         for (size_t line = 0; line < sizeof(AvAgent) + 64; line += 64)
             __builtin_prefetch(lines + line);
     }
-    for (size_t k = 0; k < kept; ++k) {
-        const size_t at = s_m.candidates[k] >> 1;
-        const bool distant = s_m.candidates[k] & 1;
-        if (idle(s_m.candidates[k]))
-            continue;
+    for (size_t k = 0; k < nearCount; ++k) {
+        const size_t at = near[k] >> 1;
+        const bool distant = near[k] & 1;
         AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
         if (!view)
             continue;
@@ -635,23 +669,34 @@ AvAgent* AvManagerPick(uint32_t mask, MathVec2 screen) {
         return best;
     AvAgent* fallback = nullptr;
     float fallbackDist = maxDist;
+    // The far set and the noted views of the near list, in table order (no
+    // view is in both).
+    const uint8_t* marks = s_m.pick.marks.data();
+    const size_t slots = std::min(views, s_m.pick.Size());
     size_t noted = 0;
-    for (size_t k = 0; k < kept; ++k) {
-        const size_t at = s_m.candidates[k] >> 1;
-        AvAgent* view = at < s_m.table.size() ? s_m.table[at] : nullptr;
+    for (size_t at = 0; at < slots; ++at) {
+        const bool isNoted = noted < s_m.precise.size() && s_m.precise[noted].at == at;
+        if (!isNoted && !(marks[at] & AV_PICK_MODELS_LEFT))
+            continue;
+        AvAgent* view = s_m.table[at];
         float priority = 0;
-        if (idle(s_m.candidates[k])) {
-            if (!view || !view->Matches(mask, &priority))
-                continue;
-        } else if (noted < s_m.precise.size() && s_m.precise[noted].at == at) {
+        if (isNoted) {
             priority = s_m.precise[noted++].priority;
-        } else {
+        } else if (!view || !view->Matches(mask, &priority)) {
             continue;
         }
         if (!view || !view->m_drawCount || view->m_drawFirst >= s_m.draw.size())
             continue;
         const uint32_t models = uint32_t(std::min<size_t>(view->m_drawCount, s_m.draw.size() - view->m_drawFirst));
-        if (view->RaySurelyMissesModels(&s_m.draw[view->m_drawFirst], models, o, dir))
+        const bool surelyMissed = view->RaySurelyMissesModels(&s_m.draw[view->m_drawFirst], models, o, dir);
+        // The columns keep the view's sphere for the next picks' first pass.
+        s_m.pick.sphereX[at] = view->m_pickSphere.center.x;
+        s_m.pick.sphereY[at] = view->m_pickSphere.center.y;
+        s_m.pick.sphereZ[at] = view->m_pickSphere.center.z;
+        const bool known = view->m_pickSphereSerial == s_m.sphereSerial;
+        s_m.pick.sphereRadius[at] = known ? view->m_pickSphere.radius : kNoSphere;
+        s_m.spheresKnown |= known;
+        if (surelyMissed)
             continue;
         bool hit = false;
         float e = fallbackDist;
