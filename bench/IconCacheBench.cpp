@@ -43,8 +43,51 @@ HGrTexture NoTexture(uint32_t, const GmCtlTextureConversion*) {
     return nullptr;
 }
 
-std::set<uint32_t> Ours() {
-    GmCtlTextureCache cache(NoTexture);
+// The peer: records in an unordered_map, each with its place in a list
+// ordered by use (most recent at the back), behind the cache's three calls,
+// each of which looks its id up.
+class Peer {
+public:
+    void AddReference(uint32_t id) {
+        auto [it, made] = m_records.try_emplace(id);
+        if (made) {
+            it->second.texture = NoTexture(id, nullptr);
+            it->second.use = m_uses.insert(m_uses.end(), id);
+        }
+        ++it->second.references;
+    }
+    void GetTexture(uint32_t id, HGrTexture* texture) {
+        Record& record = m_records.find(id)->second;
+        *texture = record.texture;
+        m_uses.splice(m_uses.end(), m_uses, record.use);
+    }
+    void Release(uint32_t id) { --m_records.find(id)->second.references; }
+    void Trim(uint32_t keep) {
+        for (auto use = m_uses.begin(); m_records.size() > keep && use != m_uses.end();) {
+            auto record = m_records.find(*use);
+            if (record->second.references) {
+                ++use;
+                continue;
+            }
+            use = m_uses.erase(use);
+            m_records.erase(record);
+        }
+    }
+    bool Holds(uint32_t id) const { return m_records.count(id) != 0; }
+
+private:
+    struct Record {
+        HGrTexture texture = nullptr;
+        uint32_t references = 0;
+        std::list<uint32_t>::iterator use;
+    };
+    std::unordered_map<uint32_t, Record> m_records;
+    std::list<uint32_t> m_uses;
+};
+
+// The same cycles over either.
+template <class Cache>
+std::set<uint32_t> Run(Cache& cache) {
     const std::vector<uint32_t>& ids = Ids();
     for (uint32_t i = 0; i < kCycles; ++i) {
         cache.AddReference(ids[i]);
@@ -62,46 +105,14 @@ std::set<uint32_t> Ours() {
     return held;
 }
 
-// The peer: records in an unordered_map, each with its place in a list
-// ordered by use (most recent at the back).
-struct PeerRecord {
-    HGrTexture texture = nullptr;
-    uint32_t references = 0;
-    std::list<uint32_t>::iterator use;
-};
+std::set<uint32_t> Ours() {
+    GmCtlTextureCache cache(NoTexture);
+    return Run(cache);
+}
 
-std::set<uint32_t> Peer() {
-    std::unordered_map<uint32_t, PeerRecord> records;
-    std::list<uint32_t> uses;
-    const std::vector<uint32_t>& ids = Ids();
-    for (uint32_t i = 0; i < kCycles; ++i) {
-        const uint32_t id = ids[i];
-        auto [it, made] = records.try_emplace(id);
-        if (made) {
-            it->second.texture = NoTexture(id, nullptr);
-            it->second.use = uses.insert(uses.end(), id);
-        }
-        ++it->second.references;
-        HGrTexture texture = it->second.texture;
-        uses.splice(uses.end(), uses, it->second.use);
-        benchmark::DoNotOptimize(texture);
-        --it->second.references;
-        if ((i + 1) % kTrimEvery == 0) {
-            for (auto use = uses.begin(); records.size() > kKeep && use != uses.end();) {
-                auto record = records.find(*use);
-                if (record->second.references) {
-                    ++use;
-                    continue;
-                }
-                use = uses.erase(use);
-                records.erase(record);
-            }
-        }
-    }
-    std::set<uint32_t> held;
-    for (const auto& [id, record] : records)
-        held.insert(id);
-    return held;
+std::set<uint32_t> Theirs() {
+    Peer peer;
+    return Run(peer);
 }
 
 void BM_IconCache(benchmark::State& state) {
@@ -113,7 +124,7 @@ void BM_IconCache(benchmark::State& state) {
 
 void BM_MapAndList(benchmark::State& state) {
     for (auto _ : state) {
-        std::set<uint32_t> held = Peer();
+        std::set<uint32_t> held = Theirs();
         benchmark::DoNotOptimize(held.size());
     }
 }
@@ -124,7 +135,7 @@ BENCHMARK(BM_MapAndList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (Ours() != Peer()) {
+    if (Ours() != Theirs()) {
         fprintf(stderr, "IconCacheBench: the cache and the map disagree on what a trim keeps\n");
         return 1;
     }

@@ -90,6 +90,13 @@ void PaintFill(FrameId frameId, const GmCtlSkFill& fill) {
                           nullptr);
 }
 
+// Half the client rect's diagonal in pixels.
+float RadiusPixels(FrameId frameId) {
+    const MathRect r = ClientRect(frameId);
+    const float pixel = FrameGetUiScale();
+    return 0.5f * std::hypot(r.x1 - r.x0, r.y1 - r.y0) / (pixel > 0 ? pixel : 1.0f);
+}
+
 // The recharge clock: the part of the image whose time has not run out,
 // darkened: the sweep's triangles as pixel rows of one solid colour (the
 // frames' layers hold quads).
@@ -202,12 +209,16 @@ int32_t GmCtlSkRechargeProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameNotify(hdr.frameId, FRAME_NOTIFY_EX, 0, nullptr);  // the parent destroys us
             return 0;
         }
-        FrameInvalidateLayers(hdr.frameId, 0x1);
+        // Drawn again only once the hand has moved far enough to change a
+        // pixel: a long recharge redraws now and then, not every frame.
+        if (GmCtlSkRechargeMoved(*clock, RadiusPixels(hdr.frameId)))
+            FrameInvalidateLayers(hdr.frameId, 0x1);
         break;
     case GM_CTL_SK_RECHARGE_MSG_START: {
         ASSERT(data);
         const float* pair = static_cast<const float*>(data);
         GmCtlSkRechargeStart(clock, pair[0], pair[1]);
+        clock->drawn = -1;
         FrameInvalidateLayers(hdr.frameId, 0x1);
         return 1;
     }
@@ -216,8 +227,10 @@ int32_t GmCtlSkRechargeProc(const FrameMsgHdr& hdr, void* data, void* out) {
             *static_cast<GmCtlSkRecharge*>(out) = *clock;
         return 1;
     case FRAME_MSG_REPAINT:
-        if (RepaintsLayer0(data))
+        if (RepaintsLayer0(data)) {
             PaintRecharge(hdr.frameId, *clock);
+            clock->drawn = clock->elapsed;
+        }
         return 0;
     default:
         break;
