@@ -216,6 +216,7 @@ TEST_F(GmCtlSkImageTest, FlashesOverlapAndGoAfterThreeSeconds) {
         Pass(100);
     Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
     EXPECT_EQ(Flashes(f), 2u) << "two bursts 1 s apart";
+    EXPECT_EQ(FrameGetMouseFlags(FrameGetChild(f, GM_CTL_SK_CHILD_FLASH)), 0u) << "clicks go to the owner";
     for (int i = 0; i < 25; ++i)
         Pass(100);
     EXPECT_EQ(Flashes(f), 1u) << "the first is gone after 3 s";
