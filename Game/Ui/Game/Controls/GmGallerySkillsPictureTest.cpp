@@ -24,6 +24,7 @@
 #include "Game/Const/ConstKey.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
+#include "Game/Ui/Game/Controls/GmCtlSkOverlays.h"
 #include "Game/Ui/Game/Controls/GmGallerySkills.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/UiGalleryTestUtil.h"
@@ -122,6 +123,9 @@ protected:
         m_world.isObserver = [] { return false; };
         m_world.weaponItemType = [](uint32_t) { return 0u; };
         GmSkWorldSet(&m_world);
+        EXPECT_EQ(GmCtlSkImageGetCache(), nullptr) << "an icon cache left by an earlier test";
+        for (uint32_t list = 0; list < GM_CTL_SK_LISTS; ++list)
+            EXPECT_EQ(GmCtlSkOverlayListReferences(GmCtlSkOverlayList(list)), 0u) << "list " << list;
         GmCtlSkImageCacheAcquire();
         // Key "1" acts as the skill's key action, so its cap shows.
         FrameGetKeyRemapTable(CONST_KEY_BINDINGS, m_keys);
