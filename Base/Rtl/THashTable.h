@@ -99,6 +99,12 @@ public:
         ASSERT(node);
         HashLinkOf(node)->Unlink();
     }
+    // Moves a node of the table to the end of the full list; its slot stays.
+    void MoveToTail(T* node) {
+        ASSERT(node && HashLinkOf(node)->IsLinked());
+        HashLinkOf(node)->m_fullLink.Unlink();
+        m_fullList.LinkTail(node);
+    }
 
     // Rebuilds the slot lists for `count` slots (a power of two, at least 2);
     // every slot keeps its nodes in insertion order.
@@ -124,6 +130,7 @@ public:
 
     // Iteration over every node in insertion order.
     T* Head() const { return m_fullList.Head(); }
+    T* Tail() const { return m_fullList.Tail(); }
     T* Next(const T* node) const { return m_fullList.Next(node); }
     typename TList<T>::Iterator begin() const { return m_fullList.begin(); }
     typename TList<T>::Iterator end() const { return m_fullList.end(); }

@@ -27,3 +27,11 @@ unsigned GmClockSweep(float elapsed, float total, const GmClockRect& rect,
 // elapsed = total - remaining, held to [0, total]; 0 for a total that is not
 // a positive number.
 float GmClockElapsedFromRemaining(float remaining, float total);
+
+// The triangles as rows of axis-aligned rectangles rowHeight high (the last
+// row may be lower), from the rectangle's bottom edge up: each row holds
+// the part of the triangles its middle line crosses, at most two spans.
+// The frames draw it so, with quads. Writes at most capacity rectangles
+// and returns how many it wrote.
+unsigned GmClockSweepSpans(const GmClockTriangle* triangles, unsigned count, const GmClockRect& rect,
+                           float rowHeight, MathRect* out, unsigned capacity);

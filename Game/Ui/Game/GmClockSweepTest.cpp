@@ -110,3 +110,39 @@ TEST(GmClockSweep, TheTrianglesCoverTheSweptSectorOfTheRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GmClockSweep, PixelRowsCoverWhatTheTrianglesCover) {
+    const GmClockRect rect = {0, 0, 56, 56};
+    MathRect spans[256];
+    GmClockTriangle triangles[GM_CLOCK_MAX_TRIANGLES];
+    unsigned count = GmClockSweep(0, 10, rect, triangles);
+    unsigned n = GmClockSweepSpans(triangles, count, rect, 1, spans, 256);
+    ASSERT_EQ(n, 56u) << "a whole rectangle is one span a row";
+    for (unsigned i = 0; i < n; ++i) {
+        EXPECT_FLOAT_EQ(spans[i].x0, 0);
+        EXPECT_FLOAT_EQ(spans[i].x1, 56);
+        EXPECT_FLOAT_EQ(spans[i].y0, float(i));
+    }
+    for (const float elapsed : {1.0f, 2.5f, 4.9f, 6.3f, 8.8f, 9.9f}) {
+        count = GmClockSweep(elapsed, 10, rect, triangles);
+        n = GmClockSweepSpans(triangles, count, rect, 1, spans, 256);
+        float want = 0, got = 0;
+        for (unsigned t = 0; t < count; ++t)
+            want += float(TriangleArea(triangles[t]));
+        for (unsigned i = 0; i < n; ++i) {
+            EXPECT_GE(spans[i].x0, rect.x0);
+            EXPECT_LE(spans[i].x1, rect.x1);
+            got += (spans[i].x1 - spans[i].x0) * (spans[i].y1 - spans[i].y0);
+        }
+        EXPECT_NEAR(got, want, 56 * 56 * 0.01f) << "elapsed " << elapsed;
+        EXPECT_LE(n, 2u * 56) << "at most two spans a row";
+    }
+    EXPECT_EQ(GmClockSweepSpans(triangles, 0, rect, 1, spans, 256), 0u);
+    count = GmClockSweep(1, 10, rect, triangles);
+    EXPECT_EQ(GmClockSweepSpans(triangles, count, rect, 1, spans, 10), 10u) << "never beyond the capacity";
+    EXPECT_EQ(GmClockSweepSpans(triangles, count, rect, std::numeric_limits<float>::quiet_NaN(), spans, 256), 0u);
+}
+
+}  // namespace

@@ -122,3 +122,11 @@ uint32_t GmCtlSkMarksWeaponImage(uint32_t w) {
     ASSERTMSG(w < 9, "requiredWeaponType");
     return images[w];
 }
+
+bool GmCtlSkRechargeMoved(const GmCtlSkRecharge& clock, float radiusPixels) {
+    if (clock.drawn < 0 || !(clock.total > 0))
+        return true;
+    constexpr float TURN = 6.2831853f;
+    const float moved = std::fabs(clock.elapsed - clock.drawn) / clock.total * TURN * radiusPixels;
+    return !(moved < 0.5f);
+}

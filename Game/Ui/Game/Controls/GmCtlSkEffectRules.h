@@ -46,7 +46,11 @@ struct GmCtlSkRecharge {
     float elapsed = 0;
     float total = 0;
     bool running = false;
+    float drawn = -1;  // elapsed when last drawn; -1 not drawn
 };
+// Whether the sweep's hand has moved half a pixel or more at the corners of
+// an image of that half-diagonal (in pixels) since it was last drawn.
+bool GmCtlSkRechargeMoved(const GmCtlSkRecharge& clock, float radiusPixels);
 void GmCtlSkRechargeStart(GmCtlSkRecharge* clock, float remaining, float total);
 // Advances; true once the time has run out (then it stops running).
 bool GmCtlSkRechargeAdvance(GmCtlSkRecharge* clock, float dt);

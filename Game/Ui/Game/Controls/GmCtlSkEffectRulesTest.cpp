@@ -84,6 +84,22 @@ TEST(GmCtlSkEffectRules, TheRechargeClockRunsOutOnce) {
     EXPECT_TRUE(GmCtlSkRechargeAdvance(&clock, 0)) << "no total: ready at once";
 }
 
+TEST(GmCtlSkEffectRules, TheClockIsDrawnAgainOnceItsHandMovedHalfAPixel) {
+    GmCtlSkRecharge clock;
+    GmCtlSkRechargeStart(&clock, 30, 30);
+    EXPECT_TRUE(GmCtlSkRechargeMoved(clock, 40)) << "never drawn";
+    clock.drawn = clock.elapsed;
+    EXPECT_FALSE(GmCtlSkRechargeMoved(clock, 40));
+    // Half a pixel at 40 pixels from the centre: 1/80 of a radian, of 30 s.
+    const float step = 30.0f / (6.2831853f * 80);
+    GmCtlSkRechargeAdvance(&clock, step * 0.9f);
+    EXPECT_FALSE(GmCtlSkRechargeMoved(clock, 40));
+    GmCtlSkRechargeAdvance(&clock, step * 0.2f);
+    EXPECT_TRUE(GmCtlSkRechargeMoved(clock, 40));
+    clock.total = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(GmCtlSkRechargeMoved(clock, 40)) << "no total: drawn (as nothing)";
+}
+
 TEST(GmCtlSkEffectRules, MarksAnswerWhetherTheyChanged) {
     GmCtlSkMarkRecord stored = {6, 6, 9, 1};
     const GmCtlSkMarkRecord next = {3, 6, 2, 0};

@@ -14,6 +14,7 @@
 #include "Game/Const/ConstKey.h"
 #include "Game/Ui/Controls/UiIcon.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImageEffect.h"
+#include "Game/Ui/Game/Controls/GmCtlSkOverlays.h"
 #include "Game/Ui/Game/Controls/GmCtlTextureCache.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 
@@ -49,11 +50,6 @@ const int32_t s_childLayer[GM_CTL_SK_CHILDREN] = {8, 3, 14, 2, 11, 12, 10, 0, 13
 GmCtlTextureCache* s_iconTextureCache = nullptr;
 uint32_t s_iconTextureCacheReferenceCount = 0;
 
-// Overlays without state of their own are plain frames that take no input.
-int32_t OverlayProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    return FrameCallBase(hdr, data, out);
-}
-
 FrameProc ChildProc(uint32_t code) {
     switch (code) {
     case GM_CTL_SK_CHILD_FILL:
@@ -65,7 +61,7 @@ FrameProc ChildProc(uint32_t code) {
     case GM_CTL_SK_CHILD_MARKS:
         return GmCtlSkMarksProc;
     default:
-        return OverlayProc;
+        return GmCtlSkOverlayProc(code);
     }
 }
 
@@ -182,6 +178,7 @@ public:
             EnsureChild(GM_CTL_SK_CHILD_DURATION);
             m_duration[0] = pair[0];
             m_duration[1] = pair[1];
+            FrameSend(Child(GM_CTL_SK_CHILD_DURATION), GM_CTL_SK_DURATION_MSG_SET_TIME, m_duration, nullptr);
         } else {
             DestroyChild(GM_CTL_SK_CHILD_DURATION);
             m_duration[0] = m_duration[1] = 0;
@@ -211,6 +208,9 @@ public:
             DestroyChild(GM_CTL_SK_CHILD_KEY_CAP);
         else
             EnsureChild(GM_CTL_SK_CHILD_KEY_CAP);
+        if (actionId)
+            FrameSend(Child(GM_CTL_SK_CHILD_KEY_CAP), GM_CTL_SK_KEY_CAP_MSG_SET_ACTION,
+                      reinterpret_cast<void*>(uintptr_t(actionId)), nullptr);
     }
 
     void ShowMark(uint32_t child, bool on) {

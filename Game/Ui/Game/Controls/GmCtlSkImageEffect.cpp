@@ -7,7 +7,12 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrModel.h"
+#include "Game/Ui/Game/Controls/GmCtlSkImageRules.h"
+#include "Game/Ui/Game/Controls/GmCtlSkOverlays.h"
+#include "Game/Ui/Game/GmClockSweep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +63,93 @@ bool ArchiveHasFile(uint32_t fileId) {
 }
 GmCtlSkFileExistsFunc s_fileExists = ArchiveHasFile;
 
+bool RepaintsLayer0(const void* data) {
+    return data && (static_cast<const FrameRepaintRec*>(data)->layers & 0x1);
+}
+
+// The client rect at the client origin.
+MathRect ClientRect(FrameId frameId) {
+    const MathRect c = FrameGetClientRect(frameId);
+    return {0, 0, c.x1 - c.x0, c.y1 - c.y0};
+}
+
+// The fill: the image's first texel row stretched over the part above the
+// fill's share, the image's lower part below it.
+void PaintFill(FrameId frameId, const GmCtlSkFill& fill) {
+    const HFrameImageList list = GmCtlSkOverlayListGet(GM_CTL_SK_LIST_FILL);
+    if (!list)
+        return;
+    MathVec2 size{}, pos{};
+    const uint32_t material = FrameImageListGetTexCoords(list, fill.image, &size, &pos);
+    if (!material)
+        return;
+    const MathRect r = ClientRect(frameId);
+    const GmCtlSkFillQuads q = GmCtlSkFillLayout(fill, r.y0, r.y1);
+    FrameAddMaterialModel(frameId, {r.x0, q.e, r.x1, r.y1}, material, pos, {size.x, 0}, 0, nullptr);
+    FrameAddMaterialModel(frameId, {r.x0, r.y0, r.x1, q.e}, material, pos, {size.x, size.y * q.sourceHeight}, 0,
+                          nullptr);
+}
+
+// Half the client rect's diagonal in pixels.
+float RadiusPixels(FrameId frameId) {
+    const MathRect r = ClientRect(frameId);
+    const float pixel = FrameGetUiScale();
+    return 0.5f * std::hypot(r.x1 - r.x0, r.y1 - r.y0) / (pixel > 0 ? pixel : 1.0f);
+}
+
+// The recharge clock: the part of the image whose time has not run out,
+// darkened: the sweep's triangles as pixel rows of one solid colour (the
+// frames' layers hold quads).
+void PaintRecharge(FrameId frameId, const GmCtlSkRecharge& clock) {
+    const MathRect r = ClientRect(frameId);
+    GmClockTriangle triangles[GM_CLOCK_MAX_TRIANGLES];
+    const GmClockRect rect = {r.x0, r.y0, r.x1, r.y1};
+    const unsigned count = GmClockSweep(clock.elapsed, clock.total, rect, triangles);
+    if (!count)
+        return;
+    constexpr unsigned MAX_SPANS = 512;
+    MathRect spans[MAX_SPANS];
+    const float pixel = FrameGetUiScale();
+    const unsigned n = GmClockSweepSpans(triangles, count, rect, pixel > 0 ? pixel : 1.0f, spans, MAX_SPANS);
+    if (!n)
+        return;
+    GrQuad quads[MAX_SPANS];
+    for (unsigned i = 0; i < n; ++i)
+        quads[i] = {spans[i], 0, 0, 1, 1};
+    HGrModel model = GrModelCreateQuads(n, quads, 0, 0);
+    if (!model)
+        return;
+    GrModelSetColor(model, GM_CTL_SK_RECHARGE_COLOR & 0xFFFFFF);
+    FrameContentAddModels(frameId, 1, &model, 0, true);
+    GrModelSetAlpha(model, (GM_CTL_SK_RECHARGE_COLOR >> 24) * GrModelGetAlpha(model) / 255);
+}
+
+// The requirement marks: the failure veil, the provided combo's mark at the
+// bottom right, and the weapon's tall strip at the left edge or else the
+// required combo's mark at the top left.
+void PaintMarks(FrameId frameId, const GmCtlSkMarkRecord& m) {
+    const MathRect r = ClientRect(frameId);
+    const float w = r.x1 - r.x0, h = r.y1 - r.y0;
+    constexpr float FOUR_SEVENTHS = 0.5714286f, EIGHT_SEVENTHS = 1.1428572f;
+    const auto add = [&](GmCtlSkOverlayList list, uint32_t image, const MathRect& rect) {
+        if (const HFrameImageList images = GmCtlSkOverlayListGet(list))
+            FrameAddImageListModel(frameId, rect, images, image, 0, nullptr);
+    };
+    if (m.failed)
+        add(GM_CTL_SK_LIST_FAILED, 0, r);
+    if (m.provided != GM_CTL_SK_MARK_COMBO_NONE)
+        add(GM_CTL_SK_LIST_PROVIDED_COMBO, GmCtlSkMarksProvidedImage(m.provided),
+            {r.x1 - FOUR_SEVENTHS * w, r.y0, r.x1, r.y0 + FOUR_SEVENTHS * h});
+    if (m.weapon != GM_CTL_SK_MARK_WEAPON_NONE)
+        add(GM_CTL_SK_LIST_WEAPON, GmCtlSkMarksWeaponImage(m.weapon), {r.x0, r.y0, r.x0 + 0.375f * w, r.y0 + EIGHT_SEVENTHS * h});
+    else if (m.required != GM_CTL_SK_MARK_COMBO_NONE)
+        add(GM_CTL_SK_LIST_REQUIRED_COMBO, GmCtlSkMarksRequiredImage(m.required),
+            {r.x0, r.y1 - FOUR_SEVENTHS * h, r.x0 + FOUR_SEVENTHS * w, r.y1});
+}
+
+constexpr GmCtlSkOverlayList MARK_LISTS[] = {GM_CTL_SK_LIST_FAILED, GM_CTL_SK_LIST_PROVIDED_COMBO,
+                                             GM_CTL_SK_LIST_WEAPON, GM_CTL_SK_LIST_REQUIRED_COMBO};
+
 }  // namespace
 
 int32_t GmCtlSkFillProc(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -66,6 +158,10 @@ int32_t GmCtlSkFillProc(const FrameMsgHdr& hdr, void* data, void* out) {
             GmCtlSkFill* fill = StateOf<GmCtlSkFill>(hdr);
             fill->image = RandGetU32() & 15;
             fill->animClock = RandGetFloatRange(0, 1.0f / 16);
+            GmCtlSkOverlayListAcquire(GM_CTL_SK_LIST_FILL);
+            FrameInvalidateLayers(hdr.frameId, 0x1);
+        } else {
+            GmCtlSkOverlayListRelease(GM_CTL_SK_LIST_FILL);
         }
         return FrameCallBase(hdr, data, out);
     }
@@ -90,6 +186,10 @@ int32_t GmCtlSkFillProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (out)
             *static_cast<GmCtlSkFill*>(out) = *fill;
         return 1;
+    case FRAME_MSG_REPAINT:
+        if (RepaintsLayer0(data))
+            PaintFill(hdr.frameId, *fill);
+        return 0;
     default:
         break;
     }
@@ -109,12 +209,16 @@ int32_t GmCtlSkRechargeProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameNotify(hdr.frameId, FRAME_NOTIFY_EX, 0, nullptr);  // the parent destroys us
             return 0;
         }
-        FrameInvalidateLayers(hdr.frameId, 0x1);
+        // Drawn again only once the hand has moved far enough to change a
+        // pixel: a long recharge redraws now and then, not every frame.
+        if (GmCtlSkRechargeMoved(*clock, RadiusPixels(hdr.frameId)))
+            FrameInvalidateLayers(hdr.frameId, 0x1);
         break;
     case GM_CTL_SK_RECHARGE_MSG_START: {
         ASSERT(data);
         const float* pair = static_cast<const float*>(data);
         GmCtlSkRechargeStart(clock, pair[0], pair[1]);
+        clock->drawn = -1;
         FrameInvalidateLayers(hdr.frameId, 0x1);
         return 1;
     }
@@ -122,6 +226,12 @@ int32_t GmCtlSkRechargeProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (out)
             *static_cast<GmCtlSkRecharge*>(out) = *clock;
         return 1;
+    case FRAME_MSG_REPAINT:
+        if (RepaintsLayer0(data)) {
+            PaintRecharge(hdr.frameId, *clock);
+            clock->drawn = clock->elapsed;
+        }
+        return 0;
     default:
         break;
     }
@@ -133,9 +243,13 @@ int32_t GmCtlSkMarksProc(const FrameMsgHdr& hdr, void* data, void* out) {
         ASSERTMSG(hdr.param && !*hdr.param, "!*hdr.param");
         *hdr.param = reinterpret_cast<uintptr_t>(new GmCtlSkMarkRecord{6, 6, 9, 1});
         FrameSetMouseFlags(hdr.frameId, 0, ~0u);
+        for (GmCtlSkOverlayList list : MARK_LISTS)
+            GmCtlSkOverlayListAcquire(list);
         return FrameCallBase(hdr, data, out);
     }
     if (hdr.msgId == FRAME_MSG_DESTROY) {
+        for (GmCtlSkOverlayList list : MARK_LISTS)
+            GmCtlSkOverlayListRelease(list);
         delete StateOf<GmCtlSkMarkRecord>(hdr);
         if (hdr.param)
             *hdr.param = 0;
@@ -158,6 +272,10 @@ int32_t GmCtlSkMarksProc(const FrameMsgHdr& hdr, void* data, void* out) {
             *static_cast<uint32_t*>(out) = changed ? 1 : 0;
         return 1;
     }
+    case FRAME_MSG_REPAINT:
+        if (RepaintsLayer0(data))
+            PaintMarks(hdr.frameId, *marks);
+        return 0;
     default:
         break;
     }
@@ -181,12 +299,22 @@ int32_t GmCtlSkDownloadProc(const FrameMsgHdr& hdr, void* data, void* out) {
         *hdr.param = fileId;
         FrameSetMouseFlags(hdr.frameId, 0, ~0u);
         FrameSetTimer(hdr.frameId, 0, DOWNLOAD_POLL_SECONDS);
+        GmCtlSkOverlayListAcquire(GM_CTL_SK_LIST_DOWNLOAD);
+        FrameInvalidateLayers(hdr.frameId, 0x1);
         break;
     }
     case FRAME_MSG_DESTROY:
+        if (hdr.param && *hdr.param)
+            GmCtlSkOverlayListRelease(GM_CTL_SK_LIST_DOWNLOAD);
         if (hdr.param)
             *hdr.param = 0;
         break;
+    case FRAME_MSG_REPAINT:
+        if (RepaintsLayer0(data)) {
+            if (const HFrameImageList list = GmCtlSkOverlayListGet(GM_CTL_SK_LIST_DOWNLOAD))
+                FrameAddImageListModel(hdr.frameId, ClientRect(hdr.frameId), list, 0, 0, nullptr);
+        }
+        return 0;
     case FRAME_MSG_TIMER:
         if (hdr.param && *hdr.param) {
             if (GmCtlSkFileExists(uint32_t(*hdr.param)))

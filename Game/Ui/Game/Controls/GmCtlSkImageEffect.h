@@ -20,6 +20,9 @@ enum : uint32_t {
     GM_CTL_SK_MARKS_MSG_GET_FAILED = 84,   // out: u32
     GM_CTL_SK_MARKS_MSG_SET = 85,          // GmCtlSkMarkRecord, out: u32 changed
     GM_CTL_SK_FLASH_MSG_GET_OPACITY = 84,  // out: u32 opacity byte
+    GM_CTL_SK_KEY_CAP_MSG_SET_ACTION = 84, // key action id as a value, 0 or 128..297
+    GM_CTL_SK_DURATION_MSG_SET_COLOR = 84, // const uint32_t* ARGB
+    GM_CTL_SK_DURATION_MSG_SET_TIME = 85,  // {float remaining, float total}
 };
 
 int32_t GmCtlSkFillProc(const FrameMsgHdr& hdr, void* data, void* out);

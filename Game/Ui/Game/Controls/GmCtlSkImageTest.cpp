@@ -2,6 +2,7 @@
 // ids beyond the table, overlay children by message and their arbitration,
 // requirement marks and the icon cache's references.
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
+#include "Game/Ui/Game/Controls/GmCtlSkOverlays.h"
 
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/LogTestUtil.h"
@@ -215,6 +216,7 @@ TEST_F(GmCtlSkImageTest, FlashesOverlapAndGoAfterThreeSeconds) {
         Pass(100);
     Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
     EXPECT_EQ(Flashes(f), 2u) << "two bursts 1 s apart";
+    EXPECT_EQ(FrameGetMouseFlags(FrameGetChild(f, GM_CTL_SK_CHILD_FLASH)), 0u) << "clicks go to the owner";
     for (int i = 0; i < 25; ++i)
         Pass(100);
     EXPECT_EQ(Flashes(f), 1u) << "the first is gone after 3 s";
@@ -301,6 +303,36 @@ TEST_F(GmCtlSkImageTest, TargetBroadcastsReEvaluateTheWarnings) {
     FrameBroadcast(0x10000009, mark, nullptr);
     EXPECT_TRUE(GmCtlSkImageGetState(warn).marks.failed) << "a mark on the target";
     Pass();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GmCtlSkImageTest, TheOverlaysShareTheirArtWhileAnyShowsIt) {
+    const FrameId a = Image(), b = Image(GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS);
+    for (FrameId f : {a, b}) {
+        GmCtlSkImageSetSkill(f, 8);
+        Send(f, GM_CTL_SKILL_IMAGE_MSG_SHOW_NOT_ALLOWED, 1);
+        Send(f, GM_CTL_SKILL_IMAGE_MSG_SHOW_PENDING, 1);
+    }
+    EXPECT_EQ(GmCtlSkOverlayListReferences(GM_CTL_SK_LIST_VEIL), 2u);
+    EXPECT_EQ(GmCtlSkOverlayListReferences(GM_CTL_SK_LIST_PENDING), 2u);
+    Pass();
+    Send(a, GM_CTL_SKILL_IMAGE_MSG_SHOW_NOT_ALLOWED, 0);
+    EXPECT_EQ(GmCtlSkOverlayListReferences(GM_CTL_SK_LIST_VEIL), 1u);
+    FrameDestroy(b);
+    Pass();
+    EXPECT_EQ(GmCtlSkOverlayListReferences(GM_CTL_SK_LIST_VEIL), 0u) << "the last veil took its list";
+    EXPECT_EQ(GmCtlSkOverlayListGet(GM_CTL_SK_LIST_VEIL), nullptr);
+    EXPECT_EQ(GmCtlSkOverlayListReferences(GM_CTL_SK_LIST_PENDING), 1u);
+    EXPECT_EQ(GmCtlSkOverlayListReferences(GM_CTL_SK_LIST_FAILED), 0u) << "the marks went with their image";
+}
+
+TEST(GmCtlSkKeyCap, AGamepadKeyWaitingForItsModifierShowsAtHalfOpacity) {
+    EXPECT_EQ(GmCtlSkKeyCapOpacity(65, false, false), 1.0f) << "a keyboard key";
+    EXPECT_EQ(GmCtlSkKeyCapOpacity(0, true, true), 1.0f) << "its modifier held";
+    EXPECT_EQ(GmCtlSkKeyCapOpacity(0, true, false), 0.5f) << "its modifier up";
 }
 
 }  // namespace

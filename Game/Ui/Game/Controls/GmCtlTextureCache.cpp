@@ -44,7 +44,14 @@ void GmCtlTextureCache::SetConversion(const GmCtlTextureConversion* conversion) 
 }
 
 GmCtlTextureCache::Record* GmCtlTextureCache::Find(uint32_t fileId) const {
-    return m_textureTable.Find(Key{fileId});
+    // A user references, fetches and releases one icon in a row: the last
+    // record found answers without a lookup.
+    if (m_last && m_last->fileId == fileId)
+        return m_last;
+    Record* record = m_textureTable.Find(Key{fileId});
+    if (record)
+        m_last = record;
+    return record;
 }
 
 GmCtlTextureCache::Record* GmCtlTextureCache::FindOrCreate(uint32_t fileId) {
@@ -59,16 +66,18 @@ GmCtlTextureCache::Record* GmCtlTextureCache::FindOrCreate(uint32_t fileId) {
 }
 
 void GmCtlTextureCache::Touch(Record* record) {
-    // Re-adding links the record at the recent end; the slots keep their
-    // size, so nothing is allocated.
-    m_textureTable.Remove(record);
-    m_textureTable.Add(record);
+    // The full list runs in use order: the record goes to its recent end,
+    // in the same hash slot.
+    if (m_textureTable.Tail() != record)
+        m_textureTable.MoveToTail(record);
 }
 
 void GmCtlTextureCache::Delete(Record* record) {
     ASSERT(m_textureCount);
     if (record->texture)
         GrTextureClose(record->texture);
+    if (m_last == record)
+        m_last = nullptr;
     m_textureTable.Remove(record);
     delete record;
     --m_textureCount;

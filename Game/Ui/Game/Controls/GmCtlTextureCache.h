@@ -73,6 +73,7 @@ private:
 
     THashTable<Record, Key> m_textureTable{HASH_OFFSET(Record, link)};
     uint32_t m_textureCount = 0;
+    mutable Record* m_last = nullptr;  // the record the last lookup found
     std::unique_ptr<GmCtlTextureConversion> m_conversion;
     CreateFunc m_create;
 };

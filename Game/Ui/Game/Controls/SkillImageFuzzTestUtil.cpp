@@ -7,15 +7,18 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/Record/RecDdi.h"
+#include "Engine/Controls/CtlProgress.h"
+#include "Game/Char/CharAttr.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Game/Controls/GmCtlSkEffectRules.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImageEffect.h"
-#include "Game/Ui/Game/Controls/GmCtlSkProgressLayout.h"
+#include "Game/Ui/Game/Controls/GmCtlSkProgress.h"
 #include "Game/Ui/Game/Controls/GmCtlSkStat.h"
 #include "Game/Ui/Game/GmClockSweep.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
-#include "Game/Ui/Game/GmTipSkillText.h"
+#include "Game/Ui/Game/GmTipSkill.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,7 +30,7 @@ namespace {
 
 constexpr uint32_t kPlayer = 100, kHero = 200, kFoe = 300;
 constexpr uint32_t kTableRows = 48;  // skills 0..47 have rows; every other id has none
-constexpr unsigned kImages = 4, kBadges = GM_CTL_SKILL_STAT_TYPES + 2;
+constexpr unsigned kImages = 4, kBadges = GM_CTL_SKILL_STAT_TYPES + 2, kTips = 3, kProgresses = 2;
 constexpr unsigned kEndFrames = 60;
 
 struct Reader {
@@ -284,7 +287,19 @@ void ImageMessage(FrameId image, Reader& in) {
 }
 
 void Broadcast(Reader& in) {
-    switch (in.Byte() % 5) {
+    switch (in.Byte() % 7) {
+        case 5: {
+            // An attribute of an agent changed (the tooltips at the agent's
+            // rank read it again).
+            CharAttribEntry entry{};
+            entry.attrib = in.Byte() % 50;
+            CharMsgAttribEntry msg = {in.Agent(), in.Byte() % 4 ? &entry : nullptr};
+            FrameBroadcast(CHAR_MSG_ATTRIB_ENTRY, &msg, nullptr);
+            break;
+        }
+        case 6:
+            FrameBroadcast(CHAR_MSG_TITLE, Value(in.Byte() & 1 ? in.Word() : in.Byte() % 8), nullptr);
+            break;
         case 0: {
             // A mark on an agent, maybe the target's.
             uint32_t mark[4] = {in.Byte() & 1 ? s_state->target : in.Agent(), in.Word(), in.Word(),
@@ -310,30 +325,57 @@ void Broadcast(Reader& in) {
         }
         default: {
             s_state->highRes = in.Byte() & 1;
-            // {pref, value} in pointer-sized words, as the client sends it.
-            uintptr_t change[2] = {in.Byte() & 1 ? 97u : in.Word(), s_state->highRes};
+            // {pref, value} in pointer-sized words, as the client sends it:
+            // 97 the icons' resolution, 50 the concise descriptions.
+            const uint32_t pref = in.Byte() % 3 == 0 ? 50u : 97u;
+            uintptr_t change[2] = {in.Byte() & 1 ? pref : in.Word(), s_state->highRes};
             FrameBroadcast(0x1000013F, change, nullptr);
             break;
         }
     }
 }
 
-// Tooltip descriptions and the casting bar's limits: texts and numbers
-// only, nothing kept.
-void TipAndProgress(Reader& in) {
-    // Each power type and at most one hint (the callers choose them), a
-    // skill (callers make no tooltip for none), any agent and rank.
+// A tooltip of power type k made anew: a skill (callers make no tooltip
+// for none), at most one hint (the callers choose them), any agent and rank.
+FrameId MakeTip(FrameId parent, unsigned k, Reader& in) {
     const uint32_t skill = in.Skill();
-    const TipSkillMsgCreate tip = {skill ? skill : 1u, uint32_t(in.Byte() % 3), uint32_t(in.Byte() % 3),
-                                   in.Agent(), in.Byte() & 1 ? in.Word() : uint32_t(in.Byte() % 20)};
-    (void)GmTipSkillGetDescription(tip, TextEncodeId(888));
-    if (const ConstSkillData* data = GmSkWorldGet().skillData(tip.m_skillId)) {
-        uint32_t kinds[GM_TIP_SKILL_MAX_STATS];
-        (void)GmTipSkillStatKinds(*data, kinds);
+    const TipSkillMsgCreate tip = {skill ? skill : 1u, uint32_t(in.Byte() % 3), k, in.Agent(),
+                                   in.Byte() & 1 ? in.Word() : uint32_t(in.Byte() % 20)};
+    const FrameId frame = FrameCreate(parent, 0, 50 + k, GmTipSkillProc, uintptr_t(&tip), nullptr);
+    FrameSetRect(frame, {float(k) * 260, 200}, {250, 120});
+    return frame;
+}
+
+// The casting bar's messages with the server's skill ids and times.
+void ProgressMessage(FrameId progress, Reader& in) {
+    switch (in.Byte() % 5) {
+        case 0:
+            FrameSend(progress, GM_CTL_SK_PROGRESS_MSG_SET_SKILL, Value(in.Skill()), nullptr);
+            break;
+        case 1: {
+            const float seconds = in.Seconds();
+            FrameSend(progress, GM_CTL_SK_PROGRESS_MSG_SET_TIME, in.Byte() % 5 ? (void*)&seconds : nullptr,
+                      nullptr);
+            break;
+        }
+        default: {
+            static const uint32_t kMsgs[] = {GM_CTL_SK_PROGRESS_MSG_INTERRUPTED, GM_CTL_SK_PROGRESS_MSG_COMPLETED,
+                                             GM_CTL_SK_PROGRESS_MSG_STARTED};
+            FrameSend(progress, kMsgs[in.Byte() % 3], nullptr, nullptr);
+            break;
+        }
     }
-    (void)GmCtlSkProgressMaxForSeconds(in.Seconds());
-    (void)GmCtlSkProgressLayout(float(in.Byte()), float(in.Byte()), in.Seconds(), in.Byte() & 1,
-                                in.Byte() & 1);
+}
+
+// The bar's maximum fits a day in milliseconds, and its rectangles are numbers.
+bool ProgressHolds(FrameId progress) {
+    const FrameId bar = FrameGetChild(progress, GM_CTL_SK_PROGRESS_CHILD_BAR);
+    if (!bar || CtlProgressGetMax(bar) > 86400000u || !Finite(FrameGetOuterRect(bar)))
+        return false;
+    for (uint32_t code = 0; code < GM_CTL_SK_PROGRESS_CHILD_BAR; ++code)
+        if (const FrameId child = FrameGetChild(progress, code); child && !Finite(FrameGetOuterRect(child)))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -369,9 +411,27 @@ bool SkillImageFuzzOneInput(const uint8_t* data, size_t size) {
         FrameSetRect(badges[k], {float(k) * 40, 100}, {38, 16});
     }
 
+    FrameId tips[kTips];
+    for (unsigned k = 0; k < kTips; ++k)
+        tips[k] = MakeTip(parent, k, in);
+    FrameId progresses[kProgresses];
+    for (unsigned i = 0; i < kProgresses; ++i) {
+        progresses[i] = FrameCreate(parent, i ? GM_CTL_SK_PROGRESS_STYLE_NO_ICON : 0u, 60 + i, GmCtlSkProgressProc,
+                                    0, nullptr);
+        FrameSetRect(progresses[i], {10, 340 + float(i) * 60}, {i ? 60.0f : 300.0f, 48});
+    }
+    const auto holds = [&] {
+        bool good = true;
+        for (FrameId image : images)
+            good = good && ImageDrawsNumbers(image);
+        for (FrameId progress : progresses)
+            good = good && ProgressHolds(progress);
+        return good;
+    };
+
     bool ok = true;
     for (unsigned steps = 0; in.at < in.end && steps < 300 && ok; ++steps) {
-        switch (in.Byte() % 8) {
+        switch (in.Byte() % 10) {
             case 0:
             case 1:
             case 2:
@@ -380,8 +440,15 @@ bool SkillImageFuzzOneInput(const uint8_t* data, size_t size) {
             case 3:
                 Broadcast(in);
                 break;
-            case 4:
-                TipAndProgress(in);
+            case 4: {
+                const unsigned k = in.Byte() % kTips;
+                FrameDestroy(tips[k]);
+                tips[k] = MakeTip(parent, k, in);
+                break;
+            }
+            case 7:
+            case 8:
+                ProgressMessage(progresses[in.Byte() % kProgresses], in);
                 break;
             case 5: {
                 // Its callers ask for a skill and an agent. A title's rank
@@ -409,14 +476,11 @@ bool SkillImageFuzzOneInput(const uint8_t* data, size_t size) {
                 ok = DrewNoNan();
                 break;
         }
-        for (FrameId image : images)
-            ok = ok && ImageDrawsNumbers(image);
+        ok = ok && holds();
     }
     for (unsigned f = 0; f < kEndFrames && ok; ++f) {
         RunFrame(f % 10 == 0 ? 250 : 16);
-        ok = DrewNoNan();
-        for (FrameId image : images)
-            ok = ok && ImageDrawsNumbers(image);
+        ok = DrewNoNan() && holds();
     }
     FrameDestroy(parent);
     RunFrame(16);
