@@ -264,7 +264,7 @@ bool CICompositePlayer::SetAppearance(uint32_t appearance, float* scale) {
     }
     if (changed & ((1u << COMPOSITE_APP_FACE) | (1u << COMPOSITE_APP_HAIR_COLOUR) | (1u << COMPOSITE_APP_SKIN))) {
         CompositeComponent& face = m_componentBase[COMPOSITE_COMP_FACE];
-        face.SetId(FaceId(), m_sex, m_resolution);
+        TakeId(&face, FaceId(), COMPOSITE_COMP_FACE);
         face.colourA = hair;
         face.hasColourA = hasHair;
         face.colourB = skin;
@@ -275,7 +275,7 @@ bool CICompositePlayer::SetAppearance(uint32_t appearance, float* scale) {
     }
     if (changed & ((1u << COMPOSITE_APP_HAIR_COLOUR) | (1u << COMPOSITE_APP_HAIR_STYLE))) {
         CompositeComponent& hairPiece = m_componentBase[COMPOSITE_COMP_HAIR];
-        hairPiece.SetId(HairId(), m_sex, m_resolution);
+        TakeId(&hairPiece, HairId(), COMPOSITE_COMP_HAIR);
         hairPiece.colourA = hair;
         hairPiece.hasColourA = hasHair;
         m_textureDirty |= 1u << COMPOSITE_COMP_HAIR;
@@ -382,7 +382,7 @@ void CICompositePlayer::SetTabard(bool) {
     }
     CompositeComponent& piece = m_componentBase[COMPOSITE_COMP_EMBLEM];
     if (piece.id != emblem) {
-        piece.SetId(emblem, m_sex, m_resolution);
+        TakeId(&piece, emblem, COMPOSITE_COMP_EMBLEM);
         m_geometryDirty |= 1u << COMPOSITE_COMP_EMBLEM;
     }
     m_textureDirty |= 1u << COMPOSITE_COMP_EMBLEM;

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr uint32_t kFaceSkin = 0x520000, kLegsSkin = 0x520010, kCoatMain = 0x520020;  // companions at + 1
+constexpr uint32_t kSecondFaceSkin = 0x520030;
 constexpr uint32_t kGreen = 0xFF00FF00;
 
 std::map<uint32_t, ItemData> s_items;
@@ -51,6 +52,14 @@ protected:
                 piece.file[COMPOSITE_FILE_TEX0] = kLegsSkin;
             m_data.AddToList(0, 1, type, m_data.AddItem(piece));
         }
+        // A second face (face value 1), with a skin picture of its own.
+        TestCompositeItem face;
+        face.type = 11;
+        face.profession = 1;
+        face.file[COMPOSITE_FILE_GEOMETRY] = 0x100200;
+        face.file[COMPOSITE_FILE_SEX_STRIDE] = 0x100300;
+        face.file[COMPOSITE_FILE_TEX0] = kSecondFaceSkin;
+        m_data.AddToList(0, 1, 11, m_data.AddItem(face));
         TestCompositeItem coat;
         coat.type = 14;  // component 6, the hands and feet
         coat.profession = 1;
@@ -137,6 +146,31 @@ TEST_F(CpsPlayerPaintTest, AProvisionalPieceKeepsTheCompositeDirtyUntilItsFileAr
     EXPECT_EQ(m_rec.combines.size(), combines + 1);  // the face's part rebuilt once
     CompositeUpdate();
     EXPECT_EQ(m_rec.combines.size(), combines + 1);
+    HandleClose(HandleRecOf(handle));
+}
+
+TEST_F(CpsPlayerPaintTest, AFaceTakenOnByAnAppearanceChangeIsRepaintedOnceItsFileArrives) {
+    // The first face is there; of the second only its half-size companion.
+    StorePictures({kFaceSkin, kLegsSkin}, {128, 128}, 0xFFC08060);
+    ASSERT_TRUE(TestCompositeStore(kSecondFaceSkin + 1, TestCompositePictureFile({64, 64}, 0xFFC08060)));
+    HCompositePlayer handle = CompositeCreatePlayer(0, 0, Appearance(), {0, 0, 0}, nullptr, nullptr);
+    auto* player = dynamic_cast<CICompositePlayer*>(
+        static_cast<CIComposite*>(HandleLookup(HandleRecOf(handle), COMPOSITE_HANDLE_KEY)));
+    ASSERT_NE(player, nullptr);
+    CompositeUpdate();
+    ASSERT_EQ(player->GetPendingTextures(), 0u);
+    ASSERT_FALSE(player->IsDirty());
+
+    ASSERT_EQ(CompositeSetAppearance(handle, Appearance() | CharDataAppearanceSet(COMPOSITE_APP_FACE, 1), nullptr),
+              1);
+    EXPECT_EQ(player->GetPendingTextures(), 1u << COMPOSITE_COMP_FACE);
+    CompositeUpdate();
+    EXPECT_TRUE(player->IsDirty());
+
+    ASSERT_TRUE(TestCompositeStore(kSecondFaceSkin, TestCompositePictureFile({128, 128}, 0xFFC08060)));
+    CompositeUpdate();
+    EXPECT_EQ(player->GetPendingTextures(), 0u);
+    EXPECT_FALSE(player->IsDirty());
     HandleClose(HandleRecOf(handle));
 }
 
