@@ -308,6 +308,12 @@ void BM_PlainDomeDiscsGl(benchmark::State& state) {
     const Mat view = LookAt({0, 0, kEye.z}, {kTarget.x - kEye.x, kTarget.y - kEye.y, kTarget.z}, MAP_UP);
     const auto frame = [&] {
         glViewport(0, 0, GLsizei(kWidth), GLsizei(kHeight));
+        // The device leaves its own cull mode and depth state behind (its
+        // default culls the discs' winding as seen from the eye): the peer
+        // sets its own, so that the discs are drawn as ours are.
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
         glClearColor(0.25f, 0.31f, 0.41f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(program);
