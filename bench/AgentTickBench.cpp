@@ -7,21 +7,27 @@
 // the frame's server messages (a few new orders and the time message that
 // advances the synchronised world) are the input it works on, sent outside
 // the measured time. Reports the walkable distances the tracker asked per
-// tick, and the time ratio after the run.
+// tick, the time ratio after the run, and a digest of both worlds' agents
+// at the end of each run of ours: a faster tick must leave it unchanged.
 #include "bench/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Base/Rtl/Prop.h"
+#include "Engine/Agent/AgAgent.h"
+#include "Engine/Agent/AgContext.h"
 #include "Engine/Agent/AgMsg.h"
 #include "Engine/Agent/AgPath.h"
 #include "Engine/Agent/Agent.h"
@@ -110,6 +116,37 @@ private:
     std::vector<AgentId> m_ids;
 };
 
+// The end state of each run of ours by mover count, printed after the run.
+std::map<unsigned, uint64_t> s_digests;
+
+// FNV-1a over both worlds' points, velocities and event times of agents
+// 1..count, as the crowd test of the proximity checks takes them.
+uint64_t StateDigest(unsigned count) {
+    uint64_t digest = 1469598103934665603ull;
+    auto mix = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            digest ^= (v >> (8 * i)) & 0xff;
+            digest *= 1099511628211ull;
+        }
+    };
+    for (unsigned world : {WORLD_SYNC, WORLD_ASYNC})
+        for (AgentId id = 1; id <= count; ++id) {
+            const AgAgent* a = AgFind(world, id);
+            if (!a) {
+                mix(0);
+                continue;
+            }
+            mix(Bits(a->GetPoint().x));
+            mix(Bits(a->GetPoint().y));
+            mix(Bits(a->GetVelocity().x));
+            mix(Bits(a->GetVelocity().y));
+            mix(a->GetStopTime());
+            mix(a->GetRadiusEventTime());
+            mix(a->GetMapEventTime());
+        }
+    return digest;
+}
+
 void BM_AgentTick(benchmark::State& state) {
     World world(unsigned(state.range(0)));
     // Let every agent get under way first.
@@ -125,6 +162,7 @@ void BM_AgentTick(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         ++frames;
     }
+    s_digests[unsigned(state.range(0))] = StateDigest(unsigned(state.range(0)));
     state.counters["searches_per_tick"] = double(AgentPathDistanceCount()) / double(frames ? frames : 1);
 }
 
@@ -205,6 +243,8 @@ int main(int argc, char** argv) {
             reporter.SetTime("BM_AgentTick/" + arg, ours->second);
         reporter.PrintSpeedRatio("BM_AgentTick", "BM_NaivePairs", arg);
     }
+    for (const auto& [count, digest] : s_digests)
+        printf("BM_AgentTick/%u end state digest: %016" PRIx64 "\n", count, digest);
     benchmark::Shutdown();
     return 0;
 }

@@ -103,27 +103,55 @@ void AgMap::Query(std::vector<AgentId>* out, unsigned layer, AgCellRect rect) co
     if (cells > 1 && cells <= 4) {
         // A circle near a cell's corner: its few cells' sorted lists merged,
         // each id once, without sorting the lot.
+        // The merged list is written in place into room for all the cells
+        // hold, and cut to what it took.
         const std::vector<AgentId>* lists[4];
         size_t at[4] = {};
         unsigned n = 0;
+        size_t total = 0;
         for (int y = rect.y0; y < rect.y1; ++y)
-            for (int x = rect.x0; x < rect.x1; ++x)
-                lists[n++] = &Cell(layer, x, y);
-        for (;;) {
-            bool any = false;
-            AgentId least = 0;
-            for (unsigned i = 0; i < n; ++i)
-                if (at[i] < lists[i]->size() && (!any || (*lists[i])[at[i]] < least)) {
-                    least = (*lists[i])[at[i]];
-                    any = true;
-                }
-            if (!any)
-                return;
-            out->push_back(least);
-            for (unsigned i = 0; i < n; ++i)
-                if (at[i] < lists[i]->size() && (*lists[i])[at[i]] == least)
-                    ++at[i];
+            for (int x = rect.x0; x < rect.x1; ++x) {
+                lists[n] = &Cell(layer, x, y);
+                total += lists[n++]->size();
+            }
+        out->resize(total);
+        AgentId* const begin = out->data();
+        AgentId* o = begin;
+        if (n == 2) {
+            // Two cells (most such circles): the plain merge of two lists.
+            const AgentId* a = lists[0]->data();
+            const AgentId* const aEnd = a + lists[0]->size();
+            const AgentId* b = lists[1]->data();
+            const AgentId* const bEnd = b + lists[1]->size();
+            while (a != aEnd && b != bEnd) {
+                const AgentId x = *a, y = *b;
+                *o++ = x < y ? x : y;
+                a += x <= y;
+                b += y <= x;
+            }
+            while (a != aEnd)
+                *o++ = *a++;
+            while (b != bEnd)
+                *o++ = *b++;
+        } else {
+            for (;;) {
+                bool any = false;
+                AgentId least = 0;
+                for (unsigned i = 0; i < n; ++i)
+                    if (at[i] < lists[i]->size() && (!any || (*lists[i])[at[i]] < least)) {
+                        least = (*lists[i])[at[i]];
+                        any = true;
+                    }
+                if (!any)
+                    break;
+                *o++ = least;
+                for (unsigned i = 0; i < n; ++i)
+                    if (at[i] < lists[i]->size() && (*lists[i])[at[i]] == least)
+                        ++at[i];
+            }
         }
+        out->resize(size_t(o - begin));
+        return;
     }
     for (int y = rect.y0; y < rect.y1; ++y)
         for (int x = rect.x0; x < rect.x1; ++x) {

@@ -2,7 +2,9 @@
 // agents (stop, arrive or slide past), the visibility check that brings
 // other agents' contact events forward, and the clearance test.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Base/Rtl/Assert.h"
@@ -18,7 +20,7 @@
     if (!AgentPointIsValid(m_point))
         return AgentVec2{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
     float x = m_point.x, y = m_point.y;
-    if (m_velocity.x != 0.0f || m_velocity.y != 0.0f) {
+    if (((std::bit_cast<uint32_t>(m_velocity.x) | std::bit_cast<uint32_t>(m_velocity.y)) << 1) != 0) {
         const float sf = float(double(int32_t(t - m_pointTime)) * 0.001);
         x = m_point.x + m_velocity.x * sf;
         y = m_point.y + m_velocity.y * sf;
@@ -139,6 +141,16 @@ template <class Keep>
     return inside;
 }
 
+// Whether a neighbour stands apart from the checking agent: not both
+// offsets zero (of either sign). Read from the bits, the two comparisons
+// are one test: a float is zero exactly when all but its sign bit are.
+[[gnu::always_inline]] inline bool Apart(float dx, float dy) {
+    uint32_t bx, by;
+    memcpy(&bx, &dx, 4);
+    memcpy(&by, &dy, 4);
+    return ((bx | by) << 1) != 0;
+}
+
 // The neighbours the radius check of an agent (id self, velocity v) tests:
 // other visible colliders that close in (or all with force), within the
 // cone of 60 degrees around the course.
@@ -154,11 +166,12 @@ struct AheadTest {
         const float d2 = rel.dx * rel.dx + rel.dy * rel.dy;
         const float along = v.x * rel.dx + v.y * rel.dy;
         const bool other = rel.id != self;
-        const bool visible = !q.IsInvisible();
-        const bool collides = HasCollide(q);
-        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
+        // Visible and colliding, read together.
+        const bool visibleCollider =
+            (q.GetFlags() & (AGENT_FLAG_INVISIBLE | AGENT_FLAG_COLLIDE)) == AGENT_FLAG_COLLIDE;
+        const bool closing = ((rel.dw <= 0) | force) & Apart(rel.dx, rel.dy);
         const bool ahead = (along > 0) & WithinCone(along, v2 * d2);
-        return other & visible & collides & closing & ahead;
+        return other & visibleCollider & closing & ahead;
     }
 };
 
@@ -173,7 +186,7 @@ struct ClosingTest {
         const bool live = !q.IsDestroying();
         const bool moving = q.IsMoving();
         const bool collides = HasCollide(q);
-        const bool closing = ((rel.dw <= 0) | force) & !((rel.dx == 0) & (rel.dy == 0));
+        const bool closing = ((rel.dw <= 0) | force) & Apart(rel.dx, rel.dy);
         return other & live & moving & collides & closing;
     }
 };

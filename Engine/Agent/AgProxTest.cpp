@@ -1,6 +1,7 @@
 // The grid and the contacts between agents and with map obstacles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -55,6 +56,41 @@ TEST(AgMapTest, MoveQueryAndRemove) {
     // Off the grid: clipped to nothing, and the agent leaves every cell.
     EXPECT_TRUE(map.Move(0, 7, &at, AgCellRect{}));
     EXPECT_EQ(map.CountEntries(0), 1u);  // agent 9's one cell
+}
+
+// Queries over one, two, three, four and more cells of a grid crowded with
+// agents of many sizes (an agent's rectangle covers one to several cells,
+// some past the grid's edge): each answers, ascending and each once, the
+// agents filed under any of its cells.
+TEST(AgMapTest, QueriesAnswerEveryAgentUnderTheirCellsOnceInOrder) {
+    AgMap map;
+    const AgCellRect grid{-2, -2, 4, 4};
+    map.SetDims(grid);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> coord(-5000, 9000);
+    std::uniform_real_distribution<float> radius(1, 2500);
+    std::vector<AgCellRect> rects(61);
+    for (AgentId id = 1; id <= 60; ++id)
+        map.Move(0, id, &rects[id], AgMap::CellRect(coord(rng), coord(rng), radius(rng)));
+    auto inside = [](const AgCellRect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; };
+    const AgCellRect queries[] = {
+        {0, 0, 1, 1}, {0, 0, 2, 1}, {1, -1, 2, 1}, {-2, 2, 1, 3}, {0, 0, 2, 2},
+        {2, 2, 4, 4}, {-1, 0, 1, 3}, {-3, -3, 5, 5}, {3, 3, 6, 6}, {0, 0, 0, 0},
+    };
+    std::vector<AgentId> found;
+    for (const AgCellRect& q : queries) {
+        std::vector<AgentId> expect;
+        for (AgentId id = 1; id <= 60; ++id) {
+            bool under = false;
+            for (int y = std::max(q.y0, grid.y0); y < std::min(q.y1, grid.y1); ++y)
+                for (int x = std::max(q.x0, grid.x0); x < std::min(q.x1, grid.x1); ++x)
+                    under = under || inside(rects[id], x, y);
+            if (under)
+                expect.push_back(id);
+        }
+        map.Query(&found, 0, q);
+        EXPECT_EQ(found, expect) << q.x0 << "," << q.y0 << " " << q.x1 << "," << q.y1;
+    }
 }
 
 class AgProxTest : public AgentTestBase {

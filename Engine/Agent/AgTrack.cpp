@@ -4,6 +4,7 @@
 #include "Engine/Agent/AgTrack.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Base/Rtl/Assert.h"
@@ -21,8 +22,10 @@ AgentSendTap s_sendTap = nullptr;
 // history and predicted copy.
 constexpr size_t TRACK_PREFETCH_AHEAD = 4;
 
+// Both components zero, of either sign: read from the bits, a float is
+// zero exactly when all but its sign bit are.
 bool VelocityZero(AgentVec2 v) {
-    return v.x == 0 && v.y == 0;
+    return ((std::bit_cast<uint32_t>(v.x) | std::bit_cast<uint32_t>(v.y)) << 1) == 0;
 }
 
 bool SamePoint(const AgentPoint& a, const AgentPoint& b) {
@@ -268,8 +271,13 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
     return Match(now, p, velocity, state, AgCtx().worldDims);
 }
 
-AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity,
-                                    AgTrackState& state, const AgentRect& dims) {
+namespace {
+
+// The body of AgTrack::Match, inline: the tracker's walk asks it of every
+// agent on every tick.
+[[gnu::always_inline]] inline AgTrack::MatchResult MatchHistory(uint32_t now, const AgentPoint& p, AgentVec2 velocity,
+                                                                AgTrackState& state, const AgentRect& dims) {
+    using MatchResult = AgTrack::MatchResult;
     ASSERTMSG(state.history, "historyState->history");
     MatchResult result;
     uint32_t f = state.baseTime;
@@ -295,6 +303,12 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
     bool matched = false;
     bool first = true;
     AgTrackEntry* chosen = nullptr;
+    // Until an entry matches, the entry to fall back on, with the point and
+    // time after it and the time to take it at; its point is worked out only
+    // if nothing matches (mostly something does).
+    AgentPoint fallbackNewer;
+    uint32_t fallbackF = 0;
+    uint32_t fallbackW = 0;
     for (; e; e = e->older) {
         uint32_t w;
         if (int32_t(e->time - now) > 0)
@@ -306,8 +320,9 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
         const bool moving = !VelocityZero(e->velocity);
         if (!matched && (first || int32_t(w - now) >= 0)) {
             chosen = e;
-            result.history = AgentPointIsValid(newer) ? EntryPointAt(*e, newer, f, w, dims) : e->point;
-            result.segment = moving ? newer : AgentPoint{};
+            fallbackNewer = newer;
+            fallbackF = f;
+            fallbackW = w;
         }
         first = false;
         if (moving) {
@@ -352,9 +367,22 @@ AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2
         f = e->time;
     }
     ASSERTMSG(chosen, "returnedSegment");
+    if (!matched) {
+        result.history = AgentPointIsValid(fallbackNewer)
+                             ? EntryPointAt(*chosen, fallbackNewer, fallbackF, fallbackW, dims)
+                             : chosen->point;
+        result.segment = !VelocityZero(chosen->velocity) ? fallbackNewer : AgentPoint{};
+    }
     chosen->older = nullptr;
     result.entry = chosen;
     return result;
+}
+
+}  // namespace
+
+AgTrack::MatchResult AgTrack::Match(uint32_t now, const AgentPoint& p, AgentVec2 velocity,
+                                    AgTrackState& state, const AgentRect& dims) {
+    return MatchHistory(now, p, velocity, state, dims);
 }
 
 void AgTrack::Update() {
@@ -391,7 +419,7 @@ void AgTrack::Update() {
         const AgentPoint p = a->PointAt(now, dims);
         if (!AgentPointIsValid(p))
             continue;
-        const MatchResult m = Match(now, p, a->GetVelocity(), s, dims);
+        const MatchResult m = MatchHistory(now, p, a->GetVelocity(), s, dims);
         if (!AgentPointIsValid(m.history))
             continue;
         const bool follow = AgentPointIsValid(m.segment) && !SamePoint(m.segment, m.history) && m.entry &&
