@@ -24,6 +24,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -48,6 +49,11 @@ struct Bar {
     float iconSize = GM_EFFECT_ICON_SIZE;
     int32_t nextLayer = 0;
     uint32_t sideFlags = 0;
+    // The skills each shown effect id was given to: the bar hands an effect's
+    // renewal and removal to its skill's icon alone, where a broadcast to
+    // every icon would cost each change a call per icon. One id may have come
+    // with more than one skill (server data), so each pair is kept.
+    std::unordered_multimap<uint32_t, uint32_t> skillsOfBuff;
 };
 
 constexpr uint32_t kMsgGetBar = 0x7EC40101;
@@ -145,6 +151,24 @@ void AddMorale(Bar& bar) {
         LogWrite(LOG_DEBUG, "Effect bar: morale %d shown for agent %u", int(Morale(bar.agent)), bar.agent);
 }
 
+void NoteBuffSkill(Bar& bar, uint32_t buffId, uint32_t skill) {
+    const auto [first, last] = bar.skillsOfBuff.equal_range(buffId);
+    for (auto it = first; it != last; ++it)
+        if (it->second == skill)
+            return;
+    bar.skillsOfBuff.emplace(buffId, skill);
+}
+
+// The icons the effect id was given to.
+std::vector<FrameId> IconsOfBuff(const Bar& bar, uint32_t buffId) {
+    std::vector<FrameId> icons;
+    const auto [first, last] = bar.skillsOfBuff.equal_range(buffId);
+    for (auto it = first; it != last; ++it)
+        if (const FrameId icon = FrameGetChild(bar.frame, GM_EFFECT_CODE_SKILL_FIRST + it->second))
+            icons.push_back(icon);
+    return icons;
+}
+
 void AddSkill(Bar& bar, const CharBuffTarget& buff) {
     if (buff.skill == GM_EFFECT_SKILL_MISSION) {
         if (!FrameGetChild(bar.frame, GM_EFFECT_CODE_MISSION))
@@ -157,6 +181,7 @@ void AddSkill(Bar& bar, const CharBuffTarget& buff) {
         return;
     }
     const uint32_t code = GM_EFFECT_CODE_SKILL_FIRST + buff.skill;
+    NoteBuffSkill(bar, buff.buffId, buff.skill);
     if (!FrameGetChild(bar.frame, code)) {
         SkillIconCreate create{bar.agent, buff.skill};
         const FrameId icon = CreateIcon(bar, code, GmEffectSkillIconProc, reinterpret_cast<uintptr_t>(&create));
@@ -203,6 +228,7 @@ void SetAgent(Bar& bar, uint32_t agent) {
     if (agent == bar.agent)
         return;
     FrameDestroyChildren(bar.frame);
+    bar.skillsOfBuff.clear();
     bar.agent = agent;
     if (agent)
         Fill(bar);
@@ -548,7 +574,7 @@ int32_t GmEffectBarProc(const FrameMsgHdr& hdr, void* data, void* out) {
         *hdr.param = reinterpret_cast<uintptr_t>(bar);
         FrameSetMouseFlags(hdr.frameId, 0, 0xFFFFFFFF);
         for (uint32_t msg : std::initializer_list<uint32_t>{CHAR_MSG_AGENT_VALUE, CHAR_MSG_MORALE, CHAR_MSG_BUFF_TARGET_ADDED,
-                             CHAR_MSG_BUFF_SOURCE_ADDED})
+                             CHAR_MSG_BUFF_TARGET_RENEWED, CHAR_MSG_BUFF_TARGET_REMOVED, CHAR_MSG_BUFF_SOURCE_ADDED})
             FrameRegisterMsg(hdr.frameId, msg);
         return 1;
     case FRAME_MSG_DESTROY:
@@ -626,10 +652,37 @@ int32_t GmEffectBarProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const auto* msg = static_cast<const CharMsgBuffTarget*>(data);
         if (msg && msg->target && !upkeep && bar->agent && msg->agent == bar->agent) {
             const CharBuffTarget copy = *msg->target;
+            const FrameId known = copy.skill != 0 && copy.skill < GM_EFFECT_ID_LIMIT
+                                      ? FrameGetChild(hdr.frameId, GM_EFFECT_CODE_SKILL_FIRST + copy.skill)
+                                      : 0;
             AddSkill(*bar, copy);
+            // A new icon took the effect as it was made; a shown one takes it now.
+            if (known && FrameIsValid(known)) {
+                CharMsgBuffTarget forward{msg->agent, &copy};
+                FrameSend(known, CHAR_MSG_BUFF_TARGET_ADDED, &forward, nullptr);
+            }
         }
         return 1;
     }
+    case CHAR_MSG_BUFF_TARGET_RENEWED:
+        if (data && !upkeep) {
+            CharMsgBuffRenewed copy = *static_cast<const CharMsgBuffRenewed*>(data);
+            for (const FrameId icon : IconsOfBuff(*bar, copy.buffId))
+                if (FrameIsValid(icon))
+                    FrameSend(icon, CHAR_MSG_BUFF_TARGET_RENEWED, &copy, nullptr);
+        }
+        return 1;
+    case CHAR_MSG_BUFF_TARGET_REMOVED:
+        if (!upkeep) {
+            const uint32_t buffId = uint32_t(reinterpret_cast<uintptr_t>(data));
+            const std::vector<FrameId> icons = IconsOfBuff(*bar, buffId);
+            bar->skillsOfBuff.erase(buffId);
+            // An icon left without effects asks the bar to remove it.
+            for (const FrameId icon : icons)
+                if (FrameIsValid(icon))
+                    FrameSend(icon, CHAR_MSG_BUFF_TARGET_REMOVED, data, nullptr);
+        }
+        return 1;
     case CHAR_MSG_BUFF_SOURCE_ADDED: {
         const auto* msg = static_cast<const CharMsgBuffSource*>(data);
         if (msg && msg->source && upkeep && bar->agent && msg->agent == bar->agent &&
@@ -665,9 +718,8 @@ int32_t GmEffectSkillIconProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const FrameId image = MakeImage(frame, kSkillImage, kPartStyles, 0);
         FrameSend(image, GM_PART_IMAGE_MSG_SET_SKILL, reinterpret_cast<void*>(uintptr_t(icon->skill)), nullptr);
         SkillTip(frame, *icon);
-        for (uint32_t msg : std::initializer_list<uint32_t>{CHAR_MSG_BUFF_TARGET_ADDED, CHAR_MSG_BUFF_TARGET_RENEWED, CHAR_MSG_BUFF_TARGET_REMOVED,
-                             UI_MSG_PREF_FLAG_CHANGED})
-            FrameRegisterMsg(frame, msg);
+        // The bar hands the icon its skill's effect changes.
+        FrameRegisterMsg(frame, UI_MSG_PREF_FLAG_CHANGED);
         return 1;
     }
     case FRAME_MSG_DESTROY:

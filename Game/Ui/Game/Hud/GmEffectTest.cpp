@@ -146,6 +146,44 @@ TEST_F(GmEffectTest, ASecondBuffOfASkillIsAnInstanceOfTheSameIcon) {
     EXPECT_FALSE(FrameIsValid(icon));
 }
 
+// The bar hands a renewal and a removal to the icons their effect id was
+// given to, and to no other; an id the server gave two skills leaves both.
+TEST_F(GmEffectTest, RenewalsAndRemovalsReachTheIconsOfTheirEffectOnly) {
+    const FrameId bar = MakeBar(0, {0, 600}, {400, 52});
+    Buff(30, 1, 1);
+    Buff(31, 2, 1);
+    const FrameId first = FrameGetChild(bar, GM_EFFECT_CODE_SKILL_FIRST + 30);
+    const FrameId second = FrameGetChild(bar, GM_EFFECT_CODE_SKILL_FIRST + 31);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    CharMsgBuffRenewed renewed{2, 105, 0};
+    FrameBroadcast(CHAR_MSG_BUFF_TARGET_RENEWED, &renewed, nullptr);
+    EXPECT_EQ(GmEffectSkillIconLevel(first), 1u);
+    EXPECT_EQ(GmEffectSkillIconLevel(second), 5u);
+    // Effect 1 again, now of skill 32, and one of another agent.
+    const CharBuffTarget again{32, 1, 1, kOther, 0, 0};
+    CharMsgBuffTarget added{kAgent, &again};
+    FrameBroadcast(CHAR_MSG_BUFF_TARGET_ADDED, &added, nullptr);
+    const CharBuffTarget elsewhere{31, 1, 9, kOther, 0, 0};
+    CharMsgBuffTarget addedElsewhere{kOther, &elsewhere};
+    FrameBroadcast(CHAR_MSG_BUFF_TARGET_ADDED, &addedElsewhere, nullptr);
+    const FrameId third = FrameGetChild(bar, GM_EFFECT_CODE_SKILL_FIRST + 32);
+    ASSERT_NE(third, 0u);
+    EXPECT_EQ(GmEffectSkillIconInstances(second), 1u);
+    FrameBroadcast(CHAR_MSG_BUFF_TARGET_REMOVED, reinterpret_cast<void*>(uintptr_t(9)), nullptr);
+    EXPECT_TRUE(FrameIsValid(second));
+    FrameBroadcast(CHAR_MSG_BUFF_TARGET_REMOVED, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    EXPECT_FALSE(FrameIsValid(first));
+    EXPECT_FALSE(FrameIsValid(third));
+    ASSERT_TRUE(FrameIsValid(second));
+    EXPECT_EQ(GmEffectSkillIconInstances(second), 1u);
+    // A renewal of a removed effect changes nothing.
+    CharMsgBuffRenewed late{1, 107, 0};
+    FrameBroadcast(CHAR_MSG_BUFF_TARGET_RENEWED, &late, nullptr);
+    EXPECT_EQ(GmEffectSkillIconLevel(second), 5u);
+    EXPECT_EQ(Codes(bar).size(), 1u);
+}
+
 TEST_F(GmEffectTest, ABarFillsFromTheAgentsListsAndIgnoresOtherAgents) {
     Buff(30, 1);
     Buff(31, 2);
