@@ -3,10 +3,9 @@
 
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
-#include "Game/Const/ConstKey.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Controls/UiTip.h"
-#include "Game/Ui/UiConstText.h"
+#include "Game/Ui/Game/GmTipSkill.h"
 
 #include <string>
 
@@ -18,16 +17,6 @@ struct TipParam {
     TipSkillMsgCreate record;
 };
 
-// The name of the first key bound to the hint's key action; a question
-// mark while none is bound.
-TextCodedString HintKeyName() {
-    uint32_t cursor = 0, key = 0;
-    ConstCodedText name;
-    if (FrameEnumOsKey(GM_TIP_SKILL_HINT_ACTION, &cursor, &key) && ConstKeyGetText(key, &name))
-        return UiConstTextEncode(name);
-    return TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, u"?")});
-}
-
 class SkillTip : public UiTipContent {
 public:
     explicit SkillTip(const TipSkillMsgCreate& record) {
@@ -36,7 +25,7 @@ public:
             return;
         TextCodedString text = TextEncodeId(data->nameTextId);
         text = TextConcatId(text, GM_TIP_SKILL_TEXT_BREAK);
-        text = TextConcatCoded(text, GmTipSkillGetDescription(record, HintKeyName()));
+        text = TextConcatCoded(text, GmTipSkillGetDescription(record, GmTipSkillHintKeyName()));
         m_text.assign(text, TextCodedLength(text));
     }
     const char16_t* GetCodedText() override { return m_text.empty() ? nullptr : m_text.c_str(); }
