@@ -605,9 +605,10 @@ TEST_F(GmSkSlotTest, AHintAtAHotkeyFlashesItOnTheControlledCharactersBar) {
     FrameBroadcast(GM_MSG_HINT_SHOWN, nullptr, nullptr);  // no id: nothing
 }
 
-// A hero's slot names the key of the hint's action as the skill tooltip
-// does, through the one helper: bound to a key and bound to none.
-TEST_F(GmSkSlotTest, AHerosSlotTipNamesTheHintKeyAsTheSkillTooltipDoes) {
+// A slot's tip is the skill tooltip made from the slot's record: the name,
+// and on a hero's hotkey the hint naming the key of the hint's action
+// (bound to a key and bound to none) as every skill tooltip names it.
+TEST_F(GmSkSlotTest, ASlotsTipIsTheSkillTooltipNamingTheHintKey) {
     fake.heroBar[2] = m_other;
     BarChanged(kHero);
     TipSkillMsgCreate record;
@@ -621,19 +622,25 @@ TEST_F(GmSkSlotTest, AHerosSlotTipNamesTheHintKeyAsTheSkillTooltipDoes) {
     uint32_t boundToQ[CONST_KEY_BINDINGS];
     std::copy(unbound, unbound + CONST_KEY_BINDINGS, boundToQ);
     boundToQ[KEY_Q] = GM_TIP_SKILL_HINT_ACTION;
+    const auto coded = [](FrameId text) {
+        const std::u16string s = text ? CtlTextMlGetCodedText(text) : std::u16string();
+        return s.substr(0, s.find(u'\0'));
+    };
     for (const uint32_t* table : {unbound, boundToQ}) {
+        const char* what = table == unbound ? "no key bound" : "bound to Q";
         FrameSetKeyRemapTable(CONST_KEY_BINDINGS, table);
-        // The skill's name, a break, then the description with the key's name.
-        TextCodedString want = TextEncodeId(ConstSkillGetData(m_other)->nameTextId);
-        want = TextConcatId(want, GM_TIP_SKILL_TEXT_BREAK);
-        want = TextConcatCoded(want, GmTipSkillGetDescription(record, GmTipSkillHintKeyName()));
+        const TextCodedString description = GmTipSkillGetDescription(record, GmTipSkillHintKeyName());
+        const TextCodedString name = TextEncodeId(ConstSkillGetData(m_other)->nameTextId);
         FrameSetTooltipOwner(HeroSlot(2));
         const FrameId tip = FrameGetTooltipFrame();
-        EXPECT_NE(tip, 0u);
-        const std::u16string shown = tip ? CtlTextMlGetCodedText(FrameGetChild(tip, 0)) : std::u16string();
+        EXPECT_NE(tip, 0u) << what;
+        EXPECT_EQ(coded(tip ? FrameGetChild(tip, GM_TIP_SKILL_CHILD_NAME) : 0),
+                  std::u16string(name, TextCodedLength(name)))
+            << what;
+        EXPECT_EQ(coded(tip ? FrameGetChild(tip, GM_TIP_SKILL_CHILD_DESCRIPTION) : 0),
+                  std::u16string(description, TextCodedLength(description)))
+            << what;
         FrameSetTooltipOwner(0);
-        EXPECT_EQ(shown.substr(0, shown.find(u'\0')), std::u16string(want, TextCodedLength(want)))
-            << (table == unbound ? "no key bound" : "bound to Q");
     }
     FrameSetKeyRemapTable(CONST_KEY_BINDINGS, keys);
 }
