@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "Base/Os/OsInput.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
@@ -20,7 +22,9 @@
 #include "Game/Char/CharMapKind.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Char/CharSkillBar.h"
+#include "Game/Const/ConstKey.h"
 #include "Game/Const/ConstSkill.h"
+#include "Game/Ui/Game/GmTipSkill.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
@@ -599,6 +603,46 @@ TEST_F(GmSkSlotTest, AHintAtAHotkeyFlashesItOnTheControlledCharactersBar) {
         EXPECT_EQ(FrameGetChild(image, GM_CTL_SK_CHILD_FLASH) != 0, c.flashes) << c.what;
     }
     FrameBroadcast(GM_MSG_HINT_SHOWN, nullptr, nullptr);  // no id: nothing
+}
+
+// A slot's tip is the skill tooltip made from the slot's record: the name,
+// and on a hero's hotkey the hint naming the key of the hint's action
+// (bound to a key and bound to none) as every skill tooltip names it.
+TEST_F(GmSkSlotTest, ASlotsTipIsTheSkillTooltipNamingTheHintKey) {
+    fake.heroBar[2] = m_other;
+    BarChanged(kHero);
+    TipSkillMsgCreate record;
+    ASSERT_TRUE(Tip(HeroSlot(2), &record));
+    ASSERT_EQ(record.m_tipSkillFlags, uint32_t(TipSkillMsgCreate::FLAG_SHOW_DISABLE_AI_HINT));
+    uint32_t keys[CONST_KEY_BINDINGS];
+    FrameGetKeyRemapTable(CONST_KEY_BINDINGS, keys);
+    uint32_t unbound[CONST_KEY_BINDINGS];
+    for (uint32_t i = 0; i < CONST_KEY_BINDINGS; ++i)
+        unbound[i] = keys[i] == GM_TIP_SKILL_HINT_ACTION ? 0 : keys[i];
+    uint32_t boundToQ[CONST_KEY_BINDINGS];
+    std::copy(unbound, unbound + CONST_KEY_BINDINGS, boundToQ);
+    boundToQ[KEY_Q] = GM_TIP_SKILL_HINT_ACTION;
+    const auto coded = [](FrameId text) {
+        const std::u16string s = text ? CtlTextMlGetCodedText(text) : std::u16string();
+        return s.substr(0, s.find(u'\0'));
+    };
+    for (const uint32_t* table : {unbound, boundToQ}) {
+        const char* what = table == unbound ? "no key bound" : "bound to Q";
+        FrameSetKeyRemapTable(CONST_KEY_BINDINGS, table);
+        const TextCodedString description = GmTipSkillGetDescription(record, GmTipSkillHintKeyName());
+        const TextCodedString name = TextEncodeId(ConstSkillGetData(m_other)->nameTextId);
+        FrameSetTooltipOwner(HeroSlot(2));
+        const FrameId tip = FrameGetTooltipFrame();
+        EXPECT_NE(tip, 0u) << what;
+        EXPECT_EQ(coded(tip ? FrameGetChild(tip, GM_TIP_SKILL_CHILD_NAME) : 0),
+                  std::u16string(name, TextCodedLength(name)))
+            << what;
+        EXPECT_EQ(coded(tip ? FrameGetChild(tip, GM_TIP_SKILL_CHILD_DESCRIPTION) : 0),
+                  std::u16string(description, TextCodedLength(description)))
+            << what;
+        FrameSetTooltipOwner(0);
+    }
+    FrameSetKeyRemapTable(CONST_KEY_BINDINGS, keys);
 }
 
 TEST(GmCtlSkDragCursor, TheRefusedPointerOverAPlaceThatTakesNothing) {

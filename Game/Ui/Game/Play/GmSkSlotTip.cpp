@@ -2,60 +2,14 @@
 #include "Game/Ui/Game/Play/GmSkSlotTip.h"
 
 #include "Engine/Frame/FrameInput.h"
-#include "Engine/Text/Text.h"
-#include "Game/Const/ConstKey.h"
 #include "Game/Const/ConstSkill.h"
-#include "Game/Ui/Controls/UiTip.h"
-#include "Game/Ui/UiConstText.h"
-
-#include <string>
-
-namespace {
-
-// The tip's create parameter: the factory's head, then the record.
-struct TipParam {
-    UiTipFactoryParam head;
-    TipSkillMsgCreate record;
-};
-
-// The name of the first key bound to the hint's key action; a question
-// mark while none is bound.
-TextCodedString HintKeyName() {
-    uint32_t cursor = 0, key = 0;
-    ConstCodedText name;
-    if (FrameEnumOsKey(GM_TIP_SKILL_HINT_ACTION, &cursor, &key) && ConstKeyGetText(key, &name))
-        return UiConstTextEncode(name);
-    return TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, u"?")});
-}
-
-class SkillTip : public UiTipContent {
-public:
-    explicit SkillTip(const TipSkillMsgCreate& record) {
-        const ConstSkillData* data = ConstSkillGetData(record.m_skillId);
-        if (!data)
-            return;
-        TextCodedString text = TextEncodeId(data->nameTextId);
-        text = TextConcatId(text, GM_TIP_SKILL_TEXT_BREAK);
-        text = TextConcatCoded(text, GmTipSkillGetDescription(record, HintKeyName()));
-        m_text.assign(text, TextCodedLength(text));
-    }
-    const char16_t* GetCodedText() override { return m_text.empty() ? nullptr : m_text.c_str(); }
-
-private:
-    std::u16string m_text;
-};
-
-UiTipContent* MakeTip(const UiTipFactoryParam* param) {
-    return new SkillTip(reinterpret_cast<const TipParam*>(param)->record);
-}
-
-}  // namespace
+#include "Game/Ui/Game/GmTipSkill.h"
 
 void GmSkSlotTipSet(FrameId frame, const TipSkillMsgCreate& record) {
     if (!record.m_skillId || !ConstSkillGetData(record.m_skillId)) {
         FrameClearTooltip(frame);
         return;
     }
-    const TipParam param = {{MakeTip, 0}, record};
-    FrameSetTooltip(frame, 0, UiTipFactoryProc, reinterpret_cast<uintptr_t>(&param), sizeof(param));
+    // The frame system keeps a copy of the record for the tip it makes.
+    FrameSetTooltip(frame, 0, GmTipSkillProc, reinterpret_cast<uintptr_t>(&record), sizeof(record));
 }

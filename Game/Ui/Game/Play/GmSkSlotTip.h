@@ -1,8 +1,8 @@
-// The skill slot's tooltip: a game tip (UiTipFactoryProc) that shows the
-// skill's name over its description at the agent's own rank and, for a
-// hero's hotkey, the hint of the key that allows or forbids the hero's AI
-// to use it (the record's flags). The slot sets it again whenever what it
-// shows changes. Game thread only.
+// The skill slot's tooltip: the skill tooltip (GmTipSkillProc) made from
+// the slot's record: the skill's name, its cost badges and its description
+// at the agent's own rank and, for a hero's hotkey, the hint of the key that
+// allows or forbids the hero's AI to use it (the record's flags). The slot
+// sets it again whenever what it shows changes. Game thread only.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
