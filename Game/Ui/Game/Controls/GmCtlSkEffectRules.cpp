@@ -80,7 +80,15 @@ GmCtlSkDurationBar GmCtlSkDurationSet(float remaining, float total, uint32_t old
 }
 
 void GmCtlSkRechargeStart(GmCtlSkRecharge* c, float remaining, float total) {
-    c->total = total > 0 && !std::isinf(total) ? total : 0;
+    if (std::isinf(total) && total > 0) {
+        // A skill that never recharges: the sweep stands full and never
+        // runs out (a total of 0 would read as ready).
+        c->total = 1;
+        c->elapsed = 0;
+        c->running = false;
+        return;
+    }
+    c->total = total > 0 ? total : 0;
     c->elapsed = remaining == total ? 0 : GmClockElapsedFromRemaining(remaining, c->total);
     c->running = true;
 }

@@ -51,6 +51,8 @@ struct GmCtlSkRecharge {
 // Whether the sweep's hand has moved half a pixel or more at the corners of
 // an image of that half-diagonal (in pixels) since it was last drawn.
 bool GmCtlSkRechargeMoved(const GmCtlSkRecharge& clock, float radiusPixels);
+// A NaN or non-positive total is ready at once; an infinite one (a skill
+// that never recharges) holds the sweep full without end.
 void GmCtlSkRechargeStart(GmCtlSkRecharge* clock, float remaining, float total);
 // Advances; true once the time has run out (then it stops running).
 bool GmCtlSkRechargeAdvance(GmCtlSkRecharge* clock, float dt);

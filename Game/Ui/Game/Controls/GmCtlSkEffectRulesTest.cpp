@@ -84,6 +84,19 @@ TEST(GmCtlSkEffectRules, TheRechargeClockRunsOutOnce) {
     EXPECT_TRUE(GmCtlSkRechargeAdvance(&clock, 0)) << "no total: ready at once";
 }
 
+TEST(GmCtlSkEffectRules, AnEndlessRechargeStandsFullAndNeverRunsOut) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float remaining : {inf, 5.0f}) {
+        GmCtlSkRecharge clock;
+        GmCtlSkRechargeStart(&clock, remaining, inf);
+        EXPECT_EQ(clock.elapsed, 0.0f);
+        EXPECT_GT(clock.total, 0.0f) << "a total of 0 would read as ready";
+        EXPECT_FALSE(GmCtlSkRechargeAdvance(&clock, 0));
+        EXPECT_FALSE(GmCtlSkRechargeAdvance(&clock, 1e9f));
+        EXPECT_EQ(clock.elapsed, 0.0f);
+    }
+}
+
 TEST(GmCtlSkEffectRules, TheClockIsDrawnAgainOnceItsHandMovedHalfAPixel) {
     GmCtlSkRecharge clock;
     GmCtlSkRechargeStart(&clock, 30, 30);

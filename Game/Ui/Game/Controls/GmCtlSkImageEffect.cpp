@@ -10,6 +10,8 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImageRules.h"
 #include "Game/Ui/Game/Controls/GmCtlSkOverlays.h"
 #include "Game/Ui/Game/GmClockSweep.h"
@@ -355,9 +357,53 @@ void GmCtlSkCapturePartTransform(unsigned part, float t, float w, float h, float
     std::copy(m, m + 16, out);
 }
 
+namespace {
+
+// The burst: the burst art on a unit quad about the origin, once per part,
+// each turned and scaled about the image's centre by its part transform and
+// drawn at the burst's opacity.
+void PaintBurst(FrameId frameId, float t) {
+    const HFrameImageList list = GmCtlSkOverlayListGet(GM_CTL_SK_LIST_BURST);
+    if (!list)
+        return;
+    MathVec2 size{}, pos{};
+    const uint32_t material = FrameImageListGetTexCoords(list, 0, &size, &pos);
+    if (!material)
+        return;
+    const MathRect r = ClientRect(frameId);
+    const uint32_t opacity = GmCtlSkCaptureOpacity(t);
+    const GrQuad quad = {{-0.5f, -0.5f, 0.5f, 0.5f}, pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+    for (unsigned part = 0; part < GM_CTL_SK_BURST_PARTS; ++part) {
+        float m[16];
+        GmCtlSkCapturePartTransform(part, t, r.x1 - r.x0, r.y1 - r.y0, m);
+        HGrModel model = GrModelCreateQuads(1, &quad, material, 0);
+        if (!model)
+            return;
+        const GrMatrixRow row0 = {m[0], m[4], m[8], m[12]};
+        const GrMatrixRow row1 = {m[1], m[5], m[9], m[13]};
+        const GrMatrixRow row2 = {m[2], m[6], m[10], m[14]};
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrTransformMultiplyBasis(GR_TRANSFORM_WORLD, row0, row1, row2);
+        GrModelSetTransform(model, 0);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+        FrameContentAddModels(frameId, 1, &model, 0, true);
+        GrModelSetAlpha(model, opacity * GrModelGetAlpha(model) / 255);
+    }
+}
+
+}  // namespace
+
 int32_t GmCtlSkCaptureProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    if (Lifecycle<FlashState>(hdr))
+    if (hdr.msgId == FRAME_MSG_CREATE)
+        GmCtlSkOverlayListAcquire(GM_CTL_SK_LIST_BURST);
+    if (hdr.msgId == FRAME_MSG_DESTROY && hdr.param && *hdr.param)
+        GmCtlSkOverlayListRelease(GM_CTL_SK_LIST_BURST);
+    if (Lifecycle<FlashState>(hdr)) {
+        if (hdr.msgId == FRAME_MSG_CREATE)
+            FrameInvalidateLayers(hdr.frameId, 0x1);
         return FrameCallBase(hdr, data, out);
+    }
     FlashState* flash = StateOf<FlashState>(hdr);
     if (!flash)
         return FrameCallBase(hdr, data, out);
@@ -368,8 +414,12 @@ int32_t GmCtlSkCaptureProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameDestroy(hdr.frameId);
             return 0;
         }
-        FrameInvalidateLayers(hdr.frameId, 0x10);
+        FrameInvalidateLayers(hdr.frameId, 0x1);
         break;
+    case FRAME_MSG_REPAINT:
+        if (RepaintsLayer0(data))
+            PaintBurst(hdr.frameId, flash->t);
+        return 0;
     case GM_CTL_SK_FLASH_MSG_GET_OPACITY:
         if (out)
             *static_cast<uint32_t*>(out) = GmCtlSkCaptureOpacity(flash->t);

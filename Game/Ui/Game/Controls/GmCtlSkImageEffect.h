@@ -36,7 +36,9 @@ int32_t GmCtlSkDownloadProc(const FrameMsgHdr& hdr, void* data, void* out);
 using GmCtlSkFileExistsFunc = bool (*)(uint32_t fileId);
 void GmCtlSkSetFileExistsFunc(GmCtlSkFileExistsFunc func);
 bool GmCtlSkFileExists(uint32_t fileId);
-// The flash burst: plays 3 s over the image and then removes itself.
+// The flash burst: plays 3 s over the image and then removes itself; its
+// parts draw the burst art (GM_CTL_SK_LIST_BURST) on content layer 0.
+constexpr unsigned GM_CTL_SK_BURST_PARTS = 3;
 int32_t GmCtlSkCaptureProc(const FrameMsgHdr& hdr, void* data, void* out);
 // Its opacity byte t seconds in: up over the first 0.3 s, down over the last.
 uint32_t GmCtlSkCaptureOpacity(float t);

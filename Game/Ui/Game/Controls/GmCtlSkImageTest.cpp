@@ -9,6 +9,8 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameImageList.h"
+#include "Engine/Gr/GrModel.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImageEffect.h"
 #include "Game/Ui/Game/Controls/GmCtlTextureCache.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -226,6 +229,56 @@ TEST_F(GmCtlSkImageTest, FlashesOverlapAndGoAfterThreeSeconds) {
     EXPECT_EQ(GmCtlSkCaptureOpacity(1.5f), 255u);
     EXPECT_EQ(GmCtlSkCaptureOpacity(2.85f), 127u);
     EXPECT_EQ(GmCtlSkCaptureOpacity(0), 0u);
+}
+
+// The burst's three parts draw the burst art, each under its own part
+// transform about the image's centre (as the back-ends read a model's world
+// rows), at the burst's opacity; the art's list lives while a burst does.
+TEST_F(GmCtlSkImageTest, TheFlashBurstDrawsItsPartsWithTheBurstArt) {
+    const FrameId f = Image();
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
+    EXPECT_EQ(GmCtlSkOverlayListReferences(GM_CTL_SK_LIST_BURST), 1u);
+    for (int i = 0; i < 10; ++i)
+        Pass(100);
+    const FrameId flash = FrameGetChild(f, GM_CTL_SK_CHILD_FLASH);
+    ASSERT_NE(flash, 0u);
+    uint32_t opacity = 0;
+    FrameSend(flash, GM_CTL_SK_FLASH_MSG_GET_OPACITY, nullptr, &opacity);
+    EXPECT_EQ(opacity, 255u);
+    TArray<HGrModel> models;
+    ASSERT_TRUE(FrameContentGetLayerModels(flash, 0, &models));
+    ASSERT_EQ(models.Count(), GM_CTL_SK_BURST_PARTS);
+    const HFrameImageList list = GmCtlSkOverlayListGet(GM_CTL_SK_LIST_BURST);
+    ASSERT_NE(list, nullptr);
+    MathVec2 size{}, pos{};
+    const uint32_t material = FrameImageListGetTexCoords(list, 0, &size, &pos);
+    ASSERT_NE(material, 0u) << "the kit's burst art";
+    // The burst's time from part 0's scale, then every part at that time.
+    const float (*rows0)[4] = nullptr;
+    ASSERT_EQ(GrModelDdiMatrixRows(GrModelGetId(models[0]), 0, &rows0), 1u);
+    const float k0 = std::hypot(rows0[0][0], rows0[1][0]);
+    const float t = (1 - k0 / ((56 + 56) * 0.5f * 0.8f)) * 4 * 3;
+    // Drawn at the last repaint, a tick or two behind the burst's clock.
+    EXPECT_GT(t, 0.6f);
+    EXPECT_LE(t, 1.01f);
+    const MathRect origin = FrameGetClientRect(flash);
+    for (unsigned part = 0; part < GM_CTL_SK_BURST_PARTS; ++part) {
+        EXPECT_EQ(GrModelGetMaterial(models[part]), material);
+        EXPECT_EQ(GrModelGetAlpha(models[part]), 255u);
+        float m[16];
+        GmCtlSkCapturePartTransform(part, t, 56, 56, m);
+        const float (*rows)[4] = nullptr;
+        ASSERT_EQ(GrModelDdiMatrixRows(GrModelGetId(models[part]), 0, &rows), 1u);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                EXPECT_NEAR(rows[r][c], m[c * 4 + r], 1e-3f) << "part " << part << " row " << r;
+        EXPECT_NEAR(rows[0][3], origin.x0 + 28, 0.5f) << "about the image's centre";
+        EXPECT_NEAR(rows[1][3], origin.y0 + 28, 0.5f);
+    }
+    for (int i = 0; i < 25; ++i)
+        Pass(100);
+    EXPECT_EQ(FrameGetChild(f, GM_CTL_SK_CHILD_FLASH), 0u);
+    EXPECT_EQ(GmCtlSkOverlayListReferences(GM_CTL_SK_LIST_BURST), 0u);
 }
 
 TEST_F(GmCtlSkImageTest, TheRechargeClockRunsOutAndTheImageRemovesIt) {

@@ -46,6 +46,7 @@ constexpr ListSpec LISTS[GM_CTL_SK_LISTS] = {
     {GM_CTL_SK_ART_WEAPON, {21, 64}, {128, 128}, 9, 19, 7, 410},
     {GM_CTL_SK_ART_FAILED, {56, 56}, {64, 64}, 1, 0, 7, 410},
     {GM_CTL_SK_ART_HIGHLIGHT, {56, 56}, {64, 64}, 1, 2, 7, 410},
+    {GM_CTL_SK_ART_BURST, {64, 64}, {64, 64}, 1, 21, 14, 0x100180},
 };
 
 struct SharedList {

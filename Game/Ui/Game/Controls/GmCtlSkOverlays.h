@@ -30,6 +30,7 @@ enum GmCtlSkOverlayList : uint32_t {
     GM_CTL_SK_LIST_WEAPON,
     GM_CTL_SK_LIST_FAILED,
     GM_CTL_SK_LIST_HIGHLIGHT,
+    GM_CTL_SK_LIST_BURST,
     GM_CTL_SK_LISTS,
 };
 // Art (file ids) of the lists.
@@ -47,6 +48,7 @@ enum : uint32_t {
     GM_CTL_SK_ART_WEAPON = 158160,    // nine 21 x 64 weapon strips
     GM_CTL_SK_ART_FAILED = 158162,
     GM_CTL_SK_ART_HIGHLIGHT = 265562,
+    GM_CTL_SK_ART_BURST = 85012,      // the flash burst's three turning parts
 };
 constexpr uint32_t GM_CTL_SK_VEIL_COLOR = 0x80FFFFFF;  // the veil at half opacity
 constexpr uint32_t GM_CTL_SK_RECHARGE_COLOR = 0xA0000000;

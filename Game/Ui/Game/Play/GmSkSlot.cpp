@@ -94,10 +94,12 @@ public:
     // Everything the image shows of the hotkey, read again.
     void Refresh() {
         const bool game = MapKind() == MISSION_MAP_GAME;
-        const bool has = m_skill != 0;
         ToImage(GM_CTL_SKILL_IMAGE_MSG_SET_AGENT, Value(m_agent));
+        // The image logs a server's id beyond the skill table and shows it
+        // empty; the slot's marks follow it, as for an empty hotkey.
         GmCtlSkImageSetSkill(Image(), m_skill);
-        const ConstSkillData* data = has ? ConstSkillGetData(m_skill) : nullptr;
+        const ConstSkillData* data = m_skill ? ConstSkillGetData(m_skill) : nullptr;
+        const bool has = data != nullptr;
         if (data && game) {
             uint32_t adrenaline[2] = {W().adrenaline ? W().adrenaline(m_agent, m_hotkey) : 0, data->adrenaline};
             ToImage(GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE, adrenaline);

@@ -47,15 +47,20 @@
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
+#include "Base/Rtl/LogTestUtil.h"
+#include "Game/Const/ConstSkill.h"
 #include "Net/Msg/MsgDef.h"
 #include "Tools/TestRealm/TestAuthAccounts.h"
+#include "Tools/TestRealm/TestGameCharMod.h"
 #include "Tools/TestRealm/TestGameMerchant.h"
 #include "Tools/TestRealm/TestGameScene.h"
 #include "Tools/TestRealm/TestGameSkills.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -465,6 +470,70 @@ TEST_F(GmSkRealmSessionTest, TheHeadsUpBarShowsTheRealmsBarAndOpensTheDeckBuilde
     EXPECT_EQ(m_realm.BarSkill(4), 23u);
     EXPECT_EQ(image(4).skill, 23u) << "the realm's whole bar";
     EXPECT_EQ(image(1).skill, 0u);
+}
+
+// The realm's character scene in a game map, on the heads-up bar: the
+// activating slot, the skill that never recharges, adrenaline, and the slot
+// holding a skill id above the table, which shows as an empty slot (no veil,
+// no marks) with one log line; the hero's bar shows its disabled hotkeys and
+// its pending use.
+TEST_F(GmSkRealmSessionTest, TheHeadsUpBarShowsTheRealmsCharacterScene) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    auto first = [](bool adrenaline, uint32_t after) {
+        for (uint32_t s = after + 1; s < SKILLS; ++s)
+            if ((ConstSkillGetData(s)->adrenaline != 0) == adrenaline)
+                return s;
+        return 0u;
+    };
+    TestCharModScene scene;
+    scene.agent = f.agent;
+    scene.skill = first(false, 0);
+    scene.endlessSkill = first(false, scene.skill);
+    scene.adrenalineSkill = first(true, 0);
+    ASSERT_TRUE(scene.skill && scene.endlessSkill && scene.adrenalineSkill);
+    // Half the adrenaline the skill needs: a half fill.
+    const uint32_t needed = ConstSkillGetData(scene.adrenalineSkill)->adrenaline;
+    scene.adrenaline = needed / 2;
+    ASSERT_EQ(ConstSkillGetData(scene.beyondSkill), nullptr);
+    LogQueue* log = LogQueueCreate(0);
+    Deliver({TestGameMsg(0x198).U(kOwnPlayer).U(0).U(MISSION_MAP_GAME).U(1).U(0).U(0).Bytes()});
+    Deliver(TestGameCharModScript(scene));
+    const FrameId hud = FrameGetChild(m_view, GM_SK_BAR_HUD_CODE);
+    ASSERT_TRUE(hud);
+    auto show = [&](uint32_t agent) {
+        uint32_t words[4] = {agent, 0, 0, 0};
+        FrameSend(hud, GM_SK_BAR_MSG_SET_AGENT, words, nullptr);
+        Pass();
+    };
+    auto image = [&](uint32_t hotkey) { return FrameGetChild(FrameGetChild(hud, hotkey), GM_SK_SLOT_CODE_IMAGE); };
+    auto has = [&](uint32_t hotkey, uint32_t child) { return FrameGetChild(image(hotkey), child) != 0; };
+    show(f.agent);
+    EXPECT_EQ(GmCtlSkImageGetState(image(0)).skill, scene.skill);
+    EXPECT_GT(GmCtlSkImageGetState(image(0)).recharge[1], 0.0f) << "the 30 s recharge";
+    EXPECT_TRUE(has(1, GM_CTL_SK_CHILD_ACTIVATING));
+    EXPECT_FALSE(has(0, GM_CTL_SK_CHILD_ACTIVATING));
+    EXPECT_TRUE(std::isinf(GmCtlSkImageGetState(image(2)).recharge[0])) << "never recharges";
+    EXPECT_TRUE(has(2, GM_CTL_SK_CHILD_RECHARGE));
+    EXPECT_TRUE(has(3, GM_CTL_SK_CHILD_FILL)) << "adrenaline";
+    EXPECT_FLOAT_EQ(GmCtlSkImageGetState(image(3)).fill, float(needed / 2) / float(needed));
+    const GmCtlSkImageState beyond = GmCtlSkImageGetState(image(4));
+    EXPECT_EQ(beyond.skill, 0u);
+    EXPECT_EQ(beyond.frameKind, 8u) << "the empty look";
+    for (uint32_t child : {GM_CTL_SK_CHILD_NOT_ALLOWED, GM_CTL_SK_CHILD_RECHARGE, GM_CTL_SK_CHILD_FILL,
+                           GM_CTL_SK_CHILD_ACTIVATING, GM_CTL_SK_CHILD_PENDING, GM_CTL_SK_CHILD_HOTKEY_DISABLED})
+        EXPECT_FALSE(has(4, child)) << "child " << child << " on the empty slot";
+    unsigned lines = 0;
+    for (const std::string& line : TestLogTake(log))
+        lines += line.find("skill " + std::to_string(scene.beyondSkill)) != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    LogQueueDestroy(log);
+
+    show(scene.heroAgent);
+    EXPECT_FALSE(has(0, GM_CTL_SK_CHILD_HOTKEY_DISABLED));
+    EXPECT_TRUE(has(1, GM_CTL_SK_CHILD_HOTKEY_DISABLED));
+    EXPECT_TRUE(has(2, GM_CTL_SK_CHILD_HOTKEY_DISABLED));
+    EXPECT_TRUE(has(0, GM_CTL_SK_CHILD_PENDING));
+    EXPECT_FALSE(has(0, GM_CTL_SK_CHILD_ACTIVATING)) << "the hero's activation ended";
 }
 
 // The heads-up weapon bar over the real character and item clients: the
