@@ -25,6 +25,7 @@
 #include "Engine/Map/MapWaterMaterial.h"
 
 #include "Engine/Gr/GrMatData.h"
+#include "Engine/Gr/GrHazeGlsl.h"
 #include "Engine/Gr/GrMatWriter.h"
 
 #include "Base/Rtl/Assert.h"
@@ -73,14 +74,7 @@ const char kVertex[] =
     "    float down = l > 0.0 ? toVertex.z / l : 1.0;\n"
     "    v_ramp = vec2(down * waterFresnel.x, 0.5);\n"
     "    float depth = (p * mat4(grWorldView[0], grWorldView[1], grWorldView[2], grWorldView[3])).z;\n"
-    "    vec4 hz = grHazeHeight, hp = grHazeParams;\n"
-    "    float f = 1.0;\n"
-    "    if (hp != vec4(0.0)) {\n"
-    "        f = hp.w - depth * hp.z;\n"
-    "        if (hz != vec4(0.0))\n"
-    "            f = max(min(f, hz.w - world.z * hz.z), 1.0 - depth * hz.y);\n"
-    "    }\n"
-    "    v_fogAmount = clamp(f, 0.0, 1.0);\n"
+    GR_HAZE_GLSL_FOG_AMOUNT
     "}\n";
 
 const char kFragment[] =

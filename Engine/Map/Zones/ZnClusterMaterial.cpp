@@ -1,6 +1,7 @@
 // The ground-cover clusters' material data (see ZnClusterMaterial.h).
 #include "Engine/Map/Zones/ZnClusterMaterial.h"
 
+#include "Engine/Gr/GrHazeGlsl.h"
 #include "Engine/Gr/GrMatWriter.h"
 
 #include <string>
@@ -41,14 +42,7 @@ const char kVertexTail[] =
     "    v_light = vec2(world.x - znLightOrigin.x, znLightOrigin.y - world.y) * znLightOrigin.z;\n"
     "    v_atlas = a_texcoord0;\n"
     "    float depth = (p * mat4(grWorldView[0], grWorldView[1], grWorldView[2], grWorldView[3])).z;\n"
-    "    vec4 hz = grHazeHeight, hp = grHazeParams;\n"
-    "    float f = 1.0;\n"
-    "    if (hp != vec4(0.0)) {\n"
-    "        f = hp.w - depth * hp.z;\n"
-    "        if (hz != vec4(0.0))\n"
-    "            f = max(min(f, hz.w - world.z * hz.z), 1.0 - depth * hz.y);\n"
-    "    }\n"
-    "    v_fogAmount = clamp(f, 0.0, 1.0);\n"
+    GR_HAZE_GLSL_FOG_AMOUNT
     "}\n";
 
 // Drawn as one + inverse source alpha: the colour leaves premultiplied.
