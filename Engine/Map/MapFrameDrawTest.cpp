@@ -14,6 +14,7 @@
 // intended change: run this test with HM_MAP_FRAME_DRAW_DUMP=/tmp, then
 // convert /tmp/MapVisDebug.ppm PNG24:Engine/Map/TestData/MapVisDebug.png
 // (and likewise the others).
+#include "Engine/Map/MapFrameTestUtil.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapFrame.h"
 #include "Engine/Map/MapMission.h"
@@ -77,13 +78,7 @@ protected:
         GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, MAP_UP);
         MathVec3 dir;
         MapUpdate(0.0f, eye, target, MAP_UP, &dir);
-        if (TrnTerrain* terrain = MapGetCurrent()->terrain) {
-            for (int guard = 0; guard < 1000 && TrnTaskCount(terrain->taskMgr); ++guard)
-                TrnRunTasks(terrain, 100000);
-            TrnRunTasks(terrain, 100000);
-        }
-        for (int i = 0; i < 4; ++i)
-            GrTextureLoadFiles();
+        TestMapFinishTerrainWork();
         MapUpdate(0.0f, eye, target, MAP_UP, &dir);
     }
     // The map's models of the frame, drawn as the frame leaves them.

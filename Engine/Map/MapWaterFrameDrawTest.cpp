@@ -8,6 +8,7 @@
 // tarn's water flags taking caller models) it lies mirrored in the water
 // below it; with 0 the water mirrors the sky only. Surf added along the
 // quay wall is gathered with the water.
+#include "Engine/Map/MapFrameTestUtil.h"
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapData.h"
@@ -101,13 +102,7 @@ protected:
         MathVec3 dir;
         for (int pass = 0; pass < 2; ++pass) {
             MapUpdate(0.0f, kEye, kTarget, MAP_UP, &dir);
-            if (TrnTerrain* terrain = MapGetCurrent()->terrain) {
-                for (int guard = 0; guard < 1000 && TrnTaskCount(terrain->taskMgr); ++guard)
-                    TrnRunTasks(terrain, 100000);
-                TrnRunTasks(terrain, 100000);
-            }
-            for (int i = 0; i < 4; ++i)
-                GrTextureLoadFiles();
+            TestMapFinishTerrainWork();
         }
         MapUpdate(0.0f, kEye, kTarget, MAP_UP, &dir);
         if (!m_block) {

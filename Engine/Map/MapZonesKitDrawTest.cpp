@@ -13,6 +13,7 @@
 // intended change: run this test with HM_MAP_ZONES_KIT_DUMP=/tmp, then
 // convert /tmp/NAME.ppm PNG24:Engine/Map/TestData/NAME.png (NAME the
 // reference's name).
+#include "Engine/Map/MapFrameTestUtil.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapFrame.h"
 #include "Engine/Map/MapQuery.h"
@@ -84,13 +85,7 @@ protected:
             GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, MAP_UP);
             MathVec3 dir;
             MapUpdate(0.0f, eye, target, MAP_UP, &dir);
-            if (TrnTerrain* terrain = MapGetCurrent()->terrain) {
-                for (int guard = 0; guard < 1000 && TrnTaskCount(terrain->taskMgr); ++guard)
-                    TrnRunTasks(terrain, 100000);
-                TrnRunTasks(terrain, 100000);
-            }
-            for (int i = 0; i < 4; ++i)
-                GrTextureLoadFiles();
+            TestMapFinishTerrainWork();
             TArray<HGrModel> models;
             MapGatherModels(0.0f, &models, nullptr, nullptr, nullptr);
             DrawModels(models.Count(), models.Ptr(), 0xFF000000, false);
