@@ -1,9 +1,10 @@
 // THashTable: an intrusive hash table over TList. Each node embeds a
 // THashLink {hash, full-list link, slot-list link}; the table keeps one list of
-// every node in insertion order and one list per slot. A new table has 8 slots
-// and doubles when an add lands in a slot already holding 4 nodes, up to 1024
-// slots; past that, slots simply grow longer. Adding and removing never
-// allocate except when the slots double.
+// every node in insertion order (MoveToTail moves a node to its end) and one
+// list per slot. A new table has 8 slots and doubles when an add lands in a
+// slot already holding 4 nodes, up to 1024 slots; past that, slots simply
+// grow longer. Adding and removing never allocate except when the slots
+// double.
 //
 // Keys: the table is THashTable<T, Key>. Find(key) takes the hash from
 // key.GetHash() and compares with `*node == key`, so a node type usually
@@ -107,7 +108,9 @@ public:
     }
 
     // Rebuilds the slot lists for `count` slots (a power of two, at least 2);
-    // every slot keeps its nodes in insertion order.
+    // every slot takes its nodes in the full list's order, so nodes sharing a
+    // key are found in that order (insertion order unless MoveToTail moved
+    // one).
     void HashSetSlotCount(unsigned count) {
         ASSERT(!(count & (count - 1)));
         ASSERT(count >= 2);
@@ -128,7 +131,7 @@ public:
             m_slotListArray[HashLinkOf(node)->m_hash & m_slotMask].LinkTail(node);
     }
 
-    // Iteration over every node in insertion order.
+    // Iteration over every node in the full list's order.
     T* Head() const { return m_fullList.Head(); }
     T* Tail() const { return m_fullList.Tail(); }
     T* Next(const T* node) const { return m_fullList.Next(node); }

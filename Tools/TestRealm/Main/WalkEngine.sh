@@ -55,6 +55,9 @@
 #   release        the realm lets the map load it holds go (-holdtravel)
 #   await REGEX    waits for a line of the client's output since the step's
 #                  actions began (a dialog that must be open before typing)
+#   awaitrest REGEX  the same, then waits for the interface to come to rest
+#                  after that line (a window that takes clicks only once it
+#                  has faded in and stopped moving)
 #   mark NAME      notes how far the client's sound recording has come
 #                  (walk_sound_mark)
 # Awaited: extended regular expressions separated by ";", each matched in
@@ -335,6 +338,11 @@ walk_act() {
     release) kill -s RTMIN "$(cat "$walk_realm/realm.pid")" ;;
     mark) walk_sound_mark "$1" ;;
     await) walk_await "$from" "$*" >/dev/null ;;
+    awaitrest)
+      at=$(walk_await "$from" "$*")
+      [ "$at" != 0 ] || at=$(wc -l <"$walk_home/realm.err")
+      walk_await_rest "$at" "$at"
+      ;;
     *) walk_fail "unknown action \"$verb\"" ;;
   esac
 }

@@ -130,7 +130,7 @@ play   | key Return           | Ui: the loading screen shows for map 0          
 tarn   |                      | Map: loaded map 0x2005; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100 | nopicture
 fireworks |                   | Environment: fireworks started | nopicture
 fireworks-stopped |           | Environment: fireworks stopped | nopicture
-sky-only | key F11; await Options: place OptionsGraphics; click OptionsGraphics; await Options: place CboReflectQlty; click CboReflectQlty; await Options: place ReflectRow0; click ReflectRow0 | Options: reflections 0 | nopicture
+sky-only | key F11; awaitrest Options: places logged; click OptionsGraphics; awaitrest Options: place CboReflectQlty; click CboReflectQlty; await Options: place ReflectRow0; click ReflectRow0 | Options: reflections 0 | nopicture
 reflections | key F11           | Options: closed |
 STEPS
     return
