@@ -367,11 +367,11 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
         case CLI_WEAPON_SET: {
             // {id, set}, the two words the client sends: a set of the four
             // is switched to at once.
-            if (msg.size() != 8 || ByteGetLe32(msg.data() + 4) >= WEAPON_SETS) {
-                LogWrite(LOG_DEBUG, "TestGame: a weapon set request of %zu bytes refused", msg.size());
+            const uint32_t set = msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : WEAPON_SETS;
+            if (msg.size() != 8 || set >= WEAPON_SETS) {
+                LogWrite(LOG_DEBUG, "TestGame: a weapon set request of %zu bytes (set %u) refused", msg.size(), set);
                 return {};
             }
-            const uint32_t set = ByteGetLe32(msg.data() + 4);
             LogWrite(LOG_DEBUG, "TestGame: weapon set %u", set);
             return {TestGameMsg(MSG_WEAPON_SET_SELECTED).U(m_merchant.Facts().inventory).U(set).Bytes()};
         }
