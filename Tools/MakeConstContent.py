@@ -508,7 +508,10 @@ KEY_OWN_TEXT_FIRST = 86400
 # is the layout a player expects: W/A/S/D and the arrows walk and turn, Q/E
 # step sideways, the digits use skills, F1-F8 pick party members, F10 the
 # game menu, F11 options, F12 the start menu, the windows on their letters
-# (H the help guide), Escape cancels, Enter chats, Space interacts.
+# (H the help guide), Escape cancels, Enter chats, Space interacts, and the
+# block of Insert, Home, Delete and End switches weapon sets 1-4, laid out as
+# the weapon bar's two-by-two grid (the bar's key-label art has no cells for
+# these keys, so its tiles carry no label).
 KEY_DEFAULTS = {
     0: 137, 1: 148, 2: 208, 3: 160, 4: 147,          # Alt, Ctrl, Shift, apostrophe, backslash
     7: 207, 8: 206,                                   # - and = zoom
@@ -520,6 +523,7 @@ KEY_DEFAULTS = {
     20: 136, 105: 136,                                # Enter, pad Enter
     21: 128,                                          # Space
     22: 149,                                          # Tab
+    25: 129, 24: 130, 19: 131, 23: 132,               # Insert, Home, Delete, End
     26: 207, 27: 206,                                 # Page Down, Page Up
     28: 172, 29: 162, 30: 163, 31: 173,               # the arrows
     32: 150, 33: 151, 34: 152, 35: 153, 36: 154, 37: 155, 38: 156, 39: 157,  # F1-F8

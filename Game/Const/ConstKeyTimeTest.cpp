@@ -88,10 +88,12 @@ TEST(ConstKey, DefaultLayout) {
         {43, 303, "F12: start menu"}, {'H', 228, "help guide"}, {'I', 139, "inventory"}, {'M', 182, "map"},
         {'O', 185, "friends"}, {'L', 142, "quest log"}, {'K', 143, "deck"}, {'G', 186, "guild"},
         {'U', 140, "world map"}, {16, 174, "Print Screen: screenshot"},
+        {25, 129, "Insert: weapon set 1"}, {24, 130, "Home: weapon set 2"}, {19, 131, "Delete: weapon set 3"},
+        {23, 132, "End: weapon set 4"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bindings[c.key], c.action) << c.what;
-    for (uint32_t key : {5u, 18u, 19u, 25u, uint32_t('9'), uint32_t('0'), uint32_t('J'), 116u})
+    for (uint32_t key : {5u, 11u, 14u, 18u, uint32_t('9'), uint32_t('0'), uint32_t('J'), 116u})
         EXPECT_EQ(bindings[key], key) << "key " << key << " is bound to nothing";
     for (uint32_t key = 0; key < CONST_KEY_BINDINGS; ++key) {
         const uint32_t code = bindings[key];

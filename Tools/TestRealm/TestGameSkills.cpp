@@ -177,6 +177,20 @@ std::vector<std::vector<uint8_t>> TestSkills::Answer(uint32_t id, const std::vec
             }
             break;
         }
+        case 0x46: {  // a skill used {skill, copy, target, call}
+            const uint32_t skill = Word(msg, 1), copy = Word(msg, 2), target = Word(msg, 3), call = Word(msg, 4);
+            if (msg.size() != 5 * 4 || call > 1 || BarFind(skill, copy) >= BAR_SLOTS) {
+                LogWrite(LOG_DEBUG, "TestGame: a use of skill %u copy %u refused (%zu bytes)", skill, copy, msg.size());
+                break;
+            }
+            out.push_back(TestGameMsg(0xe1).U(f.agent).U(skill).U(copy).Bytes());
+            if (skill == f.endlessSkill)
+                out.push_back(TestGameMsg(0xe6).U(f.agent).U(skill).U(copy).Bytes());
+            else
+                out.push_back(TestGameMsg(0xe4).U(f.agent).U(skill).U(copy).U(f.rechargeSeconds).Bytes());
+            LogWrite(LOG_DEBUG, "TestGame: skill %u copy %u used on agent %u (call %u)", skill, copy, target, call);
+            break;
+        }
         default:
             break;
     }

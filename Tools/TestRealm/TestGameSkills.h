@@ -23,6 +23,10 @@
 //          with the whole bar (0xd9). A secondary profession (0x41) the
 //          character may take becomes its own (0xb6). A tome used (0x6d) on
 //          a skill it lists teaches the skill and takes the tome (0x14c).
+//          A skill used from the bar (0x46 {skill, copy, target, call}, the
+//          five words the client sends, of a skill on the bar) ends the
+//          client's pending use (0xe1) and recharges: the endless skill
+//          without end (0xe6), any other for its seconds (0xe4).
 //          Anything else asked is refused by silence, as a server ignores
 //          what it does not allow.
 //
@@ -66,6 +70,10 @@ struct TestSkillsFacts {
     uint32_t tome = 520;
     uint32_t tomeProfession = 1;
     bool tomeElite = true;
+    // A use of this skill leaves it recharging without end; the others
+    // recharge this many seconds.
+    uint32_t endlessSkill = 1;
+    uint32_t rechargeSeconds = 8;
 };
 
 class TestSkills {
@@ -85,8 +93,8 @@ public:
     // The answers to one client message (none for those it does not handle).
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
     static bool IsRequest(uint32_t id) {
-        return id == 0x3c || id == 0x41 || id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e || id == 0x5f ||
-               id == 0x6d;
+        return id == 0x3c || id == 0x41 || id == 0x46 || id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e ||
+               id == 0x5f || id == 0x6d;
     }
     // The character's bar as the realm keeps it: {skill, copy} by hotkey.
     uint32_t BarSkill(uint32_t hotkey) const { return hotkey < m_bar.size() ? m_bar[hotkey] : 0; }

@@ -68,6 +68,14 @@ TEST(TestSkills, TheRealmAnswersOnlyWhatItAllows) {
         {"tome on an elite skill not unlocked", false, true, {0x6d, 520, 51}, {}},
         {"tome not held", false, false, {0x6d, 520, 20}, {}},
         {"another item", false, true, {0x6d, 521, 20}, {}},
+        {"the endless skill used", false, false, {0x46, 1, 0, 200, 0}, {0xe1, 0xe6}},
+        {"the second skill used with the call key", false, false, {0x46, 23, 0, 0, 1}, {0xe1, 0xe4}},
+        {"a learned skill not on the bar used", false, false, {0x46, 54, 0, 0, 0}, {}},
+        {"a copy not on the bar used", false, false, {0x46, 1, 1, 0, 0}, {}},
+        {"no skill used", false, false, {0x46, 0, 0, 0, 0}, {}},
+        {"a use cut short", false, false, {0x46, 1, 0, 0}, {}},
+        {"a use with a word too many", false, false, {0x46, 1, 0, 0, 0, 0}, {}},
+        {"a use with a call flag past one", false, false, {0x46, 1, 0, 0, 2}, {}},
     };
     for (const Case& c : kCases) {
         TestSkills realm;
@@ -78,6 +86,31 @@ TEST(TestSkills, TheRealmAnswersOnlyWhatItAllows) {
             realm.TomeOffer();
         EXPECT_EQ(Ids(realm.Answer(c.request[0], Msg(c.request))), c.answers) << c.what;
     }
+}
+
+std::vector<uint32_t> Words(const std::vector<uint8_t>& msg) {
+    std::vector<uint32_t> words(msg.size() / 4);
+    memcpy(words.data(), msg.data(), words.size() * 4);
+    return words;
+}
+
+// A skill used from the bar: the client's pending use of the instance ends,
+// then the recharge of that instance starts, without end for the endless
+// skill and for the realm's seconds for any other.
+TEST(TestSkills, AUsedSkillEndsItsUseAndRecharges) {
+    TestSkills realm;
+    realm.Enter();
+    const TestSkillsFacts& f = realm.Facts();
+    auto answers = [&](uint32_t skill, uint32_t copy) {
+        std::vector<std::vector<uint32_t>> words;
+        for (const auto& m : realm.Answer(0x46, Msg({0x46, skill, copy, 0, 0})))
+            words.push_back(Words(m));
+        return words;
+    };
+    EXPECT_EQ(answers(f.endlessSkill, 0),
+              (std::vector<std::vector<uint32_t>>{{0xe1, f.agent, f.endlessSkill, 0}, {0xe6, f.agent, f.endlessSkill, 0}}));
+    EXPECT_EQ(answers(23, 0),
+              (std::vector<std::vector<uint32_t>>{{0xe1, f.agent, 23, 0}, {0xe4, f.agent, 23, 0, f.rechargeSeconds}}));
 }
 
 TEST(TestSkills, WhatIsLearnedStaysLearned) {

@@ -269,6 +269,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.guild = options.guild;
             facts.build = options.build;
             facts.skills = options.skillScene;
+            facts.skillOffers = !options.skillUse;
             facts.competitive = options.competitive;
             facts.envFade = options.envFade;
             facts.envFadeFrom = options.envFadeFrom;

@@ -40,6 +40,7 @@ enum : uint32_t {
     OPTION_GUILD,
     OPTION_BUILD,
     OPTION_SKILL_SCENE,
+    OPTION_SKILL_USE,
     OPTION_ENV_FADE,
     OPTION_FIREWORKS,
     OPTION_NOTICE_SCENE,
@@ -98,6 +99,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"guild", OPTION_GUILD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"build", OPTION_BUILD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skillscene", OPTION_SKILL_SCENE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skilluse", OPTION_SKILL_USE},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fireworks", OPTION_FIREWORKS},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
@@ -178,6 +180,10 @@ const char s_usage[] =
     "                     unlocked skills and a bar; three seconds later the wolf's skills are\n"
     "                     offered for capture, then a trainer's skill to place, then a tome;\n"
     "                     each follows the answer to the one before (implies -worldscene)\n"
+    "  -skilluse          the skill scene's character, bar and hero without its offers, in\n"
+    "                     play maps entered as game maps: a skill used from the bar ends\n"
+    "                     its use at once and recharges, skill 1 without end (implies\n"
+    "                     -skillscene and -gamemap)\n"
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
@@ -347,7 +353,8 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->merchant = CmdGetValue(parser, OPTION_MERCHANT) != 0 || options->services;
     options->guild = CmdGetValue(parser, OPTION_GUILD) != 0;
     options->build = CmdGetValue(parser, OPTION_BUILD) != 0;
-    options->skillScene = CmdGetValue(parser, OPTION_SKILL_SCENE) != 0;
+    options->skillUse = CmdGetValue(parser, OPTION_SKILL_USE) != 0;
+    options->skillScene = CmdGetValue(parser, OPTION_SKILL_SCENE) != 0 || options->skillUse;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
     options->entryCinematic = CmdGetValue(parser, OPTION_ENTRY_CINEMATIC) != 0;
@@ -361,7 +368,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->tradeAsk = CmdGetValue(parser, OPTION_TRADE_ASK) != 0;
     options->holdTravel = CmdGetValue(parser, OPTION_HOLD_TRAVEL) != 0;
     options->competitive = CmdGetValue(parser, OPTION_COMPETITIVE) != 0;
-    options->gameMap = CmdGetValue(parser, OPTION_GAME_MAP) != 0 || options->voteScene;
+    options->gameMap = CmdGetValue(parser, OPTION_GAME_MAP) != 0 || options->voteScene || options->skillUse;
     if (!ReadNumberOption(parser, OPTION_AGENT_PAUSE, "agentpause", 60000, &options->agentPauseMs, state))
         return false;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||

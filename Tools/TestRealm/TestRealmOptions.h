@@ -138,6 +138,7 @@ struct TestRealmOptions {
     bool guild = false;          // the player leads the world script's guild (implies worldScene)
     bool build = false;          // the world script's character enters with its build (implies worldScene)
     bool skillScene = false;     // the world script's skill offers (implies worldScene)
+    bool skillUse = false;       // the skill scene without offers, in game maps (implies skillScene, gameMap)
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool fireworks = false;      // the world script sends fireworks (implies worldScene)

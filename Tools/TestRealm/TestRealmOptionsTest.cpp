@@ -158,6 +158,7 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-observe", true, false, false, false, false, true},
                           {u"-build", true, false, false, false, false, false, true},
                           {u"-skillscene", true, false, false, false, false, false, false, true},
+                          {u"-skilluse", true, false, false, false, false, false, false, true, false, true},
                           {u"-wolfstill", true, false, false, false, false, false, false, false, true},
                           {u"-gamemap", true, false, false, false, false, false, false, false, false, true},
                           {u"-wolfahead", true, false, false, false, false, false, false, false, false, false, true},

@@ -280,7 +280,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         // The hero stands in the player's party, where the roster finds it.
         const TestSkillsFacts& hero = m_skills.Facts();
         out.push_back(m_party.HeroJoins(hero.heroAgent, hero.hero, hero.heroOwner));
-        m_captureAt = std::max(1u, f.captureTicks);
+        if (f.skillOffers)
+            m_captureAt = std::max(1u, f.captureTicks);
     }
     if (f.competitive) {
         const auto competitive = m_competitive.Enter();
@@ -364,10 +365,13 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             return {MoveOwn(x, y, ByteGetLe32(msg.data() + 12))};
         }
         case CLI_WEAPON_SET: {
-            // {id, set}: a set of the four is switched to at once.
-            if (msg.size() < 8 || ByteGetLe32(msg.data() + 4) >= WEAPON_SETS)
+            // {id, set}, the two words the client sends: a set of the four
+            // is switched to at once.
+            const uint32_t set = msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : WEAPON_SETS;
+            if (msg.size() != 8 || set >= WEAPON_SETS) {
+                LogWrite(LOG_DEBUG, "TestGame: a weapon set request of %zu bytes (set %u) refused", msg.size(), set);
                 return {};
-            const uint32_t set = ByteGetLe32(msg.data() + 4);
+            }
             LogWrite(LOG_DEBUG, "TestGame: weapon set %u", set);
             return {TestGameMsg(MSG_WEAPON_SET_SELECTED).U(m_merchant.Facts().inventory).U(set).Bytes()};
         }

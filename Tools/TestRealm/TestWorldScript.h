@@ -73,8 +73,9 @@
 //          entry, and the offers follow one another: a capture after the
 //          wolf a few seconds after the entry, a trainer's placement at the
 //          tick after the capture's end, a tome at the tick after the
-//          placement's answer; the skill windows' requests are answered
-//          (TestGameSkills.h).
+//          placement's answer (none without skillOffers: realm option
+//          -skilluse); the skill windows' requests and the bar's skill uses
+//          are answered (TestGameSkills.h).
 //   competitive with the competitive map (realm option -competitive), the
 //          match's score lines and history and the account's unlocks
 //          arrive with the entry (the realm makes the account's characters
@@ -176,8 +177,10 @@ struct TestWorldFacts {
     bool trader = false;
     // The player leads a guild (realm option -guild).
     bool guild = false;
-    // The skill scene, and the ticks from the entry to its capture offer.
+    // The skill scene, and the ticks from the entry to its capture offer
+    // (made, and the offers after it, only with skillOffers).
     bool skills = false;
+    bool skillOffers = true;
     unsigned captureTicks = 30;
     // The competitive map (realm option -competitive).
     bool competitive = false;

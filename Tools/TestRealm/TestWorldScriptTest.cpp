@@ -198,6 +198,9 @@ TEST(TestWorldScript, AWeaponSetRequestIsConfirmed) {
     }
     EXPECT_TRUE(world.Answer(0x32, Msg(MSet{0x32, 4}), kClient).empty()) << "no fifth set";
     EXPECT_TRUE(world.Answer(0x32, std::vector<uint8_t>{0x32, 0, 0, 0, 1}, kClient).empty()) << "short";
+    // The client sends the two words {0x32, set} and nothing after them.
+    const uint32_t longer[3] = {0x32, 1, 0};
+    EXPECT_TRUE(world.Answer(0x32, Msg(longer), kClient).empty()) << "long";
 }
 
 TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
@@ -709,4 +712,29 @@ TEST(TestWorldScript, TheSkillOffersFollowOneAnother) {
         for (const auto& m : plain.Tick(kClient))
             EXPECT_NE(Word(m, 0), 0xd3u);
     EXPECT_TRUE(plain.Answer(0x5a, Msg(uint32_t(0x5a)), kClient).empty());
+    const uint32_t use[5] = {0x46, 1, 0, 0, 0};
+    EXPECT_TRUE(plain.Answer(0x46, Msg(use), kClient).empty()) << "no bar to use a skill of";
+}
+
+// The skill scene without its offers (realm option -skilluse): the
+// character's skills and bar arrive with the entry, no offer ever comes, and
+// a skill used from the bar is answered.
+TEST(TestWorldScript, TheSkillSceneWithoutOffersAnswersTheBarsUses) {
+    TestWorldFacts facts;
+    facts.skills = true;
+    facts.skillOffers = false;
+    facts.captureTicks = 3;
+    TestWorldScript world(facts);
+    bool bar = false;
+    for (const auto& m : world.Enter(kClient))
+        bar |= Word(m, 0) == 0xd9;
+    EXPECT_TRUE(bar);
+    for (unsigned t = 0; t < 40; ++t)
+        for (const auto& m : world.Tick(kClient))
+            EXPECT_TRUE(Word(m, 0) != 0xd3 && Word(m, 0) != 0x81 && Word(m, 0) != 0x153) << Word(m, 0);
+    const uint32_t use[5] = {0x46, 1, 0, 200, 0};
+    const auto out = world.Answer(0x46, Msg(use), kClient);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(Word(out[0], 0), 0xe1u);
+    EXPECT_EQ(Word(out[1], 0), 0xe6u);
 }

@@ -336,11 +336,19 @@ public:
                 if (const auto* msg = static_cast<const CharMsgAgent*>(data); msg && m_agent && msg->agent == m_agent)
                     OnBarChanged();
                 return FrameCallBase(hdr, data, out);
+            case CHAR_MSG_RECHARGE:
+                if (const auto* msg = static_cast<const CharMsgRecharge*>(data);
+                    msg && m_agent && msg->agent == m_agent && msg->skill == m_skill && msg->copy == m_copy) {
+                    Refresh();
+                    LogWrite(LOG_DEBUG, "Skill bar: hotkey %u of agent %u recharges for %.1f s", m_hotkey, m_agent,
+                             double(msg->seconds));
+                    return FrameCallBase(hdr, data, out);
+                }
+                [[fallthrough]];
             case CHAR_MSG_ADRENALINE:
             case CHAR_MSG_HOTKEY_DISABLED:
             case CHAR_MSG_SKILL_PENDING:
             case CHAR_MSG_SKILL_ACTIVE:
-            case CHAR_MSG_RECHARGE:
                 // Every one of these records starts with its agent.
                 if (data && m_agent && *static_cast<const uint32_t*>(data) == m_agent)
                     Refresh();

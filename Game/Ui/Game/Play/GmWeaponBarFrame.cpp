@@ -205,6 +205,7 @@ public:
                     msg && (!s_world.ownInventory || msg[0] == s_world.ownInventory())) {
                     m_bar->OnSetChanged(msg[1]);
                     ShowSets();
+                    LogWrite(LOG_DEBUG, "Weapon bar: set %u is current", m_bar->Current());
                 }
                 return FrameCallBase(hdr, data, out);
             case ITEM_MSG_VALUE_13B:

@@ -18,6 +18,7 @@
 #include "Game/Char/CharProf.h"
 #include "Game/Char/CharProto.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Char/CharSkillBar.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemProto.h"
@@ -563,6 +564,37 @@ TEST_F(GmSkRealmSessionTest, TheKeyOfWeaponSet2SwitchesTheHeadsUpBarThroughTheSe
     FrameSendSys(bar, FRAME_MSG_TICK, &tick, nullptr);
     EXPECT_FLOAT_EQ(state().zoom[1], GM_WEAPON_ZOOM_ACTIVE);
     EXPECT_FLOAT_EQ(state().zoom[0], GM_WEAPON_ZOOM_INACTIVE);
+}
+
+// Key 1 in a game map over the real character client: the bar's first
+// skill goes out as the five words {0x46, skill, copy, target, call} the
+// realm reads (its own tests feed it the same words), and the realm's answer
+// ends the pending use and leaves the slot recharging without end.
+TEST_F(GmSkRealmSessionTest, Key1InAGameMapUsesTheSkillTheRealmLeavesRechargingWithoutEnd) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    Deliver({TestGameMsg(0x198).U(kOwnPlayer).U(0).U(MISSION_MAP_GAME).U(1).U(0).U(0).Bytes()});
+    const FrameId hud = FrameGetChild(m_view, GM_SK_BAR_HUD_CODE);
+    ASSERT_TRUE(hud);
+    uint32_t agent[4] = {f.agent, 0, 0, 0};
+    FrameSend(hud, GM_SK_BAR_MSG_SET_AGENT, agent, nullptr);
+    Pass();
+    const FrameId image = FrameGetChild(FrameGetChild(hud, 0), GM_SK_SLOT_CODE_IMAGE);
+    ASSERT_EQ(GmCtlSkImageGetState(image).skill, f.endlessSkill) << "the bar's first skill";
+    const ConstSkillData* data = ConstSkillGetData(f.endlessSkill);
+    ASSERT_TRUE(data);
+    // Without a chosen target a skill that takes one takes the character.
+    const uint32_t target = data->target ? f.agent : 0;
+    // The player's character in the map, which the client controls.
+    ASSERT_TRUE(CharCliAgentCreate(f.agent, 0x30000000 | kOwnPlayer));
+    m_sent.clear();
+    EXPECT_EQ(GmSkUseHotkey(f.agent, 0), 0u);
+    EXPECT_TRUE(CharSkillBarIsPending(CharCliCtx().skillBar, f.agent, 0)) << "pending until the realm answers";
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x46, f.endlessSkill, 0, target, 0}}));
+    EXPECT_FALSE(CharSkillBarIsPending(CharCliCtx().skillBar, f.agent, 0));
+    EXPECT_TRUE(std::isinf(GmCtlSkImageGetState(image).recharge[0])) << "never recharges";
+    EXPECT_TRUE(FrameGetChild(image, GM_CTL_SK_CHILD_RECHARGE));
+    EXPECT_NE(GmSkUseHotkey(f.agent, 0), 0u) << "a skill recharging without end is not used again";
+    EXPECT_TRUE(m_sent.empty());
 }
 
 TEST_F(GmSkRealmSessionTest, TheDeckBuilderListsCopiesAndTakesASecondaryProfession) {
