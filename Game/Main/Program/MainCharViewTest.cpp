@@ -7,9 +7,11 @@
 
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "Game/AgentView/AvCharApi.h"
+#include "Game/AgentView/AvCharFuzzTestUtil.h"
 #include "Game/AgentView/AvCharTestUtil.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 #include "Game/Char/CharCli.h"
@@ -155,6 +157,24 @@ TEST_F(MainCharViewRelayTest, TheAttackTimingTimesTheNextSwing) {
     // Messages the table does not take go on to the world's objects.
     const uint32_t other[4] = {0x86, 0, 0, 0};
     EXPECT_FALSE(MainCharViewRelay(0x86, other));
+}
+
+// The character views' fuzz steps with the program's bridge, on seeded
+// random inputs, so the sanitizer run of the tests covers the bridge's
+// tables under hostile values too.
+TEST(MainCharViewFuzzSmoke, RandomEventsThroughTheBridge) {
+    AvCharFuzzBridge bridge;
+    bridge.viewCall = [](uint32_t op, uint32_t agent, const uint32_t args[4], float x, float y) {
+        MainCharViewCall(CharViewCall{op, agent, {args[0], args[1], args[2], args[3]}, x, y});
+    };
+    bridge.relay = [](uint32_t id, const uint32_t words[], uint32_t) { return MainCharViewRelay(id, words); };
+    std::mt19937 rng(92);
+    for (int i = 0; i < 1000; ++i) {
+        std::vector<uint8_t> input(size_t(rng() % 800));
+        for (uint8_t& b : input)
+            b = uint8_t(rng());
+        ASSERT_TRUE(AvCharFuzzOneInput(input.data(), input.size(), bridge)) << i;
+    }
 }
 
 }  // namespace
