@@ -349,8 +349,8 @@ void BM_PlainModels(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrames * kViews);
 }
 
-// What the views showed over one more cycle: models drawn a frame, damage
-// numbers, flinches and swings, against what the server sent.
+// What the views showed over ten more cycles: models drawn a frame, damage
+// numbers, flinches and swings a cycle, against what the server sent.
 void PrintFight() {
     Scene& s = Setup();
     std::vector<HGrModel> list;
@@ -359,7 +359,8 @@ void PrintFight() {
     for (uint32_t i = 0; i < kViews; ++i)
         if (AvChar* v = AvGetCharView(i + 1))
             flinchesBefore += v->FlinchCount();
-    for (uint32_t f = 0; f < kCycle; ++f) {
+    constexpr uint32_t kCycles = 10;
+    for (uint32_t f = 0; f < kCycles * kCycle; ++f) {
         ViewFrame(s, &list);
         drawn += uint32_t(list.size());
         for (uint32_t i = 0; i < kViews; ++i)
@@ -378,12 +379,11 @@ void PrintFight() {
     printf("fight: after %llu frames %zu deeds and results queued, %zu sidelined, %u records, %u triggers "
            "(bounded: the same after any run)\n",
            static_cast<unsigned long long>(s.frame), queued, sidelined, AvCharRecordsInUse(), AvTriggerQueued());
-    printf("fight: %u models drawn a frame; over one cycle %u swings sent, %llu damage numbers shown (4 expected: "
-           "the own character's fight), %u flinches; %.0f%% of view frames swinging, %.0f%% walking; %llu figures "
-           "built\n",
-           drawn / kCycle, kViews, static_cast<unsigned long long>(s.numbers - numbersBefore), flinches - flinchesBefore,
-           100.0 * swinging / (kCycle * kViews), 100.0 * walking / (kCycle * kViews),
-           static_cast<unsigned long long>(s.builds));
+    printf("fight: %u models drawn a frame; a cycle %u swings sent, %.1f damage numbers shown (4 sent: the own "
+           "character's fight), %.1f flinches; %.0f%% of view frames swinging, %.0f%% walking; %llu figures built\n",
+           drawn / (kCycles * kCycle), kViews, double(s.numbers - numbersBefore) / kCycles,
+           double(flinches - flinchesBefore) / kCycles, 100.0 * swinging / (kCycles * kCycle * kViews),
+           100.0 * walking / (kCycles * kCycle * kViews), static_cast<unsigned long long>(s.builds));
 }
 
 BENCHMARK(BM_CharViewsFighting)->Unit(benchmark::kMillisecond);
