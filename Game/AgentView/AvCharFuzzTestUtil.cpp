@@ -7,6 +7,7 @@
 #include "Game/AgentView/AvWorldTestUtil.h"
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -54,9 +55,43 @@ struct Reader {
     }
 };
 
+// The view calls the bridge knows (a pool's fraction, level, maximum and
+// regeneration; the server's pool, a pool change, the status words) and
+// the relayed messages, with any other as often.
+constexpr uint32_t kViewOps[] = {33, 34, 36, 37, 41, 43, 44, 0x105, 0x106, 0x107, 0x108};
+constexpr uint32_t kRelays[] = {0x35, 0x47, 0x5b, 0xa0, 0xa3, 0xa5, 0xa6, 0xa8};
+
+void BridgeStep(Reader& in, uint32_t agent, const AvCharFuzzBridge& bridge) {
+    if (in.U8() & 1) {
+        if (!bridge.viewCall)
+            return;
+        const uint32_t pick = in.U8();
+        const uint32_t op = pick % 2 ? kViewOps[pick / 2 % std::size(kViewOps)] : pick;
+        uint32_t args[4];
+        for (uint32_t& a : args)
+            a = in.U8() % 4 ? in.U8() % 4 : in.U32();
+        const float x = in.F32();
+        bridge.viewCall(op, agent, args, x, in.F32());
+    } else if (bridge.relay) {
+        const uint32_t pick = in.U8();
+        const uint32_t id = pick % 4 ? kRelays[pick / 4 % std::size(kRelays)] : pick;
+        // The decoded message: its id, the agent, then words or floats.
+        uint32_t words[16] = {id, agent};
+        for (uint32_t i = 2; i < 16; ++i) {
+            if (in.U8() & 1) {
+                const float f = in.F32();
+                memcpy(&words[i], &f, 4);
+            } else {
+                words[i] = in.U32();
+            }
+        }
+        bridge.relay(id, words, 16);
+    }
+}
+
 }  // namespace
 
-bool AvCharFuzzOneInput(const uint8_t* data, size_t size) {
+bool AvCharFuzzOneInput(const uint8_t* data, size_t size, const AvCharFuzzBridge& bridge) {
     AvFakeWorld world;
     world.maxAgentId = kMaxAgent;
     world.Install();
@@ -65,7 +100,9 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size) {
     bool ok = true;
     for (unsigned step = 0; in.at < in.size && step < 4096; ++step) {
         const uint32_t agent = in.Id();
-        switch (in.U8() % 17) {
+        // Without a bridge the steps are as they were, so kept inputs still
+        // take their paths.
+        switch (in.U8() % (bridge.viewCall || bridge.relay ? 18 : 17)) {
             case 0: {
                 AvFakeAgent a;
                 a.point = {float(in.U8()), float(in.U8()), 0, 0};
@@ -112,6 +149,9 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size) {
                     it->second.velocity = {in.F32(), in.F32()};
                 break;
             }
+            case 17:
+                BridgeStep(in, agent, bridge);
+                break;
             default: {
                 // Frames: short ones, long ones (a stalled client), any.
                 const float steps[] = {0.016f, 0.05f, 0.5f, 3.0f, 7.0f, in.F32()};

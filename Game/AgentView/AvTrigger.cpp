@@ -13,7 +13,10 @@ namespace {
 double s_clock = 0;
 uint64_t s_order = 0;
 // A min-heap by (due, order); due times are finite, so float comparison
-// keeps the heap's order.
+// keeps the heap's order. Each queued trigger knows its place in the heap,
+// so a cancel (every animation change cancels its view's end trigger) costs
+// a sift of one entry, where a search and a rebuild of the whole heap made
+// each cancel grow with the number of views.
 std::vector<AvTrigger*> s_heap;
 uint32_t s_records = 0;
 
@@ -21,21 +24,60 @@ bool Later(const AvTrigger* a, const AvTrigger* b) {
     return a->due > b->due || (a->due == b->due && a->order > b->order);
 }
 
+void Place(AvTrigger* t, size_t i) {
+    s_heap[i] = t;
+    t->heapIndex = uint32_t(i);
+}
+
+void SiftUp(size_t i) {
+    AvTrigger* t = s_heap[i];
+    while (i > 0) {
+        const size_t parent = (i - 1) / 2;
+        if (!Later(s_heap[parent], t))
+            break;
+        Place(s_heap[parent], i);
+        i = parent;
+    }
+    Place(t, i);
+}
+
+void SiftDown(size_t i) {
+    AvTrigger* t = s_heap[i];
+    const size_t n = s_heap.size();
+    for (;;) {
+        size_t child = 2 * i + 1;
+        if (child >= n)
+            break;
+        if (child + 1 < n && Later(s_heap[child], s_heap[child + 1]))
+            ++child;
+        if (!Later(t, s_heap[child]))
+            break;
+        Place(s_heap[child], i);
+        i = child;
+    }
+    Place(t, i);
+}
+
 void Push(AvTrigger* t) {
     s_heap.push_back(t);
-    std::push_heap(s_heap.begin(), s_heap.end(), Later);
+    SiftUp(s_heap.size() - 1);
     t->queued = true;
 }
 
 void Unqueue(AvTrigger* t) {
     if (!t->queued)
         return;
-    auto it = std::find(s_heap.begin(), s_heap.end(), t);
-    if (it != s_heap.end()) {
-        s_heap.erase(it);
-        std::make_heap(s_heap.begin(), s_heap.end(), Later);
-    }
+    const size_t i = t->heapIndex;
     t->queued = false;
+    if (i >= s_heap.size() || s_heap[i] != t)
+        return;  // a stale record: the heap keeps every queued trigger at its place
+    AvTrigger* last = s_heap.back();
+    s_heap.pop_back();
+    if (i == s_heap.size())
+        return;
+    Place(last, i);
+    SiftDown(i);
+    SiftUp(last->heapIndex);
 }
 
 AvTrigger* Add(uint32_t code, float delay, uint32_t data, uint32_t data2, uint32_t agent, AvTriggerCallback cb) {
@@ -110,9 +152,7 @@ void AvTriggerUpdate(float dt) {
     const uint64_t end = s_order;
     while (!s_heap.empty() && double(s_heap.front()->due) <= s_clock && s_heap.front()->order < end) {
         AvTrigger* t = s_heap.front();
-        std::pop_heap(s_heap.begin(), s_heap.end(), Later);
-        s_heap.pop_back();
-        t->queued = false;
+        Unqueue(t);
         HandOut(t);
     }
 }

@@ -23,6 +23,7 @@ struct AvTrigger {
     uint32_t data = 0;
     uint32_t data2 = 0;
     bool queued = false;
+    uint32_t heapIndex = 0;  // its place in the due queue while queued
 };
 
 // A delay that is NaN or negative counts as 0; +infinity is never due, so

@@ -1,7 +1,9 @@
 #include "Game/AgentView/AvTestUtil.h"
 #include "Game/AgentView/AvTrigger.h"
 
+#include <algorithm>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -77,6 +79,49 @@ TEST_F(AvTriggerTest, ResetRestartsClock) {
     EXPECT_DOUBLE_EQ(AvTriggerClock(), 0.0);
     AvUpdate(0);  // nothing at all, not even the clock
     EXPECT_DOUBLE_EQ(AvTriggerClock(), 0.0);
+}
+
+// Many triggers with repeated due times, cancelled at random places in the
+// queue (its head, its end, inside) before a pass and between two passes,
+// with more added in between: the survivors fire by due time, then by
+// creation, each once, and the cancelled never.
+TEST_F(AvTriggerTest, CancelsAnywhereKeepTheDueOrder) {
+    struct Planned {
+        float due;
+        AvTrigger* trigger;
+        bool cancelled;
+    };
+    std::mt19937 rng(3);
+    std::vector<Planned> planned;
+    auto add = [&](uint32_t n) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const float delay = 0.05f * float(1 + rng() % 40);  // many alike
+            const uint32_t code = uint32_t(planned.size());
+            planned.push_back({delay, AvTriggerAddCallback(code, delay, 0, 0, Record), false});
+        }
+    };
+    auto cancelSome = [&](float after) {
+        for (Planned& p : planned)
+            if (!p.cancelled && p.due > after && rng() % 3 == 0) {
+                AvTriggerCancel(p.trigger);
+                p.cancelled = true;
+            }
+    };
+    add(500);
+    cancelSome(0);
+    add(200);
+    cancelSome(0);
+    AvUpdate(0.5f);
+    cancelSome(0.5f);
+    AvUpdate(3);
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 0; i < planned.size(); ++i)
+        if (!planned[i].cancelled)
+            expected.push_back(i);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](uint32_t a, uint32_t b) { return planned[a].due < planned[b].due; });
+    EXPECT_EQ(s_fired, expected);
+    EXPECT_EQ(AvTriggerQueued(), 0u);
 }
 
 }  // namespace

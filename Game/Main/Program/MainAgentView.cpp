@@ -15,6 +15,7 @@
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharMsgRead.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Main/Program/MainCharView.h"
 #include "Game/Main/Program/MainView.h"
 #include "Game/Main/Program/MainWorldObjects.h"
 #include "Game/Char/CharReq.h"
@@ -215,13 +216,13 @@ void TargetNext(uint32_t mask, bool forward) {
 }
 
 // The character client's relay: 0xbd names the agent the camera follows;
-// the world's objects take theirs.
+// the character views' table and the world's objects take theirs.
 void RelayToViews(uint32_t id, const void* msg) {
     if (!AvIsRunning())
         return;
     if (id == 0xbd)
         AvFollowAgent(CharMsgWord(msg, 1));
-    else
+    else if (!MainCharViewRelay(id, msg))
         MainWorldObjectsRelay(id, msg);
 }
 

@@ -3,6 +3,7 @@
 
 #include "Game/AgentView/AvCharApi.h"
 #include "Game/Char/CharEvent.h"
+#include "Game/Char/CharMsgRead.h"
 
 namespace {
 
@@ -64,5 +65,19 @@ void MainCharViewCall(const CharViewCall& c) {
         break;
     default:
         break;
+    }
+}
+
+bool MainCharViewRelay(uint32_t id, const void* msg) {
+    switch (id) {
+    case 0x35:
+        // {agent, interval, modifier}: the agent's attack timing, both
+        // values the bits of floats. The views keep the last good timing
+        // when a value is not a positive finite number, and drop a timing
+        // for an agent without a view.
+        AvCharSetAttackTiming(CharMsgWord(msg, 1), CharMsgFloat(msg, 2), CharMsgFloat(msg, 3));
+        return true;
+    default:
+        return false;
     }
 }
