@@ -5,6 +5,7 @@
 // item messages are dropped with a log line while the connection goes on.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -77,6 +78,16 @@ TEST(ItemGame, TheWorldStartLeavesTheExpectedInventoryAndATradeCompletes) {
     const std::vector<std::vector<uint8_t>> scene = TestGameItemScene(&facts);
     script.insert(script.end(), scene.begin(), scene.end());
     TestGameServerSetWorldStart(world.realm.Game(), script);
+    // The realm's responders read id 0 as the start of the world; the
+    // client's own message 0 (its answer to the trade request) must not
+    // start it again.
+    std::atomic<unsigned> worldStarts{0};
+    TestGameServerSetResponder(world.realm.Game(),
+                               [&](uint32_t id, const std::vector<uint8_t>&, const std::vector<uint8_t>&) {
+                                   if (id == 0)
+                                       ++worldStarts;
+                                   return std::vector<std::vector<uint8_t>>{};
+                               });
     GcTestLogCapture log;
     InventoryState state;
     TradeScript trade;
@@ -169,6 +180,7 @@ TEST(ItemGame, TheWorldStartLeavesTheExpectedInventoryAndATradeCompletes) {
         if (id <= 0x7)
             tradeSends.push_back(id);
     EXPECT_EQ(tradeSends, (std::vector<uint32_t>{0x0, 0x2, 0x3, 0x7}));
+    EXPECT_EQ(worldStarts.load(), 1u);
     for (const std::u16string& line : log.Lines())
         EXPECT_EQ(line.find(u"dropped"), std::u16string::npos) << std::string(line.begin(), line.end());
 }

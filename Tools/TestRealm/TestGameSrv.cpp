@@ -276,7 +276,11 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
     // The trade partner answers the client's trade requests.
     for (const std::vector<uint8_t>& reply : TestGameTradeAnswer(tradeMode, msg))
         SendRaw(client, reply.data(), unsigned(reply.size()));
-    Respond(client, id, msg);
+    // The client's message 0 answers a trade request; the responders read
+    // id 0 as the start of the world (StartWorld), which began the entry
+    // again, the world script's trade request with it, without end.
+    if (id != 0)
+        Respond(client, id, msg);
 }
 
 // Checks the connect data and keeps it for the test.

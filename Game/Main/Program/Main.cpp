@@ -68,6 +68,7 @@
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
 #include "Game/Ui/Game/Play/GmSkBar.h"
 #include "Game/Ui/Game/Play/GmWeaponBarFrame.h"
+#include "Game/Ui/Game/Npc/GmNpc.h"
 #include "Game/Ui/Game/Trade/GmTrade.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -278,6 +279,8 @@ bool ProgramUiStart() {
     VendorInstall();
     // The view's trade flow opens the trade window.
     GmTradeInstall();
+    // A character's or gadget's dialogue opens the dialogue window.
+    GmNpcInstall();
     // The inventory key opens the inventory window; its moves reach the
     // item client through the view.
     InventoryInstall();

@@ -24,6 +24,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlDistrict.h"
 #include "Game/Ui/Controls/UiCtlEditBox.h"
+#include "Game/Ui/Game/Chat/GmChatLog.h"
 #include "Game/Ui/Game/Chat/GmChatParts.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
@@ -187,7 +188,7 @@ void CChatWindow::Create() {
     CtlEditSetMaxChars(name, kNameMaxChars);
     CtlEditSetPlaceholder(name, TextEncodeId(kTextHintName));
     FrameCreate(chat, 0, GM_CHAT_CHILD_FILTERS, GmChatFiltersProc, 0, u"Filters");
-    const FrameId log = FrameCreate(chat, 0, GM_CHAT_CHILD_LOG, GmChatStandInLogProc, 0, u"Log");
+    const FrameId log = FrameCreate(chat, 0, GM_CHAT_CHILD_LOG, GmChatLogProc, 0, u"Log");
     FrameSetLayer(log, -1);
     FrameShow(log, false);
     const FrameId tabs = FrameCreate(chat, 0, GM_CHAT_CHILD_TABS, GmChatTabsProc, 0, u"Tabs");
@@ -340,7 +341,8 @@ void CChatWindow::SetState(int32_t state, uint32_t tab) {
     FrameShow(Tabs(), open);
     FrameShow(Child(GM_CHAT_CHILD_LOG), true);
     FrameShow(Child(GM_CHAT_CHILD_STATE), true);
-    FrameSend(Child(GM_CHAT_CHILD_LOG), GM_CHAT_LOG_MSG_FULL,
+    // The log is in use (every line shown, none fading) in the full state.
+    FrameSend(Child(GM_CHAT_CHILD_LOG), CHAT_LOG_MSG_SET_ACTIVE,
               reinterpret_cast<void*>(uintptr_t(state == GM_CHAT_FULL ? 1 : 0)), nullptr);
     if (form)
         FrameApplyForm(chat, form);

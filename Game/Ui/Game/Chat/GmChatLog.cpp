@@ -158,8 +158,10 @@ public:
         while (TextCodedString coded = ChatLogGetLine(&index, &channel, &time))
             stored.push_back({coded, channel, time});
         const size_t take = std::min<size_t>(arrived, stored.size());
-        for (size_t i = stored.size() - take; i < stored.size(); ++i)
+        for (size_t i = stored.size() - take; i < stored.size(); ++i) {
+            LogWrite(LOG_DEBUG, "Chat: a line arrived");
             Add(stored[i].channel, stored[i].coded, stored[i].time, false);
+        }
     }
 
     bool Showable(FrameId line) {

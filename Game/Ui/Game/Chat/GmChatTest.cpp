@@ -7,10 +7,12 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Game/Chat/ChatEdit.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Pref/PrInt.h"
 #include "Game/Pref/Pref.h"
+#include "Game/Ui/Game/Chat/GmChatLog.h"
 #include "Game/Ui/Game/Chat/GmChatParts.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
@@ -124,6 +126,25 @@ TEST_F(GmChatTest, ItStartsClosedWithOnlyTheStateButtonAndTheLog) {
     EXPECT_TRUE(FrameIsShown(Child(GM_CHAT_CHILD_LOG)));
     for (uint32_t code : {GM_CHAT_CHILD_MESSAGE, GM_CHAT_CHILD_NAME, GM_CHAT_CHILD_FILTERS, GM_CHAT_CHILD_TABS})
         EXPECT_FALSE(FrameIsShown(Child(code))) << code;
+}
+
+// The log is the chat log control, in use (its lines kept, its view taking
+// the pointer) only while the window is in full.
+TEST_F(GmChatTest, TheLogIsTheChatLogInUseOnlyInFull) {
+    MakeChat();
+    const FrameId log = Child(GM_CHAT_CHILD_LOG);
+    ASSERT_TRUE(FrameHasClass(log, GmChatLogProc));
+    auto inUse = [&] { return (FrameGetMouseFlags(GmChatLogGetView(log)) & FRAME_MOUSE_LEFT) != 0; };
+    EXPECT_FALSE(inUse());
+    FrameNotify(Child(GM_CHAT_CHILD_STATE), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+    EXPECT_EQ(GmChatGetState(m_chat), GM_CHAT_FULL);
+    EXPECT_TRUE(inUse());
+    FrameNotify(Child(GM_CHAT_CHILD_STATE), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+    EXPECT_EQ(GmChatGetState(m_chat), GM_CHAT_CLOSED);
+    EXPECT_FALSE(inUse());
+    Send(GM_CHAT_MSG_OPEN_LINE);
+    EXPECT_EQ(GmChatGetState(m_chat), GM_CHAT_LINE);
+    EXPECT_FALSE(inUse());
 }
 
 TEST_F(GmChatTest, TheStateButtonOpensInFullAndClosesAgainAndThePreferenceFollows) {

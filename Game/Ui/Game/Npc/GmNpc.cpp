@@ -21,6 +21,7 @@
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
 #include "Game/Ui/Game/Npc/GmNpcAnswer.h"
+#include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiMsg.h"
 
 namespace {
@@ -273,6 +274,13 @@ public:
         const FrameId view = FrameCreate(f, kViewStyles, NPC_CODE_VIEW, UiCtlViewProc, 0, nullptr);
         CtlViewCreateContent(view, 0, GmNpcContentProc, param);
     }
+    // The layout fills the client area: in the game view the window is a
+    // dialog, whose frame and title take the edges of the outer rectangle.
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        MathRect client = {0, 0, rec->clientWidth, rec->clientHeight};
+        m_layout.Apply(&client);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
@@ -369,4 +377,8 @@ int32_t GmNpcButtonProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 FrameId GmNpcGetContent(FrameId window) {
     return CtlViewGetContentFrame(FrameGetChild(window, NPC_CODE_VIEW));
+}
+
+void GmNpcInstall() {
+    GmViewRegisterWindowProc(GM_WINDOW_NPC, GmNpcProc);
 }

@@ -78,6 +78,9 @@ constexpr float NPC_ANSWER_MAX_WIDTH = 250;
 void GmNpcSetNameSource(TextCodedString (*name)(uint32_t kind, uint32_t agent));
 
 int32_t GmNpcProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Registers the window on the game view's NPCInteract row, which the view's
+// dialogue broadcast (UI_MSG_NPC_INTERACT) opens, replaces and closes.
+void GmNpcInstall();
 int32_t GmNpcContentProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t GmNpcButtonProc(const FrameMsgHdr& hdr, void* data, void* out);
 

@@ -25,6 +25,7 @@
 #include "Game/Ui/Game/Trade/GmTradeModel.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiMessageDialog.h"
+#include "Game/Ui/UiPlaces.h"
 #include "Game/Ui/UiSound.h"
 
 namespace {
@@ -135,6 +136,7 @@ public:
                              TRADE_MSG_PARTNER_WITHDREW, TRADE_MSG_ANSWER_3, TRADE_MSG_OFFER_COUNT, TRADE_MSG_REFUSED,
                              TRADE_MSG_SUCCEEDED})
             FrameRegisterMsg(hdr.frameId, msg);
+        FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
         m_model = std::make_unique<GmTradeModel>(m_port, create->askedByPartner != 0);
         if (create->askedByPartner) {
             CreatePrompt();
@@ -142,8 +144,16 @@ public:
             TradeCliSetPartnerName(m_partnerName.c_str());
             CreateTrade();
         }
-        FrameSetTitle(hdr.frameId, TextEncode(TRADE_TEXT_TITLE, {TextParam::Coded(TEXT_PARAM_CODED1, Name())}));
+        SetTitle();
         LogWrite(LOG_DEBUG, u"Trade: window opened with %s", m_partnerName.c_str());
+    }
+
+    // The game view gives a dialog its caption after creating it, the
+    // row's name when the row has no title text; the window's own title
+    // goes on again at its first frame.
+    bool m_titled = false;
+    void SetTitle() {
+        FrameSetTitle(m_frameId, TextEncode(TRADE_TEXT_TITLE, {TextParam::Coded(TEXT_PARAM_CODED1, Name())}));
     }
 
     FrameId Button(uint32_t code, uint32_t textId, const char16_t* name) {
@@ -211,9 +221,46 @@ public:
                                                       TextParam::Num(TEXT_PARAM_NUM1, m_partnerCount)}));
     }
 
+    // The scripts that drive the client under a virtual display read where
+    // the buttons are ("Trade: place View 640 400"), then "Trade: places
+    // logged", whenever the places change.
+    std::vector<std::string> m_places;
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        if (!m_titled) {
+            m_titled = true;
+            SetTitle();
+        }
+        std::vector<std::string> places;
+        const std::pair<uint32_t, const char*> buttons[] = {
+            {TRADE_CODE_VIEW, "View"},     {TRADE_CODE_DECLINE, "Decline"}, {TRADE_CODE_MODIFY, "Modify"},
+            {TRADE_CODE_CANCEL, "Cancel"}, {TRADE_CODE_ACCEPT, "Accept"},
+        };
+        for (const auto& [code, name] : buttons)
+            UiPlaceAdd(&places, Child(code), name);
+        if (const FrameId warning = Child(TRADE_CODE_WARNING))
+            UiPlaceAdd(&places, FrameGetChild(warning, DLG_MSG_CODE_OK), "Yes");
+        UiPlacesLogChanges("Trade", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+
+    // Each new state and whether Accept may be pressed, for the same
+    // scripts: "Trade: state 2, accept enabled".
+    uint32_t m_loggedState = TRADE_STATES;
+    bool m_loggedAccept = false;
+    void LogControls() {
+        const uint32_t state = m_model->State();
+        const bool accept = m_model->Controls().accept;
+        if (state == m_loggedState && accept == m_loggedAccept)
+            return;
+        m_loggedState = state;
+        m_loggedAccept = accept;
+        LogWrite(LOG_DEBUG, "Trade: state %u, accept %s", unsigned(state), accept ? "enabled" : "disabled");
+    }
+
     void ApplyControls() {
         if (!m_model)
             return;
+        LogControls();
         const GmTradeControls& c = m_model->Controls();
         if (!PassedPrompt()) {
             FrameEnable(Child(TRADE_CODE_VIEW), c.view);
@@ -310,6 +357,7 @@ public:
         TradeCliSetPartnerName(nullptr);
         FrameNotify(m_frameId, TRADE_WINDOW_NOTIFY_ENDED, 0, nullptr);
         s_world.sound(TRADE_SOUND_COMPLETED);
+        LogWrite(LOG_DEBUG, "Trade: completed");
         FrameDestroy(m_frameId);
     }
     void Closed() {
@@ -320,6 +368,14 @@ public:
         s_world.chat(TRADE_CHAT_CHANNEL, TextEncodeId(TRADE_TEXT_CANCELLED));
         s_world.sound(TRADE_SOUND_CLOSED);
         FrameDestroy(m_frameId);
+    }
+
+    // The layout fills the client area: in the game view the window is a
+    // dialog, whose frame and title take the edges of the outer rectangle.
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        MathRect client = {0, 0, rec->clientWidth, rec->clientHeight};
+        m_layout.Apply(&client);
+        return FrameCallBase(hdr, rec, nullptr);
     }
 
     void BuildLayout(Ui::CLayout& layout) override {

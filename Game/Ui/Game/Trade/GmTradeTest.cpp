@@ -13,10 +13,12 @@
 
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemProto.h"
 #include "Game/Trade/TradeCli.h"
 #include "Game/Ui/Game/GmGold.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/Trade/GmTradeCart.h"
 #include "Tools/TestRealm/TestGameItem.h"
 
@@ -141,6 +143,25 @@ protected:
     FrameId m_parent = 0, m_window = 0;
     GmTradeCreate m_create = {};
 };
+
+TEST_F(GmTradeWindowTest, InADialogThePromptAndTheTradeStandClearOfTheFrameAndTitle) {
+    Open(true);
+    // As the game view opens it: in a dialog frame with a title.
+    FrameSubclass(m_window, UiCtlDlgProc, UI_CTL_DLG_TITLE | UI_CTL_DLG_CLOSE | UI_CTL_DLG_PIN);
+    FrameInvalidateLayout(m_window);
+    Pass();
+    auto inside = [&](uint32_t code) {
+        const MathRect client = FrameGetClientRect(m_window), r = FrameGetOuterRect(Child(code));
+        return r.x0 >= client.x0 && r.x1 <= client.x1 && r.y0 >= client.y0 && r.y1 <= client.y1;
+    };
+    for (uint32_t code : {TRADE_CODE_PROMPT, TRADE_CODE_VIEW, TRADE_CODE_DECLINE})
+        EXPECT_TRUE(inside(code)) << code;
+    Click(TRADE_CODE_VIEW);
+    Pass();
+    for (uint32_t code : {TRADE_CODE_PARTNER_MODIFYING, TRADE_CODE_CART_PLAYER, TRADE_CODE_GOLD_PLAYER, TRADE_CODE_MODIFY,
+                          TRADE_CODE_CANCEL, TRADE_CODE_ACCEPT})
+        EXPECT_TRUE(inside(code)) << code;
+}
 
 TEST_F(GmTradeWindowTest, APartnersRequestShowsOnlyThePromptAndDeclineWaitsForTheAcknowledgement) {
     Open(true);
