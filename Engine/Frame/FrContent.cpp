@@ -325,7 +325,7 @@ void Destruct(Frame* frame) {
     FramePartData(frame, FRAME_PART_CONTENT) = nullptr;
 }
 
-const FramePartHooks kHooks = {Construct, ChainBuilt, StateChanged, RectChanged, nullptr, Destruct};
+const FramePartHooks kHooks = {Construct, ChainBuilt, StateChanged, RectChanged, nullptr, Destruct, true};
 
 }  // namespace
 
