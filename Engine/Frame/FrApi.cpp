@@ -10,6 +10,8 @@
 namespace {
 
 const FramePartHooks* s_hooks[FRAME_PARTS] = {};
+// Some installed state hook wants to hear updates that change nothing.
+bool s_hearUnchangedState = false;
 
 #if HM_DEBUG
 std::thread::id s_gameThread;
@@ -122,6 +124,13 @@ const FramePartHooks* FramePartHooksOf(FramePartSlot slot) {
 void FramePartRegister(FramePartSlot slot, const FramePartHooks* hooks) {
     ASSERT(slot < FRAME_PARTS);
     s_hooks[slot] = hooks;
+    s_hearUnchangedState = false;
+    for (const FramePartHooks* h : s_hooks)
+        s_hearUnchangedState = s_hearUnchangedState || (h && h->stateChanged && !h->quietWhenUnchanged);
+}
+
+bool FramePartsHearUnchangedState() {
+    return s_hearUnchangedState;
 }
 
 void*& FramePartData(Frame* frame, FramePartSlot slot) {

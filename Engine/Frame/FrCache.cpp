@@ -580,7 +580,7 @@ void Destruct(Frame*) {
     }
 }
 
-const FramePartHooks kHooks = {Construct, nullptr, StateChanged, nullptr, nullptr, Destruct};
+const FramePartHooks kHooks = {Construct, nullptr, StateChanged, nullptr, nullptr, Destruct, true};
 
 }  // namespace
 

@@ -163,6 +163,8 @@ void ApplyOpacity(Frame* frame, float e) {
     } else {
         SetModelsAlpha(RecOf(frame), a);
     }
+    if (frame->rel.depthList.Empty())
+        return;  // no children to pass the opacity on to
     const FrameId frameId = frame->id;
     FrameRel marker;
     for (Frame* child = FrameRelMoveMarker(frame, FRAME_REL_FIRST_BY_DEPTH, &marker); child;
@@ -323,7 +325,7 @@ void Destruct(Frame* frame) {
     FramePartData(frame, FRAME_PART_CONTENT) = nullptr;
 }
 
-const FramePartHooks kHooks = {Construct, ChainBuilt, StateChanged, RectChanged, nullptr, Destruct};
+const FramePartHooks kHooks = {Construct, ChainBuilt, StateChanged, RectChanged, nullptr, Destruct, true};
 
 }  // namespace
 

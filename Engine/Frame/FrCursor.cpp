@@ -198,7 +198,7 @@ void Destruct(Frame* frame) {
     u.cache.Clear();
 }
 
-const FramePartHooks kHooks = {Construct, nullptr, nullptr, nullptr, nullptr, Destruct};
+const FramePartHooks kHooks = {Construct, nullptr, nullptr, nullptr, nullptr, Destruct, false};
 
 CursorArt* EnsureArt(FrameId frameId, bool* hadArt) {
     CursorArt*& art = ArtOf(frameId);

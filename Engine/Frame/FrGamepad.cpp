@@ -370,8 +370,9 @@ void FrameGpSetFocus(Frame* frame) {
     ApplyFocusMapping();
 }
 
-const FramePartHooks g_frameGamepadHooks = {nullptr, OnChainBuilt, FrameGpCursorStateChanged,
-                                            nullptr, OnRelease,    OnDestruct};
+const FramePartHooks g_frameGamepadHooks = {nullptr,   OnChainBuilt, FrameGpCursorStateChanged,
+                                            nullptr,   OnRelease,    OnDestruct,
+                                            true};
 
 bool FrameGamepadKeyDown(uint32_t key) {
     Gamepad& g = G();

@@ -249,7 +249,7 @@ bool Read(const void* data, uint32_t bytes, T* out) {
 
 }  // namespace
 
-const FramePartHooks g_frameKeyboardHooks = {nullptr, OnChainBuilt, OnStateChanged, nullptr, OnRelease, OnDestruct};
+const FramePartHooks g_frameKeyboardHooks = {nullptr, OnChainBuilt, OnStateChanged, nullptr, OnRelease, OnDestruct, true};
 
 bool FrameKbUnderTopModal(const Frame* frame) {
     Keyboard& kb = Kb();

@@ -538,7 +538,7 @@ void ShowCursorAgain() {
 
 }  // namespace
 
-const FramePartHooks g_frameMouseHooks = {nullptr, OnChainBuilt, OnStateChanged, nullptr, OnRelease, OnDestruct};
+const FramePartHooks g_frameMouseHooks = {nullptr, OnChainBuilt, OnStateChanged, nullptr, OnRelease, OnDestruct, true};
 
 MathVec2 FrameMouseRootPoint(float x, float y) {
     const MathVec2 screen = FrameGetScreenSize();

@@ -257,7 +257,7 @@ void OnRelease(Frame* frame) {
 
 }  // namespace
 
-const FramePartHooks g_frameNonClientHooks = {nullptr, nullptr, nullptr, nullptr, OnRelease, nullptr};
+const FramePartHooks g_frameNonClientHooks = {nullptr, nullptr, nullptr, nullptr, OnRelease, nullptr, false};
 
 void FrameNcEnter(Frame* frame) {
     Nc().focus = frame;

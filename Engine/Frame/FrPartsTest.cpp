@@ -71,6 +71,25 @@ TEST_F(FramePartsTest, HooksRunInTheirFixedOrders) {
     EXPECT_EQ(Calls("destruct"), (Strings{"5", "4", "3", "2", "1", "0", "7", "9", "8", "6"}));
 }
 
+// A part whose state hook says it does nothing for an update that changes
+// no bit is skipped then; the others hear every update.
+TEST_F(FramePartsTest, AQuietStateHookHearsOnlyUpdatesThatChangeABit) {
+    static unsigned s_quiet = 0;
+    static FramePartHooks quiet;  // outlives the test: the fixture destroys the frame
+    quiet = kHooks[1];
+    quiet.stateChanged = [](Frame*, uint32_t, uint32_t) { ++s_quiet; };
+    quiet.quietWhenUnchanged = true;
+    FramePartRegister(FRAME_PART_CONTENT, &quiet);
+    const FrameId frame = Make(m_parent, {1, 1}, {10, 10});
+    s_calls.clear();
+    s_quiet = 0;
+    FrameChangeState(frame, 0, 0, 0);
+    FrameChangeState(frame, 0, 0, FRAME_STATE_TRANSPARENT);
+    FrameChangeState(frame, 0, 0, 0);
+    EXPECT_EQ(s_quiet, 1u);
+    EXPECT_EQ(Calls("state").size(), 3u * 5u);  // the five other state hooks, every time
+}
+
 TEST_F(FramePartsTest, ContentHearsWhatTheRectPassChanged) {
     const FrameId frame = Make(m_parent, {1, 1}, {10, 10});
     FrameRectPass();

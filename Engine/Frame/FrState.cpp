@@ -16,10 +16,13 @@ void FrameStateChange(Frame* frame, uint32_t set, uint32_t clear, uint32_t toggl
     const uint32_t now = ((old & ~clear) | set) ^ toggle;
     frame->state = now;
     const uint32_t changed = old ^ now;
-    // The hooks run also when nothing changed.
+    // The hooks run also when nothing changed, but for those that say they
+    // would do nothing then.
+    if (!changed && !FramePartsHearUnchangedState())
+        return;
     for (FramePartSlot slot : kStateOrder) {
         const FramePartHooks* hooks = FramePartHooksOf(slot);
-        if (hooks && hooks->stateChanged)
+        if (hooks && hooks->stateChanged && (changed || !hooks->quietWhenUnchanged))
             hooks->stateChanged(frame, now, changed);
     }
 }

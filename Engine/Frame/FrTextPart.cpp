@@ -15,7 +15,7 @@ void Destruct(Frame* frame) {
     FrameTextCancelDecodes(FrameGetId(frame));
 }
 
-const FramePartHooks kHooks = {Construct, nullptr, nullptr, nullptr, nullptr, Destruct};
+const FramePartHooks kHooks = {Construct, nullptr, nullptr, nullptr, nullptr, Destruct, false};
 
 }  // namespace
 

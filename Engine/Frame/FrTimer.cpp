@@ -32,17 +32,34 @@ void FreeTimer(FrameTimer* timer) {
 
 // Fires the due timers of one frame; stops when the frame is destroyed by a
 // handler (its teardown unlinks the marker).
+//
+// Every timer's time moves on first, in one plain pass that calls no one; the
+// walk that fires runs only when one is due. Nothing reads a timer's time
+// but its own firing, and timers armed by a handler go to the head, where
+// the walk has passed: the firing walk sees the same timers with the same
+// times as a walk that added each timer's time as it came to it.
 void TickFrame(FrameTimerPart* part, float dt) {
+    bool due = false, armed = false;
+    for (FrameTimer* timer : part->timers) {
+        if (IsMarker(timer))
+            continue;
+        armed = true;
+        timer->elapsed += dt;
+        due = due || !(timer->elapsed < timer->seconds);
+    }
+    if (!due) {
+        // A frame stays in the list exactly while it has a timer.
+        if (!armed)
+            part->link.Unlink();
+        return;
+    }
     Frame* frame = part->frame;
     const FrameId frameId = frame->id;
     FrameTimer marker = {0, INFINITY, 0, {}};
     part->timers.LinkHead(&marker);
     while (FrameTimer* timer = part->timers.Next(&marker)) {
         part->timers.ListLink(&marker, LIST_LINK_AFTER, timer);
-        if (IsMarker(timer))
-            continue;
-        timer->elapsed += dt;
-        if (timer->elapsed < timer->seconds)
+        if (IsMarker(timer) || timer->elapsed < timer->seconds)
             continue;
         FrameTimerRec rec = {timer->id, timer->elapsed};
         FreeTimer(timer);

@@ -93,6 +93,30 @@ TEST_F(FrameTimerTest, AFrameArmingDuringTheTickWaitsForTheNextOne) {
     EXPECT_EQ(m_fired, (Log{"p0#1", "p1#9"}));
 }
 
+// A handler that kills a timer the walk has yet to reach keeps it from
+// firing, one it arms waits for the next tick, and the frame's timers that
+// were not due keep the time they had aged.
+TEST_F(FrameTimerTest, AHandlerKillingAndArmingLeavesTheOtherTimersTheirTime) {
+    m_onTimer = [](FrameId frame, uint32_t id) {
+        if (id == 3) {
+            EXPECT_EQ(FrameKillTimer(frame, 1), 1u);
+            FrameSetTimer(frame, 4, 0);
+        }
+    };
+    FrameSetTimer(m_a, 1, 0.5f);
+    FrameSetTimer(m_a, 2, 1);
+    FrameSetTimer(m_a, 3, 0.5f);  // walked first: 3, 2, 1
+    FrameTimerTick(0.25f);
+    EXPECT_TRUE(m_fired.empty());
+    FrameTimerTick(0.25f);
+    EXPECT_EQ(m_fired, (Log{"p0#3"}));
+    FrameTimerTick(0.5f);
+    EXPECT_EQ(m_fired, (Log{"p0#3", "p0#4", "p0#2"}));
+    EXPECT_EQ(m_elapsed, (std::vector<float>{0.5f, 0.5f, 1.0f}));
+    FrameTimerTick(1);
+    EXPECT_EQ(m_fired.size(), 3u);
+}
+
 TEST_F(FrameTimerTest, DestroyedInItsOwnHandler) {
     m_onTimer = [this](FrameId frame, uint32_t) {
         if (frame == m_a)

@@ -98,7 +98,7 @@ TipRec* MakeRec(Frame* frame) {
 
 }  // namespace
 
-const FramePartHooks g_frameTooltipHooks = {nullptr, nullptr, nullptr, nullptr, OnRelease, OnDestruct};
+const FramePartHooks g_frameTooltipHooks = {nullptr, nullptr, nullptr, nullptr, OnRelease, OnDestruct, false};
 
 void FrameTipSetOwner(Frame* owner) {
     if (owner == s_active)

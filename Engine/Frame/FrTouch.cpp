@@ -132,7 +132,7 @@ void OnDestruct(Frame* frame) {
 
 }  // namespace
 
-const FramePartHooks g_frameTouchHooks = {nullptr, nullptr, nullptr, nullptr, OnRelease, OnDestruct};
+const FramePartHooks g_frameTouchHooks = {nullptr, nullptr, nullptr, nullptr, OnRelease, OnDestruct, false};
 
 void FrameSetTouchFlags(FrameId frameId, uint32_t set, uint32_t clear) {
     ASSERT(frameId);

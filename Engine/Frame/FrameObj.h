@@ -128,6 +128,9 @@ bool FrameStateEnabledInTree(const Frame* frame);
 
 // Parts (FrApi.cpp).
 const FramePartHooks* FramePartHooksOf(FramePartSlot slot);
+// True while some installed state hook wants to hear updates that change no
+// bit (one without quietWhenUnchanged).
+bool FramePartsHearUnchangedState();
 void FramePartsChainBuilt(Frame* frame);
 unsigned FrameMsgLiveFrames();
 

@@ -41,8 +41,9 @@ struct FramePartHooks {
     // The class chain is complete and no class has had FRAME_MSG_CREATE yet.
     // Order: content, gamepad, keyboard, mouse.
     void (*chainBuilt)(Frame* frame);
-    // After every state change, also when nothing changed. Order: cache,
-    // content, gamepad, keyboard, mouse, text.
+    // After every state change, also when nothing changed (unless
+    // quietWhenUnchanged). Order: cache, content, gamepad, keyboard, mouse,
+    // text.
     void (*stateChanged)(Frame* frame, uint32_t newState, uint32_t changed);
     // The rect pass computed the frame's rects (content layers only): first
     // an outer code, then a client code unless client and visible rects are
@@ -55,6 +56,10 @@ struct FramePartHooks {
     // Last, just before the object is freed. Order: mouse, keyboard,
     // gamepad, cursor, content, cache, text, touch.
     void (*destruct)(Frame* frame);
+    // The stateChanged hook does nothing when no bit changed: a state update
+    // that changes nothing skips it. Most updates of the rect pass and of a
+    // frame's making change nothing.
+    bool quietWhenUnchanged;
 };
 
 // Installs the hooks of one slot (null removes them). Done once at start.

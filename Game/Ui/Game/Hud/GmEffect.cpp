@@ -54,6 +54,9 @@ struct Bar {
     // every icon would cost each change a call per icon. One id may have come
     // with more than one skill (server data), so each pair is kept.
     std::unordered_multimap<uint32_t, uint32_t> skillsOfBuff;
+    // An icon just made and sorted, while it takes its first effect: its
+    // call to be sorted again would find it where it stands.
+    FrameId placed = 0;
 };
 
 constexpr uint32_t kMsgGetBar = 0x7EC40101;
@@ -186,7 +189,9 @@ void AddSkill(Bar& bar, const CharBuffTarget& buff) {
         SkillIconCreate create{bar.agent, buff.skill};
         const FrameId icon = CreateIcon(bar, code, GmEffectSkillIconProc, reinterpret_cast<uintptr_t>(&create));
         if (icon) {
+            bar.placed = icon;
             FrameSend(icon, GM_EFFECT_ICON_MSG_ADD_BUFF, const_cast<CharBuffTarget*>(&buff), nullptr);
+            bar.placed = 0;
             LogWrite(LOG_DEBUG, "Effect bar: effect of skill %u shown for agent %u", buff.skill, bar.agent);
         }
     }
@@ -609,7 +614,8 @@ int32_t GmEffectBarProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (!n || !IsIconCode(n->childCode))
             break;
         if (n->notifyId == GM_EFFECT_NOTIFY_SHOW) {
-            ActivateEffect(*bar, n->childFrameId);
+            if (n->childFrameId != bar->placed)
+                ActivateEffect(*bar, n->childFrameId);
             return 1;
         }
         if (n->notifyId == GM_EFFECT_NOTIFY_REMOVE) {
