@@ -4,7 +4,9 @@
 
 #include "Engine/Frame/Frame.h"
 #include "Game/Char/CharQuest.h"
+#include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/Chat/GmChat.h"
+#include "Game/Ui/Game/Controls/GmCtlCreditsList.h"
 #include "Game/Ui/Game/Hud/GmAgentDialogue.h"
 #include "Game/Ui/Game/Hud/GmAgentSelection.h"
 #include "Game/Ui/Game/Hud/GmAnim.h"
@@ -30,12 +32,20 @@
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
 #include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
+#include "Game/Ui/Game/Score/ScoreSummary.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 
 namespace {
+
+// The view's children made here: the server's captions share the map
+// name's label code; the score summary and the rolling credits have their
+// own.
+constexpr uint32_t kCodeCaption = 0, kCodeCredits = 2, kCodeScoreSummary = 111;
+constexpr uint32_t kScoreSummaryStyles = 0x100;
+constexpr int32_t kScoreSummaryLayer = 3, kCreditsLayer = -4;
 
 void OnAnimation(FrameId view, uint32_t msgId, const void* data) {
     if (msgId == GM_MSG_ANIM_AGENT_GONE)
@@ -56,6 +66,41 @@ void OnUnlock(FrameId view, uint32_t msgId, const void* data) {
 
 void OnPromotion(FrameId view, uint32_t msgId, const void* data) {
     GmPromotionShow(view, msgId, data);
+}
+
+// A caption the server puts over the world: a map label, which sends any
+// label still showing away first. A hold of 0 or less (the relay's -1) is
+// the labels' own.
+void OnCaption(FrameId view, uint32_t, const void* data) {
+    const auto* notice = static_cast<const CharMsgNotice2*>(data);
+    GmLabelCreate(view, kCodeCaption, {notice->first, notice->second, notice->byte != 0, notice->minusOne, notice->value});
+}
+
+// The match's score summary: made with the first record, updated with the
+// next ones.
+void OnScoreSummary(FrameId view, uint32_t, const void* data) {
+    const auto* texts = static_cast<const CharMsgTexts*>(data);
+    const ScoreSummaryRecord record = {texts->first, texts->firstText, texts->second, texts->secondText};
+    if (const FrameId summary = FrameGetChild(view, kCodeScoreSummary)) {
+        FrameSend(summary, SCORE_SUMMARY_MSG_UPDATE, const_cast<ScoreSummaryRecord*>(&record), nullptr);
+        return;
+    }
+    if (const FrameId summary = FrameCreate(view, kScoreSummaryStyles, kCodeScoreSummary, ScoreSummaryProc,
+                                            reinterpret_cast<uintptr_t>(&record), nullptr))
+        FrameSetLayer(summary, kScoreSummaryLayer);
+}
+
+// The rolling credits of a chapter ({chapter}); credits already rolling
+// roll on undisturbed.
+void OnCredits(FrameId view, uint32_t, const void* data) {
+    if (FrameGetChild(view, kCodeCredits))
+        return;
+    const uint32_t chapter = *static_cast<const uint32_t*>(data);
+    const FrameId credits = FrameCreate(view, FRAME_STYLE_FILL_PARENT, kCodeCredits, GmCtlCreditsListProc, 0, nullptr);
+    if (!credits)
+        return;
+    FrameSetLayer(credits, kCreditsLayer);
+    FrameSend(credits, GM_CREDITS_MSG_SHOW_CATEGORY, reinterpret_cast<void*>(uintptr_t(chapter)), nullptr);
 }
 
 }  // namespace
@@ -92,7 +137,8 @@ void GmHudInstall() {
     };
     GmViewSetInputServices(&input);
     GmViewSetRouteProc(GM_ROUTE_PROC_DIALOGUE_LINE, GmAgentDialogueProc);
-    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation, OnUnlock, OnPromotion};
+    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation,      OnUnlock, OnPromotion,
+                                                 OnCaption,              OnScoreSummary, OnCredits};
     GmViewSetRouteNoticeHooks(&s_notices);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll, GmMatchShow};
     GmViewSetLabelHooks(&s_labels);

@@ -600,6 +600,10 @@ void GmViewSetLabelHooks(const GmViewLabelHooks* hooks) {
     s_labelHooks = hooks ? *hooks : GmViewLabelHooks{};
 }
 
+const GmViewLabelHooks& GmViewGetLabelHooks() {
+    return s_labelHooks;
+}
+
 void GmViewSetServices(const GmViewServices* services) {
     s_services = services ? *services : GmViewDefaultServices();
 }

@@ -143,13 +143,15 @@ const GmViewServices& GmViewGetServices();
 // The map labels' part in the view: the map's name shows as the player
 // arrives unless a cinematic plays first or the map's record defers it;
 // the match start display is offered every arrival (it shows only where
-// the map calls for it).
+// the map calls for it). A deferred name shows once the guild client knows
+// the map's guild (the routing's guild broadcasts).
 struct GmViewLabelHooks {
     FrameId (*showMapName)(FrameId view);
     void (*hideAll)();
     FrameId (*showMatch)(FrameId view);
 };
 void GmViewSetLabelHooks(const GmViewLabelHooks* hooks);  // null: none
+const GmViewLabelHooks& GmViewGetLabelHooks();
 
 int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out);
 

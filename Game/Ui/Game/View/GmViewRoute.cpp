@@ -66,6 +66,11 @@ constexpr uint32_t kMsgWindowParam = 84;
 constexpr uint32_t kMsgCommanderClose = 0x1000019a;
 // The leave question the UI root keeps and asks: {u32 value}.
 constexpr uint32_t kMsgLeaveQuestion = 0x10000181;
+// The developer's skill-use lines: 0x10000023 to 0x10000027.
+constexpr uint32_t kMsgSkillUseFirst = 0x10000023;
+constexpr uint32_t kChannelDeveloper = 5;
+// A text that is its literal parameter; the stand-in for a missing name.
+constexpr uint32_t kTextLiteral = 8, kTextNoName = 3;
 // A name for a literal parameter: at most its field's units, with units
 // that would end the literal replaced.
 constexpr unsigned kNameUnits = 64;
@@ -246,6 +251,32 @@ void OnUnlock(FrameId view, uint32_t msgId, void* data, void*) {
 void OnPromotion(FrameId view, uint32_t msgId, void* data, void*) {
     if (s_notices.promotion)
         s_notices.promotion(view, msgId, data);
+}
+
+void OnCaption(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.caption && data)
+        s_notices.caption(view, msgId, data);
+}
+
+void OnScoreSummary(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.scoreSummary && data)
+        s_notices.scoreSummary(view, msgId, data);
+}
+
+void OnCredits(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.credits && data)
+        s_notices.credits(view, msgId, data);
+}
+
+// The guild client joined or left a guild: a map name held back until the
+// map's guild is known shows now, unless a cinematic still plays first.
+void OnGuildKnown(FrameId view, uint32_t, void*, void*) {
+    if (!(GmViewGetFlags() & GM_VIEW_FLAG_LABELS_DEFERRED))
+        return;
+    GmViewSetFlags(0, GM_VIEW_FLAG_LABELS_DEFERRED);
+    const GmViewLabelHooks& labels = GmViewGetLabelHooks();
+    if (!(GmViewGetFlags() & GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC) && labels.showMapName)
+        labels.showMapName(view);
 }
 
 // A map of the mission chain: {map id, shown}; only a shown one is an unlock.
@@ -905,6 +936,26 @@ void OnLivesAgain(FrameId, uint32_t, void*, void*) {
         s_effects.worldDarkened(false);
 }
 
+// The developer's skill-use lines ({agent, skill}, only while the developer
+// key subscribes them): the agent's name, what it did, the skill's name, on
+// the developer channel of the chat.
+void OnSkillUse(FrameId, uint32_t msgId, void* data, void*) {
+    static const char16_t* const kVerbs[] = {u" canceled ", u" executed ", u" used ",
+                                             u" was interrupted while using ", u" is warming up "};
+    const uint32_t index = msgId - kMsgSkillUseFirst;
+    if (!data || index >= std::size(kVerbs))
+        return;
+    const uint32_t agent = Word(data, 0), skill = Word(data, 1);
+    TextCodedString name = s_effects.agentName ? s_effects.agentName(agent) : nullptr;
+    if (!name || !TextValidateCoded(name))
+        name = TextEncodeId(kTextNoName);
+    const uint32_t skillName = s_effects.skillNameText ? s_effects.skillNameText(skill) : 0;
+    TextCodedString line = TextConcat(name, kTextLiteral, {TextParam::Str(TEXT_PARAM_LITERAL1, kVerbs[index])});
+    line = TextConcatId(line, skillName ? skillName : kTextNoName);
+    CommMsgText text = {kChannelDeveloper, line};
+    FrameBroadcast(COMM_MSG_TEXT, &text, nullptr);
+}
+
 // Answers and the rest ------------------------------------------------------------
 
 void OnActionsSuppressed(FrameId, uint32_t, void*, void* out) {
@@ -941,7 +992,13 @@ constexpr GmRouteRow kRows[] = {
     {0x10000020, GM_ROUTE_ALWAYS, GmViewTradeOnTarget},
     {0x10000021, GM_ROUTE_VIEW, nullptr},
     {0x10000022, GM_ROUTE_ALWAYS, OnCameraFollow},
+    {0x10000023, GM_ROUTE_DEVELOPER, OnSkillUse},
+    {0x10000024, GM_ROUTE_DEVELOPER, OnSkillUse},
+    {0x10000025, GM_ROUTE_DEVELOPER, OnSkillUse},
+    {0x10000026, GM_ROUTE_DEVELOPER, OnSkillUse},
+    {0x10000027, GM_ROUTE_DEVELOPER, OnSkillUse},
     {0x10000028, GM_ROUTE_ALWAYS, OnReplaceWindow},
+    {0x10000029, GM_ROUTE_ALWAYS, OnCaption},
     {0x1000002d, GM_ROUTE_ALWAYS, GmViewSkillsOnAttribute},
     {0x10000030, GM_ROUTE_ALWAYS, GmViewSkillsOnAttribute},
     {0x1000003a, GM_ROUTE_ALWAYS, OnHeroBehaviour},
@@ -975,6 +1032,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000090, GM_ROUTE_ALWAYS, OnChatMessage},
     {0x10000091, GM_ROUTE_IGNORED, nullptr},
     {0x10000092, GM_ROUTE_IGNORED, nullptr},
+    {0x10000097, GM_ROUTE_ALWAYS, OnCredits},
     {0x100000a0, GM_ROUTE_ELEMENT, nullptr},
     {0x100000a2, GM_ROUTE_ALWAYS, OnGadgetText},
     {0x100000a3, GM_ROUTE_ALWAYS, OnSkillOffer},
@@ -985,6 +1043,8 @@ constexpr GmRouteRow kRows[] = {
     {0x100000c0, GM_ROUTE_ALWAYS, OnMapUnlock},
     {0x100000c1, GM_ROUTE_ALWAYS, OnUnlock},
     {0x100000c3, GM_ROUTE_ALWAYS, OnDistrict},
+    {0x100000c9, GM_ROUTE_ALWAYS, OnGuildKnown},
+    {0x100000ca, GM_ROUTE_ALWAYS, OnGuildKnown},
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
@@ -1011,6 +1071,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000155, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000156, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000157, GM_ROUTE_ALWAYS, OnCompletion},
+    {0x1000015b, GM_ROUTE_ALWAYS, OnScoreSummary},
     {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},

@@ -77,6 +77,14 @@ struct GmRouteNoticeHooks {
     void (*unlock)(FrameId view, uint32_t msgId, const void* data);
     // The promotion notice (0x10000147 to 0x10000149: its types 0 to 2).
     void (*promotion)(FrameId view, uint32_t msgId, const void* data);
+    // A caption over the world for the map labels (0x10000029: the
+    // character relay's CharMsgNotice2 {main, sub, large-sub flag, hold,
+    // colour}).
+    void (*caption)(FrameId view, uint32_t msgId, const void* data);
+    // The match's score summary (0x1000015b: the relay's CharMsgTexts).
+    void (*scoreSummary)(FrameId view, uint32_t msgId, const void* data);
+    // The rolling credits of a chapter (0x10000097: {chapter}).
+    void (*credits)(FrameId view, uint32_t msgId, const void* data);
 };
 void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
 
@@ -152,6 +160,10 @@ struct GmRouteEffects {
     bool (*partyLeader)();
     // An item's type (false: no such item).
     bool (*itemType)(uint32_t item, uint32_t* type);
+    // An agent's name as coded text (null: none) and a skill's name text
+    // (0: no such skill), for the developer's skill-use lines.
+    TextCodedString (*agentName)(uint32_t agent);
+    uint32_t (*skillNameText)(uint32_t skill);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

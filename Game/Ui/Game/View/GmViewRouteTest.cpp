@@ -401,8 +401,25 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
         [](FrameId, uint32_t id, const void*) { Rec("animation 0x%x", id); },
         [](FrameId, uint32_t id, const void* data) { Rec("unlock 0x%x %u", id, *static_cast<const uint32_t*>(data)); },
         [](FrameId, uint32_t id, const void*) { Rec("promotion 0x%x", id); },
+        [](FrameId, uint32_t id, const void* data) {
+            Rec("caption 0x%x %u", id, static_cast<const CharMsgNotice2*>(data)->value);
+        },
+        [](FrameId, uint32_t id, const void* data) {
+            Rec("summary 0x%x %u", id, static_cast<const CharMsgTexts*>(data)->second);
+        },
+        [](FrameId, uint32_t id, const void* data) { Rec("credits 0x%x %u", id, *static_cast<const uint32_t*>(data)); },
     };
     GmViewSetRouteNoticeHooks(&hooks);
+    const CharMsgNotice2 caption = {TextEncodeId(100), nullptr, 1, -1.0f, 0xff00ff00u};
+    Send(0x10000029, &caption);
+    Send(0x10000029);  // no record: nothing to show
+    const CharMsgTexts summary = {1, TextEncodeId(100), 2, TextEncodeId(101), 0};
+    Send(0x1000015b, &summary);
+    Send(0x1000015b);
+    const uint32_t chapter = 3;
+    Send(0x10000097, &chapter);
+    Send(0x10000097);
+    EXPECT_EQ(Take(), "caption 0x10000029 4278255360; summary 0x1000015b 2; credits 0x10000097 3");
     const uint32_t skill[2] = {31, 0};
     Send(0x10000154);
     Send(0x10000157);
@@ -796,6 +813,88 @@ TEST_F(GmViewRouteTest, WindowsTakeThePayloadAndASecondAnnouncementReplacesTheFi
     ASSERT_EQ(s_windowParams.size(), 2u);
     EXPECT_EQ(s_windowParams[0], reinterpret_cast<uintptr_t>(first));
     EXPECT_EQ(s_windowParams[1], reinterpret_cast<uintptr_t>(second));
+}
+
+// A map whose record holds its name back shows it once the guild client
+// knows the guild (either of its guild broadcasts), once, and not while a
+// cinematic is still to play first.
+TEST_F(GmViewRouteTest, AHeldBackMapNameShowsOnceTheGuildIsKnown) {
+    Make();
+    static const GmViewLabelHooks labels = {[](FrameId) -> FrameId {
+                                                Rec("map name");
+                                                return 0;
+                                            },
+                                            nullptr, nullptr};
+    GmViewSetLabelHooks(&labels);
+    GmViewSetFlags(0, GM_VIEW_FLAG_LABELS_DEFERRED);
+    Send(0x100000c9);
+    EXPECT_EQ(Take(), "") << "a name not held back was shown on arrival";
+    GmViewSetFlags(GM_VIEW_FLAG_LABELS_DEFERRED, 0);
+    Send(0x100000ca);
+    Send(0x100000c9);
+    EXPECT_EQ(Take(), "map name");
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_LABELS_DEFERRED);
+    GmViewSetFlags(GM_VIEW_FLAG_LABELS_DEFERRED | GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC, 0);
+    Send(0x100000c9);
+    EXPECT_EQ(Take(), "");
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_LABELS_DEFERRED);
+    GmViewSetLabelHooks(nullptr);
+}
+
+// With the developer's skill-use lines on, each of the five broadcasts
+// puts the agent's name, what it did and the skill's name on the developer
+// channel; an agent without a name is text 3; off, nothing is said.
+TEST_F(GmViewRouteTest, TheDevelopersSkillUseLinesNameTheAgentTheDeedAndTheSkill) {
+    GmRouteEffects effects = RecordingEffects();
+    effects.agentName = [](uint32_t agent) -> TextCodedString { return agent == 5 ? TextEncodeId(700) : nullptr; };
+    effects.skillNameText = [](uint32_t skill) { return skill == 31 ? 900u : 0u; };
+    GmViewSetRouteEffects(&effects);
+    const FrameId view = Make();
+    static std::vector<std::u16string> s_lines;
+    s_lines.clear();
+    const FrameProc listener = [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+        if (hdr.frameId && hdr.msgId == COMM_MSG_TEXT && data) {
+            const auto* text = static_cast<const CommMsgText*>(data);
+            s_lines.push_back(std::u16string(1, char16_t(u'0' + text->channel)) + text->text);
+        }
+        return FrameCallBase(hdr, data, out);
+    };
+    const FrameId chat = FrameCreate(0, 0, 77, listener, 0, nullptr);
+    FrameRegisterMsg(chat, COMM_MSG_TEXT);
+    const uint32_t use[2] = {5, 31};
+    Send(0x10000025, use);
+    EXPECT_TRUE(s_lines.empty()) << "the lines are off until the developer turns them on";
+
+    auto line = [](TextCodedString name, const char16_t* verb, uint32_t skill) {
+        TextCodedString coded = TextConcat(name, 8, {TextParam::Str(TEXT_PARAM_LITERAL1, verb)});
+        return u"5" + std::u16string(TextConcatId(coded, skill));
+    };
+    GmViewRouteSetDeveloper(view, true);
+    const struct {
+        uint32_t id;
+        const char16_t* verb;
+    } kDeeds[] = {{0x10000023, u" canceled "},
+                  {0x10000024, u" executed "},
+                  {0x10000025, u" used "},
+                  {0x10000026, u" was interrupted while using "},
+                  {0x10000027, u" is warming up "}};
+    for (const auto& deed : kDeeds) {
+        SCOPED_TRACE(deed.id);
+        s_lines.clear();
+        Send(deed.id, use);
+        ASSERT_EQ(s_lines.size(), 1u);
+        EXPECT_EQ(s_lines[0], line(TextEncodeId(700), deed.verb, 900));
+    }
+    s_lines.clear();
+    const uint32_t unnamed[2] = {6, 32};
+    Send(0x10000025, unnamed);
+    ASSERT_EQ(s_lines.size(), 1u);
+    EXPECT_EQ(s_lines[0], line(TextEncodeId(3), u" used ", 3));
+    GmViewRouteSetDeveloper(view, false);
+    s_lines.clear();
+    Send(0x10000024, use);
+    EXPECT_TRUE(s_lines.empty());
+    FrameDestroy(chat);
 }
 
 TEST_F(GmViewRouteTest, AnswersAreWritten) {
