@@ -3,6 +3,7 @@
 #include "Game/Ui/Game/Hud/GmHud.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/Chat/GmChat.h"
@@ -41,9 +42,8 @@
 namespace {
 
 // The view's children made here: the server's captions share the map
-// name's label code; the score summary and the rolling credits have their
-// own.
-constexpr uint32_t kCodeCaption = 0, kCodeCredits = 2, kCodeScoreSummary = 111;
+// name's label code; the rolling credits have their own.
+constexpr uint32_t kCodeCaption = 0, kCodeCredits = 2;
 constexpr uint32_t kScoreSummaryStyles = 0x100;
 constexpr int32_t kScoreSummaryLayer = 3, kCreditsLayer = -4;
 
@@ -81,13 +81,16 @@ void OnCaption(FrameId view, uint32_t, const void* data) {
 void OnScoreSummary(FrameId view, uint32_t, const void* data) {
     const auto* texts = static_cast<const CharMsgTexts*>(data);
     const ScoreSummaryRecord record = {texts->first, texts->firstText, texts->second, texts->secondText};
-    if (const FrameId summary = FrameGetChild(view, kCodeScoreSummary)) {
+    if (const FrameId summary = FrameGetChild(view, GM_VIEW_CODE_SCORE_SUMMARY)) {
         FrameSend(summary, SCORE_SUMMARY_MSG_UPDATE, const_cast<ScoreSummaryRecord*>(&record), nullptr);
         return;
     }
-    if (const FrameId summary = FrameCreate(view, kScoreSummaryStyles, kCodeScoreSummary, ScoreSummaryProc,
-                                            reinterpret_cast<uintptr_t>(&record), nullptr))
+    // The view places the summary at the top of the screen as it lays out.
+    if (const FrameId summary = FrameCreate(view, kScoreSummaryStyles, GM_VIEW_CODE_SCORE_SUMMARY, ScoreSummaryProc,
+                                            reinterpret_cast<uintptr_t>(&record), nullptr)) {
         FrameSetLayer(summary, kScoreSummaryLayer);
+        FrameQueueLayout(view);
+    }
 }
 
 // The rolling credits of a chapter ({chapter}); credits already rolling

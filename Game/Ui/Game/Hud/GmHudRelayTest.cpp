@@ -7,6 +7,7 @@
 
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Const/ConstVisual.h"
 #include "Game/Ui/Game/Controls/GmCtlCreditsList.h"
@@ -94,12 +95,14 @@ TEST_F(GmHudRelayTest, AServersCaptionIsAMapLabelThatSendsTheShowingOneAway) {
 TEST_F(GmHudRelayTest, TheScoreSummaryIsMadeOnceAndThenUpdated) {
     const CharMsgTexts start = {1, TextEncodeId(100), 2, TextEncodeId(101), 0};
     Send(CHAR_MSG_TEXTS, &start);
-    const FrameId summary = FrameGetChild(m_view, 111);
+    const FrameId summary = FrameGetChild(m_view, GM_VIEW_CODE_SCORE_SUMMARY);
     ASSERT_NE(summary, 0u);
     EXPECT_EQ(FrameGetLayer(summary), 3);
+    Step(16);
+    EXPECT_GT(FrameGetOuterRect(summary).y0, 360.0f) << "placed at the top of the view";
     const CharMsgTexts next = {1, TextEncodeId(102), 2, TextEncodeId(101), 0};
     Send(CHAR_MSG_TEXTS, &next);
-    EXPECT_EQ(FrameGetChild(m_view, 111), summary);
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_SCORE_SUMMARY), summary);
     // Only an update of the summary that showed the first text flashes the
     // team text that changed; a summary made anew would flash nothing.
     uint32_t flashes[2] = {};
