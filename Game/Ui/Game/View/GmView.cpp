@@ -891,6 +891,14 @@ void GmViewSetFlags(uint32_t set, uint32_t clear) {
     s_state.viewFlags = (s_state.viewFlags & ~clear) | set;
 }
 
+uint32_t GmViewGetHoveredAgent() {
+    return s_state.hoveredAgent;
+}
+
+void GmViewSetHoveredAgent(uint32_t agent) {
+    SetHovered(agent);
+}
+
 void GmViewNotePointer(MathVec2 point, bool overWorld) {
     if (point.x != s_state.lastPointer.x || point.y != s_state.lastPointer.y) {
         s_state.lastPointer = point;

@@ -209,6 +209,10 @@ bool GmViewIsMobileHud();
 uint32_t GmViewGetFlags();
 const GmViewCamera& GmViewGetCamera();
 void GmViewSetFlags(uint32_t set, uint32_t clear);
+// The agent under the pointer (0: none), as the hover pick or a window's
+// highlight made it; the agent views hear of every change.
+uint32_t GmViewGetHoveredAgent();
+void GmViewSetHoveredAgent(uint32_t agent);
 // The pointer over the view: a new point asks for a hover pick on the next
 // prepare pass; over the world or not; a pointer move ends a tap's gadget
 // pick.

@@ -956,6 +956,19 @@ void OnSkillUse(FrameId, uint32_t msgId, void* data, void*) {
     FrameBroadcast(COMM_MSG_TEXT, &text, nullptr);
 }
 
+// A window highlights an agent ({agent}): the agent is the hovered one and
+// the world's hover pick leaves it so until the window lets go ({0}).
+void OnHighlight(FrameId, uint32_t, void* data, void*) {
+    if (!data)
+        return;
+    if (const uint32_t agent = Word(data, 0)) {
+        GmViewSetFlags(GM_VIEW_FLAG_HIGHLIGHT_HELD, 0);
+        GmViewSetHoveredAgent(agent);
+    } else {
+        GmViewSetFlags(0, GM_VIEW_FLAG_HIGHLIGHT_HELD);
+    }
+}
+
 // Answers and the rest ------------------------------------------------------------
 
 void OnActionsSuppressed(FrameId, uint32_t, void*, void* out) {
@@ -1074,6 +1087,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000015b, GM_ROUTE_ALWAYS, OnScoreSummary},
     {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
+    {0x10000188, GM_ROUTE_ALWAYS, OnHighlight},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
     {0x10000190, GM_ROUTE_ALWAYS, OnToggleWindow},
     {0x10000193, GM_ROUTE_ALWAYS, OnOpenWindow},

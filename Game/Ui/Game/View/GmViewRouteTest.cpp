@@ -897,6 +897,25 @@ TEST_F(GmViewRouteTest, TheDevelopersSkillUseLinesNameTheAgentTheDeedAndTheSkill
     FrameDestroy(chat);
 }
 
+// A window's highlight makes its agent the hovered one and holds the hover
+// against the world's pick until the window lets go.
+TEST_F(GmViewRouteTest, AWindowsHighlightHoldsTheHoverUntilItLetsGo) {
+    GmViewServices services = GmViewGetServices();
+    services.hoverChanged = [](uint32_t agent) { Rec("hover %u", agent); };
+    GmViewSetServices(&services);
+    Make();
+    const uint32_t agent[1] = {5}, none[1] = {0};
+    Send(0x10000188, agent);
+    EXPECT_EQ(Take(), "hover 5");
+    EXPECT_EQ(GmViewGetHoveredAgent(), 5u);
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_HIGHLIGHT_HELD);
+    Send(0x10000188);  // no record: nothing changes
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_HIGHLIGHT_HELD);
+    Send(0x10000188, none);
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_HIGHLIGHT_HELD);
+    EXPECT_EQ(Take(), "");
+}
+
 TEST_F(GmViewRouteTest, AnswersAreWritten) {
     Make();
     float view[7] = {};
