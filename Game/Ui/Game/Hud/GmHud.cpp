@@ -34,6 +34,7 @@
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
 #include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
 #include "Game/Ui/Game/Score/ScoreSummary.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -43,7 +44,13 @@ namespace {
 
 // The view's children made here: the server's captions share the map
 // name's label code; the rolling credits have their own.
-constexpr uint32_t kCodeCaption = 0, kCodeCredits = 2;
+constexpr uint32_t kCodeCaption = 0, kCodeCredits = 2, kCodeCreditsWindow = 3;
+// The credits window: closes, sizes both ways, has a title and a pin; 300
+// units square at least, first placed at (362, 234).
+constexpr uint32_t kCreditsWindowClassFlags =
+    UI_CTL_DLG_CLOSE | UI_CTL_DLG_SIZE_X | UI_CTL_DLG_SIZE_Y | UI_CTL_DLG_TITLE | UI_CTL_DLG_PIN;
+constexpr int16_t kCreditsWindowSize = 300;
+constexpr MathVec2 kCreditsWindowAt = {362, 234};
 constexpr uint32_t kScoreSummaryStyles = 0x100;
 constexpr int32_t kScoreSummaryLayer = 3, kCreditsLayer = -4;
 
@@ -93,10 +100,31 @@ void OnScoreSummary(FrameId view, uint32_t, const void* data) {
     }
 }
 
+// The credits window: every chapter's credits to browse, in a game dialog
+// that opens on the last chapter; an open one stays as it is.
+void OpenCreditsWindow(FrameId view) {
+    if (FrameGetChild(view, kCodeCreditsWindow))
+        return;
+    const FrameId window = FrameCreate(view, GM_CREDITS_STYLE_BROWSE | FRAME_STYLE_POPUP, kCodeCreditsWindow,
+                                       GmCtlCreditsListProc, 0, nullptr);
+    if (!window)
+        return;
+    FrameSubclass(window, UiCtlDlgProc, kCreditsWindowClassFlags);
+    const FrameSizeI smallest = {kCreditsWindowSize, kCreditsWindowSize};
+    FrameSetDefaultSize(window, &smallest);
+    FrameSetRect(window, kCreditsWindowAt, {float(kCreditsWindowSize), float(kCreditsWindowSize)});
+    FrameSend(window, GM_CREDITS_MSG_SHOW_CATEGORY, reinterpret_cast<void*>(uintptr_t(GM_CREDITS_CATEGORIES)),
+              nullptr);
+}
+
 // The rolling credits of a chapter ({chapter}); credits already rolling
-// roll on undisturbed.
-void OnCredits(FrameId view, uint32_t, const void* data) {
-    if (FrameGetChild(view, kCodeCredits))
+// roll on undisturbed. The credits window's broadcast has no payload.
+void OnCredits(FrameId view, uint32_t msgId, const void* data) {
+    if (msgId == GM_ROUTE_MSG_CREDITS_WINDOW) {
+        OpenCreditsWindow(view);
+        return;
+    }
+    if (!data || FrameGetChild(view, kCodeCredits))
         return;
     const uint32_t chapter = *static_cast<const uint32_t*>(data);
     const FrameId credits = FrameCreate(view, FRAME_STYLE_FILL_PARENT, kCodeCredits, GmCtlCreditsListProc, 0, nullptr);

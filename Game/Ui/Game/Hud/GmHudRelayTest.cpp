@@ -2,14 +2,16 @@
 // routes to it, on a live view: a server's caption becomes a map label
 // that sends the showing one away; the score summary is made once and then
 // updated; the rolling credits show their chapter, and credits already
-// rolling are left alone.
+// rolling are left alone; the credits window opens once.
 #include "Game/Ui/Game/Hud/GmHud.h"
 
+#include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Const/ConstVisual.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/Controls/GmCtlCreditsList.h"
 #include "Game/Ui/Game/Hud/GmLabel.h"
 #include "Game/Ui/Game/Score/ScoreSummary.h"
@@ -129,6 +131,29 @@ TEST_F(GmHudRelayTest, TheRollingCreditsShowTheirChapterAndRollOnUndisturbed) {
     Send(0x10000097, &unknown);
     ASSERT_NE(FrameGetChild(m_view, 2), 0u);
     EXPECT_TRUE(Items(GmCtlCreditsListGetList(FrameGetChild(m_view, 2))).empty());
+}
+
+// The credits window opens as a game dialog on the last chapter, 300 units
+// square at (362, 234); an open one stays as it is.
+TEST_F(GmHudRelayTest, TheCreditsWindowOpensOnTheLastChapterOnce) {
+    FrameBroadcast(GM_ROUTE_MSG_CREDITS_WINDOW, nullptr, nullptr);
+    const FrameId window = FrameGetChild(m_view, 3);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(FrameHasClass(window, UiCtlDlgProc));
+    EXPECT_TRUE(FrameTestStyles(window, GM_CREDITS_STYLE_BROWSE));
+    EXPECT_EQ(Items(GmCtlCreditsListGetList(window)), Rows(GM_CREDITS_CATEGORIES));
+    Step(16);
+    const MathRect rect = FrameGetOuterRect(window);
+    EXPECT_FLOAT_EQ(rect.x0, 362.0f);
+    EXPECT_FLOAT_EQ(rect.x1 - rect.x0, 300.0f);
+    EXPECT_FLOAT_EQ(rect.y1 - rect.y0, 300.0f);
+    const FrameSizeI smallest = FrameGetMinSize(window);
+    EXPECT_EQ(smallest.width, 300);
+    EXPECT_EQ(smallest.height, 300);
+    FrameNotify(FrameGetChild(window, GM_CREDITS_CODE_CATEGORY), CTL_DROPLIST_NOTIFY_SELECT, 0, nullptr);
+    FrameBroadcast(GM_ROUTE_MSG_CREDITS_WINDOW, nullptr, nullptr);
+    EXPECT_EQ(FrameGetChild(m_view, 3), window);
+    EXPECT_EQ(Items(GmCtlCreditsListGetList(window)), Rows(1)) << "the chapter chosen stays";
 }
 
 }  // namespace

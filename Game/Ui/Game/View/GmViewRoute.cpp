@@ -268,6 +268,11 @@ void OnCredits(FrameId view, uint32_t msgId, void* data, void*) {
         s_notices.credits(view, msgId, data);
 }
 
+void OnCreditsWindow(FrameId view, uint32_t msgId, void*, void*) {
+    if (s_notices.credits)
+        s_notices.credits(view, msgId, nullptr);
+}
+
 // The guild client joined or left a guild: a map name held back until the
 // map's guild is known shows now, unless a cinematic still plays first.
 void OnGuildKnown(FrameId view, uint32_t, void*, void*) {
@@ -1087,6 +1092,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000015b, GM_ROUTE_ALWAYS, OnScoreSummary},
     {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
+    {GM_ROUTE_MSG_CREDITS_WINDOW, GM_ROUTE_ALWAYS, OnCreditsWindow},
     {0x10000188, GM_ROUTE_ALWAYS, OnHighlight},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
     {0x10000190, GM_ROUTE_ALWAYS, OnToggleWindow},

@@ -83,10 +83,12 @@ struct GmRouteNoticeHooks {
     void (*caption)(FrameId view, uint32_t msgId, const void* data);
     // The match's score summary (0x1000015b: the relay's CharMsgTexts).
     void (*scoreSummary)(FrameId view, uint32_t msgId, const void* data);
-    // The rolling credits of a chapter (0x10000097: {chapter}).
+    // The rolling credits of a chapter (0x10000097: {chapter}) and the
+    // credits window (GM_ROUTE_MSG_CREDITS_WINDOW, no payload).
     void (*credits)(FrameId view, uint32_t msgId, const void* data);
 };
 void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
+constexpr uint32_t GM_ROUTE_MSG_CREDITS_WINDOW = 0x1000016e;
 
 // A speech bubble's create record.
 struct GmBubbleRecord {

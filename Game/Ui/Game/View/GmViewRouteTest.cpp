@@ -407,7 +407,9 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
         [](FrameId, uint32_t id, const void* data) {
             Rec("summary 0x%x %u", id, static_cast<const CharMsgTexts*>(data)->second);
         },
-        [](FrameId, uint32_t id, const void* data) { Rec("credits 0x%x %u", id, *static_cast<const uint32_t*>(data)); },
+        [](FrameId, uint32_t id, const void* data) {
+            Rec("credits 0x%x %d", id, data ? int(*static_cast<const uint32_t*>(data)) : -1);
+        },
     };
     GmViewSetRouteNoticeHooks(&hooks);
     const CharMsgNotice2 caption = {TextEncodeId(100), nullptr, 1, -1.0f, 0xff00ff00u};
@@ -419,7 +421,9 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
     const uint32_t chapter = 3;
     Send(0x10000097, &chapter);
     Send(0x10000097);
-    EXPECT_EQ(Take(), "caption 0x10000029 4278255360; summary 0x1000015b 2; credits 0x10000097 3");
+    Send(0x1000016e);  // the credits window has no payload
+    EXPECT_EQ(Take(), "caption 0x10000029 4278255360; summary 0x1000015b 2; credits 0x10000097 3; "
+                      "credits 0x1000016e -1");
     const uint32_t skill[2] = {31, 0};
     Send(0x10000154);
     Send(0x10000157);
