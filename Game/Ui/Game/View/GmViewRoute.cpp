@@ -66,6 +66,9 @@ constexpr uint32_t kMsgWindowParam = 84;
 constexpr uint32_t kMsgCommanderClose = 0x1000019a;
 // The leave question the UI root keeps and asks: {u32 value}.
 constexpr uint32_t kMsgLeaveQuestion = 0x10000181;
+// The boolean preferences behind the view's own options: double-click
+// interaction, click-to-walk and the two always-show-name options.
+constexpr uintptr_t kPrefDoubleClick = 21, kPrefClickToWalk = 23, kPrefNamesA = 89, kPrefNamesB = 90;
 // The developer's skill-use lines: 0x10000023 to 0x10000027.
 constexpr uint32_t kMsgSkillUseFirst = 0x10000023;
 constexpr uint32_t kChannelDeveloper = 5;
@@ -961,6 +964,33 @@ void OnSkillUse(FrameId, uint32_t msgId, void* data, void*) {
     FrameBroadcast(COMM_MSG_TEXT, &text, nullptr);
 }
 
+// A boolean preference changed (PrefChangeMsg): the view's own options
+// follow it at once. The agent views', the camera's and the walking
+// input's options follow their own preferences.
+void OnPrefFlagChanged(FrameId, uint32_t msgId, void* data, void*) {
+    if (!data)
+        return;
+    const auto* change = static_cast<const PrefChangeMsg*>(data);
+    const bool on = change->value != 0;
+    auto follow = [](uint32_t bit, bool set) { GmViewSetFlags(set ? bit : 0, set ? 0 : bit); };
+    switch (change->pref) {
+    case kPrefDoubleClick:
+        follow(GM_VIEW_FLAG_NO_DOUBLE_CLICK, !on);
+        break;
+    case kPrefClickToWalk:
+        follow(GM_VIEW_FLAG_PREF23_OFF, !on);
+        break;
+    case kPrefNamesA:
+    case kPrefNamesB:
+        follow(change->pref == kPrefNamesA ? GM_VIEW_FLAG_NAMES_A : GM_VIEW_FLAG_NAMES_B, on);
+        GmViewApplyNameMask();
+        break;
+    default:
+        Debug("a preference the view has no option for", msgId);
+        break;
+    }
+}
+
 // A window highlights an agent ({agent}): the agent is the hovered one and
 // the world's hover pick leaves it so until the window lets go ({0}).
 void OnHighlight(FrameId, uint32_t, void* data, void*) {
@@ -1080,6 +1110,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
     {0x10000138, GM_ROUTE_ALWAYS, OnEntryRefused},
+    {0x1000013f, GM_ROUTE_ALWAYS, OnPrefFlagChanged},
     {0x10000141, GM_ROUTE_ALWAYS, OnPrefWindowChanged},
     {0x10000147, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000148, GM_ROUTE_ALWAYS, OnPromotion},

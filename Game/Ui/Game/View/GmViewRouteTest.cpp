@@ -901,6 +901,43 @@ TEST_F(GmViewRouteTest, TheDevelopersSkillUseLinesNameTheAgentTheDeedAndTheSkill
     FrameDestroy(chat);
 }
 
+// A changed boolean preference moves the view's own option with it at
+// once; the name options also send the agent views the new name mask; a
+// preference the view has no option for changes nothing.
+TEST_F(GmViewRouteTest, AChangedPreferenceMovesTheViewsOwnOptionAtOnce) {
+    Make();
+    GmViewInputServices input{};
+    input.setNameMask = [](uint32_t) { Rec("name mask"); };
+    GmViewSetInputServices(&input);
+    const struct {
+        uintptr_t pref, value;
+        uint32_t flag;
+        bool set;
+        const char* effect;
+    } kCases[] = {
+        {21, 0, GM_VIEW_FLAG_NO_DOUBLE_CLICK, true, ""},
+        {21, 1, GM_VIEW_FLAG_NO_DOUBLE_CLICK, false, ""},
+        {23, 0, GM_VIEW_FLAG_PREF23_OFF, true, ""},
+        {23, 1, GM_VIEW_FLAG_PREF23_OFF, false, ""},
+        {89, 1, GM_VIEW_FLAG_NAMES_A, true, "name mask"},
+        {89, 0, GM_VIEW_FLAG_NAMES_A, false, "name mask"},
+        {90, 1, GM_VIEW_FLAG_NAMES_B, true, "name mask"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "preference " << c.pref << " = " << c.value);
+        const PrefChangeMsg change = {c.pref, c.value};
+        Send(UI_MSG_PREF_FLAG_CHANGED, &change);
+        EXPECT_EQ((GmViewGetFlags() & c.flag) != 0, c.set);
+        EXPECT_EQ(Take(), c.effect);
+    }
+    const uint32_t before = GmViewGetFlags();
+    const PrefChangeMsg other = {17, 1};
+    Send(UI_MSG_PREF_FLAG_CHANGED, &other);
+    Send(UI_MSG_PREF_FLAG_CHANGED);
+    EXPECT_EQ(GmViewGetFlags(), before);
+    EXPECT_EQ(Take(), "");
+}
+
 // A window's highlight makes its agent the hovered one and holds the hover
 // against the world's pick until the window lets go.
 TEST_F(GmViewRouteTest, AWindowsHighlightHoldsTheHoverUntilItLetsGo) {
