@@ -24,6 +24,7 @@
 #include "Game/Ui/Game/Hud/GmMissionStatus.h"
 #include "Game/Ui/Game/Hud/GmMobileCluster.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
+#include "Game/Ui/Game/Hud/GmOverlay.h"
 #include "Game/Ui/Game/Hud/GmPerf.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmQuestComplete.h"
@@ -168,6 +169,7 @@ void GmHudInstall() {
     };
     GmViewSetInputServices(&input);
     GmViewSetRouteProc(GM_ROUTE_PROC_DIALOGUE_LINE, GmAgentDialogueProc);
+    GmViewSetRouteProc(GM_ROUTE_PROC_OVERLAY, GmOverlayProc);
     static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation,      OnUnlock, OnPromotion,
                                                  OnCaption,              OnScoreSummary, OnCredits};
     GmViewSetRouteNoticeHooks(&s_notices);

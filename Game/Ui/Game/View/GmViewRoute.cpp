@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
@@ -66,6 +67,10 @@ constexpr uint32_t kMsgWindowParam = 84;
 constexpr uint32_t kMsgCommanderClose = 0x1000019a;
 // The leave question the UI root keeps and asks: {u32 value}.
 constexpr uint32_t kMsgLeaveQuestion = 0x10000181;
+// The flash of colour over the view: its child, layer and fade.
+constexpr uint32_t kCodeFlash = 9;
+constexpr int32_t kFlashLayer = 1;
+constexpr float kFlashOpacity = 0.5f, kFlashSeconds = 0.25f;
 // The boolean preferences behind the view's own options: double-click
 // interaction, click-to-walk and the two always-show-name options.
 constexpr uintptr_t kPrefDoubleClick = 21, kPrefClickToWalk = 23, kPrefNamesA = 89, kPrefNamesB = 90;
@@ -254,6 +259,21 @@ void OnUnlock(FrameId view, uint32_t msgId, void* data, void*) {
 void OnPromotion(FrameId view, uint32_t msgId, void* data, void*) {
     if (s_notices.promotion)
         s_notices.promotion(view, msgId, data);
+}
+
+// A flash of colour over the whole view ({ARGB}): half covering at first,
+// gone in a quarter of a second; a new flash replaces one still fading.
+void OnFlash(FrameId view, uint32_t, void* data, void*) {
+    if (!data || !s_procs[GM_ROUTE_PROC_OVERLAY])
+        return;
+    if (const FrameId old = FrameGetChild(view, kCodeFlash))
+        FrameDestroy(old);
+    const FrameId flash = FrameCreate(view, FRAME_STYLE_FILL_PARENT, kCodeFlash, s_procs[GM_ROUTE_PROC_OVERLAY],
+                                      Word(data, 0), nullptr);
+    if (!flash)
+        return;
+    FrameSetLayer(flash, kFlashLayer);
+    FrameFadeOpacity(flash, kFlashOpacity, 0.0f, kFlashSeconds, FRAME_FADE_FROM_SOURCE | FRAME_FADE_DESTROY);
 }
 
 void OnCaption(FrameId view, uint32_t msgId, void* data, void*) {
@@ -1037,6 +1057,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000019, GM_ROUTE_ALWAYS, OnLabelAdd},
     {0x1000001a, GM_ROUTE_ALWAYS, OnLabelRemove},
     {0x1000001b, GM_ROUTE_ALWAYS, OnLabelUpdate},
+    {0x1000001f, GM_ROUTE_ALWAYS, OnFlash},
     {0x10000020, GM_ROUTE_ALWAYS, GmViewTradeOnTarget},
     {0x10000021, GM_ROUTE_VIEW, nullptr},
     {0x10000022, GM_ROUTE_ALWAYS, OnCameraFollow},

@@ -61,6 +61,7 @@ enum GmRouteProc : uint32_t {
     GM_ROUTE_PROC_PARTY_TEXT,
     GM_ROUTE_PROC_DIALOGUE_LINE,  // item builder of the dialogue elements' queues
     GM_ROUTE_PROC_WORLD_MAP,      // the full-screen world map
+    GM_ROUTE_PROC_OVERLAY,        // a colour over the whole view (create parameter: ARGB)
     GM_ROUTE_PROCS,
 };
 void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none

@@ -8,6 +8,7 @@
 #include "Game/Ui/Game/View/GmViewRoute.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharObj.h"
@@ -357,6 +358,8 @@ const RouteCase kCases[] = {
     {"a listing's request is told with its name", 0, 0x10000135, {2}, "chat 10 57793 \"Orrin\""},
     {"a listing gone before its request is handled says nothing", 0, 0x10000135, {5}, ""},
     {"the district reaches its selector with the map's", 0, 0x100000c3, {2}, "district 10 0 0 2"},
+    {"a flash of colour over the view", 0, 0x1000001f, {0x80ff0000u}, "create 0x9"},
+    {"a new flash replaces one still fading", 0x1000001f, 0x1000001f, {0x80ff0000u}, "destroy 0x9; create 0x9"},
     {"death darkens the world", 0, 0x1000008b, {}, "camera mode 1 on; world dark"},
     {"life restores it", 0, 0x1000008c, {}, "camera mode 1 off; world light"},
 };
@@ -955,6 +958,21 @@ TEST_F(GmViewRouteTest, AWindowsHighlightHoldsTheHoverUntilItLetsGo) {
     Send(0x10000188, none);
     EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_HIGHLIGHT_HELD);
     EXPECT_EQ(Take(), "");
+}
+
+// The flash starts half covering over the heads-up elements and is gone a
+// quarter of a second later.
+TEST_F(GmViewRouteTest, AFlashOfColourFadesOutInAQuarterOfASecond) {
+    Make();
+    const uint32_t colour = 0xffff0000u;
+    Send(0x1000001f, &colour);
+    const FrameId flash = FrameGetChild(m_view, 9);
+    ASSERT_NE(flash, 0u);
+    EXPECT_EQ(FrameGetLayer(flash), 1);
+    EXPECT_FLOAT_EQ(FrameGetOpacity(flash), 0.5f);
+    for (int i = 0; i < 20 && FrameIsValid(flash); ++i)
+        Step(20);
+    EXPECT_FALSE(FrameIsValid(flash));
 }
 
 TEST_F(GmViewRouteTest, AnswersAreWritten) {
