@@ -2,6 +2,7 @@
 // (see GmHud.h).
 #include "Game/Ui/Game/Hud/GmHud.h"
 
+#include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharQuest.h"
@@ -76,19 +77,31 @@ void OnPromotion(FrameId view, uint32_t msgId, const void* data) {
     GmPromotionShow(view, msgId, data);
 }
 
+// A server's text for a caption or the summary; one that is no coded
+// text shows as none.
+TextCodedString ServerText(TextCodedString text, const char* what) {
+    if (!text || TextValidateCoded(text))
+        return text;
+    LogWrite(LOG_ERROR, "Game view: the %s is no coded text; shown without it", what);
+    return nullptr;
+}
+
 // A caption the server puts over the world: a map label, which sends any
 // label still showing away first. A hold of 0 or less (the relay's -1) is
 // the labels' own.
 void OnCaption(FrameId view, uint32_t, const void* data) {
     const auto* notice = static_cast<const CharMsgNotice2*>(data);
-    GmLabelCreate(view, kCodeCaption, {notice->first, notice->second, notice->byte != 0, notice->minusOne, notice->value});
+    GmLabelCreate(view, kCodeCaption,
+                  {ServerText(notice->first, "caption"), ServerText(notice->second, "caption's second line"),
+                   notice->byte != 0, notice->minusOne, notice->value});
 }
 
 // The match's score summary: made with the first record, updated with the
 // next ones.
 void OnScoreSummary(FrameId view, uint32_t, const void* data) {
     const auto* texts = static_cast<const CharMsgTexts*>(data);
-    const ScoreSummaryRecord record = {texts->first, texts->firstText, texts->second, texts->secondText};
+    const ScoreSummaryRecord record = {texts->first, ServerText(texts->firstText, "score summary's first text"),
+                                       texts->second, ServerText(texts->secondText, "score summary's second text")};
     if (const FrameId summary = FrameGetChild(view, GM_VIEW_CODE_SCORE_SUMMARY)) {
         FrameSend(summary, SCORE_SUMMARY_MSG_UPDATE, const_cast<ScoreSummaryRecord*>(&record), nullptr);
         return;

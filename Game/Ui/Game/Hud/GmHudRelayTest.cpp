@@ -7,6 +7,7 @@
 
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlFrameList.h"
+#include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharRelay.h"
@@ -92,6 +93,22 @@ TEST_F(GmHudRelayTest, AServersCaptionIsAMapLabelThatSendsTheShowingOneAway) {
     EXPECT_FALSE(FrameIsValid(showing)) << "sent away over a second";
     Run(5.5f);
     EXPECT_EQ(GmLabelCount(), 1u) << "the second caption holds its own 8 s";
+}
+
+// The server's texts are checked: one that is no coded text shows as none
+// (logged) and the rest still shows.
+TEST_F(GmHudRelayTest, AServersTextThatIsNoCodedTextShowsAsNone) {
+    const char16_t broken[] = u"\x0108\x0101";
+    const CharMsgNotice2 caption = {broken, TextEncodeId(101), 0, -1.0f, 0};
+    Send(CHAR_MSG_NOTICE2, &caption);
+    ASSERT_EQ(GmLabelCount(), 1u);
+    EXPECT_TRUE(CtlTextGetCodedText(FrameGetChild(GmLabelAt(0), GM_LABEL_CHILD_MAIN)).empty());
+    EXPECT_FALSE(CtlTextGetCodedText(FrameGetChild(GmLabelAt(0), GM_LABEL_CHILD_SUB)).empty());
+    EXPECT_EQ(TakeLog("caption is no coded text").size(), 1u);
+    const CharMsgTexts summary = {1, broken, 2, TextEncodeId(101), 0};
+    Send(CHAR_MSG_TEXTS, &summary);
+    EXPECT_NE(FrameGetChild(m_view, GM_VIEW_CODE_SCORE_SUMMARY), 0u);
+    EXPECT_EQ(TakeLog("score summary's first text is no coded text").size(), 1u);
 }
 
 TEST_F(GmHudRelayTest, TheScoreSummaryIsMadeOnceAndThenUpdated) {
