@@ -55,6 +55,7 @@ enum : uint32_t {
 enum : uint32_t {
     GM_VIEW_FLAG_HOVER_PENDING = 0x1,
     GM_VIEW_FLAG_HIGHLIGHT_HELD = 0x2,
+    GM_VIEW_FLAG_SKILL_LINES = 0x4,  // the developer's skill-use lines are on
     GM_VIEW_FLAG_LABELS_MADE = 0x10,
     GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC = 0x20,
     GM_VIEW_FLAG_LABELS_DEFERRED = 0x40,

@@ -1228,6 +1228,8 @@ void GmViewRouteSubscribe(FrameId view, bool observing) {
 }
 
 void GmViewRouteSetDeveloper(FrameId view, bool on) {
+    const uint32_t lines = GM_VIEW_FLAG_SKILL_LINES;
+    GmViewSetFlags(on ? lines : 0, on ? 0 : lines);
     for (const GmRouteRow& row : kRows) {
         if (row.subscribe != GM_ROUTE_DEVELOPER)
             continue;

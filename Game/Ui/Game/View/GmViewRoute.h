@@ -175,7 +175,8 @@ bool GmViewRouteActive();
 
 // Subscribes the view to every routed id the rules give it now.
 void GmViewRouteSubscribe(FrameId view, bool observing);
-// The developer key's skill-use lines on or off.
+// The developer key's skill-use lines on or off (the view flag and the
+// subscriptions of their broadcasts).
 void GmViewRouteSetDeveloper(FrameId view, bool on);
 // The agent of the character whose dialogue or skill window the routing
 // opened last (0: none since the view was made).

@@ -877,6 +877,7 @@ TEST_F(GmViewRouteTest, TheDevelopersSkillUseLinesNameTheAgentTheDeedAndTheSkill
         return u"5" + std::u16string(TextConcatId(coded, skill));
     };
     GmViewRouteSetDeveloper(view, true);
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_SKILL_LINES);
     const struct {
         uint32_t id;
         const char16_t* verb;
@@ -898,6 +899,7 @@ TEST_F(GmViewRouteTest, TheDevelopersSkillUseLinesNameTheAgentTheDeedAndTheSkill
     ASSERT_EQ(s_lines.size(), 1u);
     EXPECT_EQ(s_lines[0], line(TextEncodeId(3), u" used ", 3));
     GmViewRouteSetDeveloper(view, false);
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_SKILL_LINES);
     s_lines.clear();
     Send(0x10000024, use);
     EXPECT_TRUE(s_lines.empty());
