@@ -114,7 +114,11 @@ FrameId MakeView() {
     GmContextCreate();
     GmContextAddCommander(kHero)->b = 0;
     FrameRootCreate();
-    return FrameCreate(0, FRAME_STYLE_FILL_PARENT, 6, GmViewProc, 0, u"GameView");
+    const FrameId view = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 6, GmViewProc, 0, u"GameView");
+    // The developer's skill-use lines are subscribed too, so that both sides
+    // run every row.
+    GmViewRouteSetDeveloper(view, true);
+    return view;
 }
 
 void Run(benchmark::State& state, bool broadcast) {

@@ -130,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FrameId root = FrameRootCreate();
     FrameApplyScreenSize(1280, 720, 1);
     const FrameId view = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 6, GmViewProc, 0, u"GameView");
+    // The developer's skill-use lines too, so that the character events
+    // that share their ids reach them.
+    GmViewRouteSetDeveloper(view, true);
     FuzzDispatchGameStream(&s_key, data, size);
     if (FrameIsValid(view)) {
         FuzzCheckWindowsOnce(view);

@@ -15,6 +15,7 @@
 #include "Game/Char/CharSheet.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Const/ConstAccount.h"
+#include "Game/Const/ConstSkill.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Main/Program/MainView.h"
@@ -124,6 +125,11 @@ void CommanderRemoved(uint32_t hero) {
         GmHeroCommanderRemove(hero);
 }
 
+uint32_t SkillNameText(uint32_t skill) {
+    const ConstSkillData* data = ConstSkillGetData(skill);
+    return data && data->nameTextId != TEXT_ID_NONE ? data->nameTextId : 0;
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -168,6 +174,8 @@ GmRouteEffects MakeEffects() {
     e.partyBattleListOpen = PartyCliIsBattleListOpen;
     e.partyLeader = PartyCliIsLeader;
     e.itemType = ItemType;
+    e.agentName = CharCliAgentGetName;
+    e.skillNameText = SkillNameText;
     return e;
 }
 

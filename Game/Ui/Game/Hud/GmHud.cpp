@@ -2,9 +2,14 @@
 // (see GmHud.h).
 #include "Game/Ui/Game/Hud/GmHud.h"
 
+#include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharQuest.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/Chat/GmChat.h"
+#include "Game/Ui/Game/Controls/GmCtlCreditsList.h"
 #include "Game/Ui/Game/Hud/GmAgentDialogue.h"
 #include "Game/Ui/Game/Hud/GmAgentSelection.h"
 #include "Game/Ui/Game/Hud/GmAnim.h"
@@ -21,6 +26,7 @@
 #include "Game/Ui/Game/Hud/GmMissionStatus.h"
 #include "Game/Ui/Game/Hud/GmMobileCluster.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
+#include "Game/Ui/Game/Hud/GmOverlay.h"
 #include "Game/Ui/Game/Hud/GmPerf.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmQuestComplete.h"
@@ -30,12 +36,25 @@
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
 #include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
+#include "Game/Ui/Game/Score/ScoreSummary.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 
 namespace {
+
+// The view's children made here: the server's captions share the map
+// name's label code; the rolling credits have their own.
+constexpr uint32_t kCodeCaption = 0, kCodeCredits = 2, kCodeCreditsWindow = 3;
+// The credits window: closes, sizes both ways, has a title and a pin; 300
+// units square at least, first placed at (362, 234).
+constexpr uint32_t kCreditsWindowClassFlags =
+    UI_CTL_DLG_CLOSE | UI_CTL_DLG_SIZE_X | UI_CTL_DLG_SIZE_Y | UI_CTL_DLG_TITLE | UI_CTL_DLG_PIN;
+constexpr int16_t kCreditsWindowSize = 300;
+constexpr MathVec2 kCreditsWindowAt = {362, 234};
+constexpr uint32_t kScoreSummaryStyles = 0x100;
+constexpr int32_t kScoreSummaryLayer = 3, kCreditsLayer = -4;
 
 void OnAnimation(FrameId view, uint32_t msgId, const void* data) {
     if (msgId == GM_MSG_ANIM_AGENT_GONE)
@@ -56,6 +75,77 @@ void OnUnlock(FrameId view, uint32_t msgId, const void* data) {
 
 void OnPromotion(FrameId view, uint32_t msgId, const void* data) {
     GmPromotionShow(view, msgId, data);
+}
+
+// A server's text for a caption or the summary; one that is no coded
+// text shows as none.
+TextCodedString ServerText(TextCodedString text, const char* what) {
+    if (!text || TextValidateCoded(text))
+        return text;
+    LogWrite(LOG_ERROR, "Game view: the %s is no coded text; shown without it", what);
+    return nullptr;
+}
+
+// A caption the server puts over the world: a map label, which sends any
+// label still showing away first. A hold of 0 or less (the relay's -1) is
+// the labels' own.
+void OnCaption(FrameId view, uint32_t, const void* data) {
+    const auto* notice = static_cast<const CharMsgNotice2*>(data);
+    GmLabelCreate(view, kCodeCaption,
+                  {ServerText(notice->first, "caption"), ServerText(notice->second, "caption's second line"),
+                   notice->byte != 0, notice->minusOne, notice->value});
+}
+
+// The match's score summary: made with the first record, updated with the
+// next ones.
+void OnScoreSummary(FrameId view, uint32_t, const void* data) {
+    const auto* texts = static_cast<const CharMsgTexts*>(data);
+    const ScoreSummaryRecord record = {texts->first, ServerText(texts->firstText, "score summary's first text"),
+                                       texts->second, ServerText(texts->secondText, "score summary's second text")};
+    if (const FrameId summary = FrameGetChild(view, GM_VIEW_CODE_SCORE_SUMMARY)) {
+        FrameSend(summary, SCORE_SUMMARY_MSG_UPDATE, const_cast<ScoreSummaryRecord*>(&record), nullptr);
+        return;
+    }
+    // The view places the summary at the top of the screen as it lays out.
+    if (const FrameId summary = FrameCreate(view, kScoreSummaryStyles, GM_VIEW_CODE_SCORE_SUMMARY, ScoreSummaryProc,
+                                            reinterpret_cast<uintptr_t>(&record), nullptr)) {
+        FrameSetLayer(summary, kScoreSummaryLayer);
+        FrameQueueLayout(view);
+    }
+}
+
+// The credits window: every chapter's credits to browse, in a game dialog
+// that opens on the last chapter; an open one stays as it is.
+void OpenCreditsWindow(FrameId view) {
+    if (FrameGetChild(view, kCodeCreditsWindow))
+        return;
+    const FrameId window = FrameCreate(view, GM_CREDITS_STYLE_BROWSE | FRAME_STYLE_POPUP, kCodeCreditsWindow,
+                                       GmCtlCreditsListProc, 0, nullptr);
+    if (!window)
+        return;
+    FrameSubclass(window, UiCtlDlgProc, kCreditsWindowClassFlags);
+    const FrameSizeI smallest = {kCreditsWindowSize, kCreditsWindowSize};
+    FrameSetDefaultSize(window, &smallest);
+    FrameSetRect(window, kCreditsWindowAt, {float(kCreditsWindowSize), float(kCreditsWindowSize)});
+    FrameSend(window, GM_CREDITS_MSG_SHOW_CATEGORY, reinterpret_cast<void*>(uintptr_t(GM_CREDITS_CATEGORIES)),
+              nullptr);
+}
+
+// The rolling credits of a chapter ({chapter}); credits already rolling
+// roll on undisturbed. The credits window's broadcast has no payload.
+void OnCredits(FrameId view, uint32_t msgId, const void* data) {
+    if (msgId == GM_ROUTE_MSG_CREDITS_WINDOW) {
+        OpenCreditsWindow(view);
+        return;
+    }
+    if (!data || FrameGetChild(view, kCodeCredits))
+        return;
+    const uint32_t chapter = *static_cast<const uint32_t*>(data);
+    const FrameId credits = FrameCreate(view, FRAME_STYLE_FILL_PARENT, kCodeCredits, GmCtlCreditsListProc, 0, nullptr);
+    if (!credits)
+        return;
+    FrameSetLayer(credits, kCreditsLayer);
+    FrameSend(credits, GM_CREDITS_MSG_SHOW_CATEGORY, reinterpret_cast<void*>(uintptr_t(chapter)), nullptr);
 }
 
 }  // namespace
@@ -92,7 +182,9 @@ void GmHudInstall() {
     };
     GmViewSetInputServices(&input);
     GmViewSetRouteProc(GM_ROUTE_PROC_DIALOGUE_LINE, GmAgentDialogueProc);
-    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation, OnUnlock, OnPromotion};
+    GmViewSetRouteProc(GM_ROUTE_PROC_OVERLAY, GmOverlayProc);
+    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation,      OnUnlock, OnPromotion,
+                                                 OnCaption,              OnScoreSummary, OnCredits};
     GmViewSetRouteNoticeHooks(&s_notices);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll, GmMatchShow};
     GmViewSetLabelHooks(&s_labels);

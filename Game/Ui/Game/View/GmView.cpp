@@ -600,6 +600,10 @@ void GmViewSetLabelHooks(const GmViewLabelHooks* hooks) {
     s_labelHooks = hooks ? *hooks : GmViewLabelHooks{};
 }
 
+const GmViewLabelHooks& GmViewGetLabelHooks() {
+    return s_labelHooks;
+}
+
 void GmViewSetServices(const GmViewServices* services) {
     s_services = services ? *services : GmViewDefaultServices();
 }
@@ -885,6 +889,14 @@ const GmViewCamera& GmViewGetCamera() {
 
 void GmViewSetFlags(uint32_t set, uint32_t clear) {
     s_state.viewFlags = (s_state.viewFlags & ~clear) | set;
+}
+
+uint32_t GmViewGetHoveredAgent() {
+    return s_state.hoveredAgent;
+}
+
+void GmViewSetHoveredAgent(uint32_t agent) {
+    SetHovered(agent);
 }
 
 void GmViewNotePointer(MathVec2 point, bool overWorld) {

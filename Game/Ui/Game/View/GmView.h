@@ -55,6 +55,7 @@ enum : uint32_t {
 enum : uint32_t {
     GM_VIEW_FLAG_HOVER_PENDING = 0x1,
     GM_VIEW_FLAG_HIGHLIGHT_HELD = 0x2,
+    GM_VIEW_FLAG_SKILL_LINES = 0x4,  // the developer's skill-use lines are on
     GM_VIEW_FLAG_LABELS_MADE = 0x10,
     GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC = 0x20,
     GM_VIEW_FLAG_LABELS_DEFERRED = 0x40,
@@ -143,13 +144,15 @@ const GmViewServices& GmViewGetServices();
 // The map labels' part in the view: the map's name shows as the player
 // arrives unless a cinematic plays first or the map's record defers it;
 // the match start display is offered every arrival (it shows only where
-// the map calls for it).
+// the map calls for it). A deferred name shows once the guild client knows
+// the map's guild (the routing's guild broadcasts).
 struct GmViewLabelHooks {
     FrameId (*showMapName)(FrameId view);
     void (*hideAll)();
     FrameId (*showMatch)(FrameId view);
 };
 void GmViewSetLabelHooks(const GmViewLabelHooks* hooks);  // null: none
+const GmViewLabelHooks& GmViewGetLabelHooks();
 
 int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out);
 
@@ -207,6 +210,10 @@ bool GmViewIsMobileHud();
 uint32_t GmViewGetFlags();
 const GmViewCamera& GmViewGetCamera();
 void GmViewSetFlags(uint32_t set, uint32_t clear);
+// The agent under the pointer (0: none), as the hover pick or a window's
+// highlight made it; the agent views hear of every change.
+uint32_t GmViewGetHoveredAgent();
+void GmViewSetHoveredAgent(uint32_t agent);
 // The pointer over the view: a new point asks for a hover pick on the next
 // prepare pass; over the world or not; a pointer move ends a tap's gadget
 // pick.

@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
@@ -66,6 +67,18 @@ constexpr uint32_t kMsgWindowParam = 84;
 constexpr uint32_t kMsgCommanderClose = 0x1000019a;
 // The leave question the UI root keeps and asks: {u32 value}.
 constexpr uint32_t kMsgLeaveQuestion = 0x10000181;
+// The flash of colour over the view: its child, layer and fade.
+constexpr uint32_t kCodeFlash = 9;
+constexpr int32_t kFlashLayer = 1;
+constexpr float kFlashOpacity = 0.5f, kFlashSeconds = 0.25f;
+// The boolean preferences behind the view's own options: double-click
+// interaction, click-to-walk and the two always-show-name options.
+constexpr uintptr_t kPrefDoubleClick = 21, kPrefClickToWalk = 23, kPrefNamesA = 89, kPrefNamesB = 90;
+// The developer's skill-use lines: 0x10000023 to 0x10000027.
+constexpr uint32_t kMsgSkillUseFirst = 0x10000023;
+constexpr uint32_t kChannelDeveloper = 5;
+// A text that is its literal parameter; the stand-in for a missing name.
+constexpr uint32_t kTextLiteral = 8, kTextNoName = 3;
 // A name for a literal parameter: at most its field's units, with units
 // that would end the literal replaced.
 constexpr unsigned kNameUnits = 64;
@@ -246,6 +259,52 @@ void OnUnlock(FrameId view, uint32_t msgId, void* data, void*) {
 void OnPromotion(FrameId view, uint32_t msgId, void* data, void*) {
     if (s_notices.promotion)
         s_notices.promotion(view, msgId, data);
+}
+
+// A flash of colour over the whole view ({ARGB}): half covering at first,
+// gone in a quarter of a second; a new flash replaces one still fading.
+void OnFlash(FrameId view, uint32_t, void* data, void*) {
+    if (!data || !s_procs[GM_ROUTE_PROC_OVERLAY])
+        return;
+    if (const FrameId old = FrameGetChild(view, kCodeFlash))
+        FrameDestroy(old);
+    const FrameId flash = FrameCreate(view, FRAME_STYLE_FILL_PARENT, kCodeFlash, s_procs[GM_ROUTE_PROC_OVERLAY],
+                                      Word(data, 0), nullptr);
+    if (!flash)
+        return;
+    FrameSetLayer(flash, kFlashLayer);
+    FrameFadeOpacity(flash, kFlashOpacity, 0.0f, kFlashSeconds, FRAME_FADE_FROM_SOURCE | FRAME_FADE_DESTROY);
+}
+
+void OnCaption(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.caption && data)
+        s_notices.caption(view, msgId, data);
+}
+
+void OnScoreSummary(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.scoreSummary && data)
+        s_notices.scoreSummary(view, msgId, data);
+}
+
+void OnCredits(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.credits && data)
+        s_notices.credits(view, msgId, data);
+}
+
+void OnCreditsWindow(FrameId view, uint32_t msgId, void*, void*) {
+    if (s_notices.credits)
+        s_notices.credits(view, msgId, nullptr);
+}
+
+// The guild client joined or left a guild: a map name held back until the
+// map's guild is known shows now, unless a cinematic still plays first.
+void OnGuildKnown(FrameId view, uint32_t, void*, void*) {
+    if (!(GmViewGetFlags() & GM_VIEW_FLAG_LABELS_DEFERRED))
+        return;
+    GmViewSetFlags(0, GM_VIEW_FLAG_LABELS_DEFERRED);
+    const GmViewLabelHooks& labels = GmViewGetLabelHooks();
+    if (!(GmViewGetFlags() & GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC) && labels.showMapName)
+        labels.showMapName(view);
 }
 
 // A map of the mission chain: {map id, shown}; only a shown one is an unlock.
@@ -905,6 +964,66 @@ void OnLivesAgain(FrameId, uint32_t, void*, void*) {
         s_effects.worldDarkened(false);
 }
 
+// The developer's skill-use lines ({agent, skill}, only while the developer
+// key subscribes them): the agent's name, what it did, the skill's name, on
+// the developer channel of the chat.
+void OnSkillUse(FrameId, uint32_t msgId, void* data, void*) {
+    static const char16_t* const kVerbs[] = {u" canceled ", u" executed ", u" used ",
+                                             u" was interrupted while using ", u" is warming up "};
+    const uint32_t index = msgId - kMsgSkillUseFirst;
+    if (!data || index >= std::size(kVerbs))
+        return;
+    const uint32_t agent = Word(data, 0), skill = Word(data, 1);
+    TextCodedString name = s_effects.agentName ? s_effects.agentName(agent) : nullptr;
+    if (!name || !TextValidateCoded(name))
+        name = TextEncodeId(kTextNoName);
+    const uint32_t skillName = s_effects.skillNameText ? s_effects.skillNameText(skill) : 0;
+    TextCodedString line = TextConcat(name, kTextLiteral, {TextParam::Str(TEXT_PARAM_LITERAL1, kVerbs[index])});
+    line = TextConcatId(line, skillName ? skillName : kTextNoName);
+    CommMsgText text = {kChannelDeveloper, line};
+    FrameBroadcast(COMM_MSG_TEXT, &text, nullptr);
+}
+
+// A boolean preference changed (PrefChangeMsg): the view's own options
+// follow it at once. The agent views', the camera's and the walking
+// input's options follow their own preferences.
+void OnPrefFlagChanged(FrameId, uint32_t msgId, void* data, void*) {
+    if (!data)
+        return;
+    const auto* change = static_cast<const PrefChangeMsg*>(data);
+    const bool on = change->value != 0;
+    auto follow = [](uint32_t bit, bool set) { GmViewSetFlags(set ? bit : 0, set ? 0 : bit); };
+    switch (change->pref) {
+    case kPrefDoubleClick:
+        follow(GM_VIEW_FLAG_NO_DOUBLE_CLICK, !on);
+        break;
+    case kPrefClickToWalk:
+        follow(GM_VIEW_FLAG_PREF23_OFF, !on);
+        break;
+    case kPrefNamesA:
+    case kPrefNamesB:
+        follow(change->pref == kPrefNamesA ? GM_VIEW_FLAG_NAMES_A : GM_VIEW_FLAG_NAMES_B, on);
+        GmViewApplyNameMask();
+        break;
+    default:
+        Debug("a preference the view has no option for", msgId);
+        break;
+    }
+}
+
+// A window highlights an agent ({agent}): the agent is the hovered one and
+// the world's hover pick leaves it so until the window lets go ({0}).
+void OnHighlight(FrameId, uint32_t, void* data, void*) {
+    if (!data)
+        return;
+    if (const uint32_t agent = Word(data, 0)) {
+        GmViewSetFlags(GM_VIEW_FLAG_HIGHLIGHT_HELD, 0);
+        GmViewSetHoveredAgent(agent);
+    } else {
+        GmViewSetFlags(0, GM_VIEW_FLAG_HIGHLIGHT_HELD);
+    }
+}
+
 // Answers and the rest ------------------------------------------------------------
 
 void OnActionsSuppressed(FrameId, uint32_t, void*, void* out) {
@@ -938,10 +1057,17 @@ constexpr GmRouteRow kRows[] = {
     {0x10000019, GM_ROUTE_ALWAYS, OnLabelAdd},
     {0x1000001a, GM_ROUTE_ALWAYS, OnLabelRemove},
     {0x1000001b, GM_ROUTE_ALWAYS, OnLabelUpdate},
+    {0x1000001f, GM_ROUTE_ALWAYS, OnFlash},
     {0x10000020, GM_ROUTE_ALWAYS, GmViewTradeOnTarget},
     {0x10000021, GM_ROUTE_VIEW, nullptr},
     {0x10000022, GM_ROUTE_ALWAYS, OnCameraFollow},
+    {0x10000023, GM_ROUTE_DEVELOPER, OnSkillUse},
+    {0x10000024, GM_ROUTE_DEVELOPER, OnSkillUse},
+    {0x10000025, GM_ROUTE_DEVELOPER, OnSkillUse},
+    {0x10000026, GM_ROUTE_DEVELOPER, OnSkillUse},
+    {0x10000027, GM_ROUTE_DEVELOPER, OnSkillUse},
     {0x10000028, GM_ROUTE_ALWAYS, OnReplaceWindow},
+    {0x10000029, GM_ROUTE_ALWAYS, OnCaption},
     {0x1000002d, GM_ROUTE_ALWAYS, GmViewSkillsOnAttribute},
     {0x10000030, GM_ROUTE_ALWAYS, GmViewSkillsOnAttribute},
     {0x1000003a, GM_ROUTE_ALWAYS, OnHeroBehaviour},
@@ -975,6 +1101,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000090, GM_ROUTE_ALWAYS, OnChatMessage},
     {0x10000091, GM_ROUTE_IGNORED, nullptr},
     {0x10000092, GM_ROUTE_IGNORED, nullptr},
+    {0x10000097, GM_ROUTE_ALWAYS, OnCredits},
     {0x100000a0, GM_ROUTE_ELEMENT, nullptr},
     {0x100000a2, GM_ROUTE_ALWAYS, OnGadgetText},
     {0x100000a3, GM_ROUTE_ALWAYS, OnSkillOffer},
@@ -985,6 +1112,8 @@ constexpr GmRouteRow kRows[] = {
     {0x100000c0, GM_ROUTE_ALWAYS, OnMapUnlock},
     {0x100000c1, GM_ROUTE_ALWAYS, OnUnlock},
     {0x100000c3, GM_ROUTE_ALWAYS, OnDistrict},
+    {0x100000c9, GM_ROUTE_ALWAYS, OnGuildKnown},
+    {0x100000ca, GM_ROUTE_ALWAYS, OnGuildKnown},
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
@@ -1002,6 +1131,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
     {0x10000138, GM_ROUTE_ALWAYS, OnEntryRefused},
+    {0x1000013f, GM_ROUTE_ALWAYS, OnPrefFlagChanged},
     {0x10000141, GM_ROUTE_ALWAYS, OnPrefWindowChanged},
     {0x10000147, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000148, GM_ROUTE_ALWAYS, OnPromotion},
@@ -1011,8 +1141,11 @@ constexpr GmRouteRow kRows[] = {
     {0x10000155, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000156, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000157, GM_ROUTE_ALWAYS, OnCompletion},
+    {0x1000015b, GM_ROUTE_ALWAYS, OnScoreSummary},
     {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
+    {GM_ROUTE_MSG_CREDITS_WINDOW, GM_ROUTE_ALWAYS, OnCreditsWindow},
+    {0x10000188, GM_ROUTE_ALWAYS, OnHighlight},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
     {0x10000190, GM_ROUTE_ALWAYS, OnToggleWindow},
     {0x10000193, GM_ROUTE_ALWAYS, OnOpenWindow},
@@ -1095,6 +1228,8 @@ void GmViewRouteSubscribe(FrameId view, bool observing) {
 }
 
 void GmViewRouteSetDeveloper(FrameId view, bool on) {
+    const uint32_t lines = GM_VIEW_FLAG_SKILL_LINES;
+    GmViewSetFlags(on ? lines : 0, on ? 0 : lines);
     for (const GmRouteRow& row : kRows) {
         if (row.subscribe != GM_ROUTE_DEVELOPER)
             continue;

@@ -61,6 +61,7 @@ enum GmRouteProc : uint32_t {
     GM_ROUTE_PROC_PARTY_TEXT,
     GM_ROUTE_PROC_DIALOGUE_LINE,  // item builder of the dialogue elements' queues
     GM_ROUTE_PROC_WORLD_MAP,      // the full-screen world map
+    GM_ROUTE_PROC_OVERLAY,        // a colour over the whole view (create parameter: ARGB)
     GM_ROUTE_PROCS,
 };
 void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none
@@ -77,8 +78,18 @@ struct GmRouteNoticeHooks {
     void (*unlock)(FrameId view, uint32_t msgId, const void* data);
     // The promotion notice (0x10000147 to 0x10000149: its types 0 to 2).
     void (*promotion)(FrameId view, uint32_t msgId, const void* data);
+    // A caption over the world for the map labels (0x10000029: the
+    // character relay's CharMsgNotice2 {main, sub, large-sub flag, hold,
+    // colour}).
+    void (*caption)(FrameId view, uint32_t msgId, const void* data);
+    // The match's score summary (0x1000015b: the relay's CharMsgTexts).
+    void (*scoreSummary)(FrameId view, uint32_t msgId, const void* data);
+    // The rolling credits of a chapter (0x10000097: {chapter}) and the
+    // credits window (GM_ROUTE_MSG_CREDITS_WINDOW, no payload).
+    void (*credits)(FrameId view, uint32_t msgId, const void* data);
 };
 void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
+constexpr uint32_t GM_ROUTE_MSG_CREDITS_WINDOW = 0x1000016e;
 
 // A speech bubble's create record.
 struct GmBubbleRecord {
@@ -152,6 +163,10 @@ struct GmRouteEffects {
     bool (*partyLeader)();
     // An item's type (false: no such item).
     bool (*itemType)(uint32_t item, uint32_t* type);
+    // An agent's name as coded text (null: none) and a skill's name text
+    // (0: no such skill), for the developer's skill-use lines.
+    TextCodedString (*agentName)(uint32_t agent);
+    uint32_t (*skillNameText)(uint32_t skill);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.
@@ -160,7 +175,8 @@ bool GmViewRouteActive();
 
 // Subscribes the view to every routed id the rules give it now.
 void GmViewRouteSubscribe(FrameId view, bool observing);
-// The developer key's skill-use lines on or off.
+// The developer key's skill-use lines on or off (the view flag and the
+// subscriptions of their broadcasts).
 void GmViewRouteSetDeveloper(FrameId view, bool on);
 // The agent of the character whose dialogue or skill window the routing
 // opened last (0: none since the view was made).

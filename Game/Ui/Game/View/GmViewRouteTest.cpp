@@ -8,6 +8,7 @@
 #include "Game/Ui/Game/View/GmViewRoute.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharObj.h"
@@ -357,6 +358,8 @@ const RouteCase kCases[] = {
     {"a listing's request is told with its name", 0, 0x10000135, {2}, "chat 10 57793 \"Orrin\""},
     {"a listing gone before its request is handled says nothing", 0, 0x10000135, {5}, ""},
     {"the district reaches its selector with the map's", 0, 0x100000c3, {2}, "district 10 0 0 2"},
+    {"a flash of colour over the view", 0, 0x1000001f, {0x80ff0000u}, "create 0x9"},
+    {"a new flash replaces one still fading", 0x1000001f, 0x1000001f, {0x80ff0000u}, "destroy 0x9; create 0x9"},
     {"death darkens the world", 0, 0x1000008b, {}, "camera mode 1 on; world dark"},
     {"life restores it", 0, 0x1000008c, {}, "camera mode 1 off; world light"},
 };
@@ -401,8 +404,29 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
         [](FrameId, uint32_t id, const void*) { Rec("animation 0x%x", id); },
         [](FrameId, uint32_t id, const void* data) { Rec("unlock 0x%x %u", id, *static_cast<const uint32_t*>(data)); },
         [](FrameId, uint32_t id, const void*) { Rec("promotion 0x%x", id); },
+        [](FrameId, uint32_t id, const void* data) {
+            Rec("caption 0x%x %u", id, static_cast<const CharMsgNotice2*>(data)->value);
+        },
+        [](FrameId, uint32_t id, const void* data) {
+            Rec("summary 0x%x %u", id, static_cast<const CharMsgTexts*>(data)->second);
+        },
+        [](FrameId, uint32_t id, const void* data) {
+            Rec("credits 0x%x %d", id, data ? int(*static_cast<const uint32_t*>(data)) : -1);
+        },
     };
     GmViewSetRouteNoticeHooks(&hooks);
+    const CharMsgNotice2 caption = {TextEncodeId(100), nullptr, 1, -1.0f, 0xff00ff00u};
+    Send(0x10000029, &caption);
+    Send(0x10000029);  // no record: nothing to show
+    const CharMsgTexts summary = {1, TextEncodeId(100), 2, TextEncodeId(101), 0};
+    Send(0x1000015b, &summary);
+    Send(0x1000015b);
+    const uint32_t chapter = 3;
+    Send(0x10000097, &chapter);
+    Send(0x10000097);
+    Send(0x1000016e);  // the credits window has no payload
+    EXPECT_EQ(Take(), "caption 0x10000029 4278255360; summary 0x1000015b 2; credits 0x10000097 3; "
+                      "credits 0x1000016e -1");
     const uint32_t skill[2] = {31, 0};
     Send(0x10000154);
     Send(0x10000157);
@@ -796,6 +820,161 @@ TEST_F(GmViewRouteTest, WindowsTakeThePayloadAndASecondAnnouncementReplacesTheFi
     ASSERT_EQ(s_windowParams.size(), 2u);
     EXPECT_EQ(s_windowParams[0], reinterpret_cast<uintptr_t>(first));
     EXPECT_EQ(s_windowParams[1], reinterpret_cast<uintptr_t>(second));
+}
+
+// A map whose record holds its name back shows it once the guild client
+// knows the guild (either of its guild broadcasts), once, and not while a
+// cinematic is still to play first.
+TEST_F(GmViewRouteTest, AHeldBackMapNameShowsOnceTheGuildIsKnown) {
+    Make();
+    static const GmViewLabelHooks labels = {[](FrameId) -> FrameId {
+                                                Rec("map name");
+                                                return 0;
+                                            },
+                                            nullptr, nullptr};
+    GmViewSetLabelHooks(&labels);
+    GmViewSetFlags(0, GM_VIEW_FLAG_LABELS_DEFERRED);
+    Send(0x100000c9);
+    EXPECT_EQ(Take(), "") << "a name not held back was shown on arrival";
+    GmViewSetFlags(GM_VIEW_FLAG_LABELS_DEFERRED, 0);
+    Send(0x100000ca);
+    Send(0x100000c9);
+    EXPECT_EQ(Take(), "map name");
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_LABELS_DEFERRED);
+    GmViewSetFlags(GM_VIEW_FLAG_LABELS_DEFERRED | GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC, 0);
+    Send(0x100000c9);
+    EXPECT_EQ(Take(), "");
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_LABELS_DEFERRED);
+    GmViewSetLabelHooks(nullptr);
+}
+
+// With the developer's skill-use lines on, each of the five broadcasts
+// puts the agent's name, what it did and the skill's name on the developer
+// channel; an agent without a name is text 3; off, nothing is said.
+TEST_F(GmViewRouteTest, TheDevelopersSkillUseLinesNameTheAgentTheDeedAndTheSkill) {
+    GmRouteEffects effects = RecordingEffects();
+    effects.agentName = [](uint32_t agent) -> TextCodedString { return agent == 5 ? TextEncodeId(700) : nullptr; };
+    effects.skillNameText = [](uint32_t skill) { return skill == 31 ? 900u : 0u; };
+    GmViewSetRouteEffects(&effects);
+    const FrameId view = Make();
+    static std::vector<std::u16string> s_lines;
+    s_lines.clear();
+    const FrameProc listener = [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+        if (hdr.frameId && hdr.msgId == COMM_MSG_TEXT && data) {
+            const auto* text = static_cast<const CommMsgText*>(data);
+            s_lines.push_back(std::u16string(1, char16_t(u'0' + text->channel)) + text->text);
+        }
+        return FrameCallBase(hdr, data, out);
+    };
+    const FrameId chat = FrameCreate(0, 0, 77, listener, 0, nullptr);
+    FrameRegisterMsg(chat, COMM_MSG_TEXT);
+    const uint32_t use[2] = {5, 31};
+    Send(0x10000025, use);
+    EXPECT_TRUE(s_lines.empty()) << "the lines are off until the developer turns them on";
+
+    auto line = [](TextCodedString name, const char16_t* verb, uint32_t skill) {
+        TextCodedString coded = TextConcat(name, 8, {TextParam::Str(TEXT_PARAM_LITERAL1, verb)});
+        return u"5" + std::u16string(TextConcatId(coded, skill));
+    };
+    GmViewRouteSetDeveloper(view, true);
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_SKILL_LINES);
+    const struct {
+        uint32_t id;
+        const char16_t* verb;
+    } kDeeds[] = {{0x10000023, u" canceled "},
+                  {0x10000024, u" executed "},
+                  {0x10000025, u" used "},
+                  {0x10000026, u" was interrupted while using "},
+                  {0x10000027, u" is warming up "}};
+    for (const auto& deed : kDeeds) {
+        SCOPED_TRACE(deed.id);
+        s_lines.clear();
+        Send(deed.id, use);
+        ASSERT_EQ(s_lines.size(), 1u);
+        EXPECT_EQ(s_lines[0], line(TextEncodeId(700), deed.verb, 900));
+    }
+    s_lines.clear();
+    const uint32_t unnamed[2] = {6, 32};
+    Send(0x10000025, unnamed);
+    ASSERT_EQ(s_lines.size(), 1u);
+    EXPECT_EQ(s_lines[0], line(TextEncodeId(3), u" used ", 3));
+    GmViewRouteSetDeveloper(view, false);
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_SKILL_LINES);
+    s_lines.clear();
+    Send(0x10000024, use);
+    EXPECT_TRUE(s_lines.empty());
+    FrameDestroy(chat);
+}
+
+// A changed boolean preference moves the view's own option with it at
+// once; the name options also send the agent views the new name mask; a
+// preference the view has no option for changes nothing.
+TEST_F(GmViewRouteTest, AChangedPreferenceMovesTheViewsOwnOptionAtOnce) {
+    Make();
+    GmViewInputServices input{};
+    input.setNameMask = [](uint32_t) { Rec("name mask"); };
+    GmViewSetInputServices(&input);
+    const struct {
+        uintptr_t pref, value;
+        uint32_t flag;
+        bool set;
+        const char* effect;
+    } kCases[] = {
+        {21, 0, GM_VIEW_FLAG_NO_DOUBLE_CLICK, true, ""},
+        {21, 1, GM_VIEW_FLAG_NO_DOUBLE_CLICK, false, ""},
+        {23, 0, GM_VIEW_FLAG_PREF23_OFF, true, ""},
+        {23, 1, GM_VIEW_FLAG_PREF23_OFF, false, ""},
+        {89, 1, GM_VIEW_FLAG_NAMES_A, true, "name mask"},
+        {89, 0, GM_VIEW_FLAG_NAMES_A, false, "name mask"},
+        {90, 1, GM_VIEW_FLAG_NAMES_B, true, "name mask"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "preference " << c.pref << " = " << c.value);
+        const PrefChangeMsg change = {c.pref, c.value};
+        Send(UI_MSG_PREF_FLAG_CHANGED, &change);
+        EXPECT_EQ((GmViewGetFlags() & c.flag) != 0, c.set);
+        EXPECT_EQ(Take(), c.effect);
+    }
+    const uint32_t before = GmViewGetFlags();
+    const PrefChangeMsg other = {17, 1};
+    Send(UI_MSG_PREF_FLAG_CHANGED, &other);
+    Send(UI_MSG_PREF_FLAG_CHANGED);
+    EXPECT_EQ(GmViewGetFlags(), before);
+    EXPECT_EQ(Take(), "");
+}
+
+// A window's highlight makes its agent the hovered one and holds the hover
+// against the world's pick until the window lets go.
+TEST_F(GmViewRouteTest, AWindowsHighlightHoldsTheHoverUntilItLetsGo) {
+    GmViewServices services = GmViewGetServices();
+    services.hoverChanged = [](uint32_t agent) { Rec("hover %u", agent); };
+    GmViewSetServices(&services);
+    Make();
+    const uint32_t agent[1] = {5}, none[1] = {0};
+    Send(0x10000188, agent);
+    EXPECT_EQ(Take(), "hover 5");
+    EXPECT_EQ(GmViewGetHoveredAgent(), 5u);
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_HIGHLIGHT_HELD);
+    Send(0x10000188);  // no record: nothing changes
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_HIGHLIGHT_HELD);
+    Send(0x10000188, none);
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_HIGHLIGHT_HELD);
+    EXPECT_EQ(Take(), "");
+}
+
+// The flash starts half covering over the heads-up elements and is gone a
+// quarter of a second later.
+TEST_F(GmViewRouteTest, AFlashOfColourFadesOutInAQuarterOfASecond) {
+    Make();
+    const uint32_t colour = 0xffff0000u;
+    Send(0x1000001f, &colour);
+    const FrameId flash = FrameGetChild(m_view, 9);
+    ASSERT_NE(flash, 0u);
+    EXPECT_EQ(FrameGetLayer(flash), 1);
+    EXPECT_FLOAT_EQ(FrameGetOpacity(flash), 0.5f);
+    for (int i = 0; i < 20 && FrameIsValid(flash); ++i)
+        Step(20);
+    EXPECT_FALSE(FrameIsValid(flash));
 }
 
 TEST_F(GmViewRouteTest, AnswersAreWritten) {
