@@ -4,6 +4,7 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrTextureCube.h"
 #include "Engine/Model/MdlPicture.h"
 
 #include <string>
@@ -38,11 +39,17 @@ void RealLoadPictures(uint32_t fileId, uint32_t flags, HGrTexture* picture, HGrT
     ModelLoadPictureTextures(path, picture, flags, mask, flags);
 }
 
+HGrTexture RealLoadEnvCube() {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(COMPOSITE_ENV_CUBE_FILE_ID, path);
+    return GrTextureCubeCreateFromFile(path, 0);
+}
+
 const CompositeModelOps s_real = {RealCreate,          RealCreateComposite, ModelCombineFileIds, ModelDuplicate,
                                   ModelClose,          ModelSetScale,       ModelGetScale,       ModelGetHeaderScale,
                                   ModelGetBoundsAxis,  RealLink,            ModelUnlink,         ModelIsReady,
                                   ModelGetFileFlags,   ModelSetLayer,       RealFileExists,      RealCanBuild,
-                                  RealLoadPictures};
+                                  RealLoadPictures,    RealLoadEnvCube,     ModelSetBlitTexture};
 const CompositeModelOps* s_ops = &s_real;
 
 }  // namespace

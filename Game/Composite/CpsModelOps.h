@@ -33,7 +33,18 @@ struct CompositeModelOps {
     // A model file's interface picture and its mask (each null where the
     // file has none), as new textures with the flags.
     void (*loadPictures)(uint32_t fileId, uint32_t flags, HGrTexture* picture, HGrTexture* mask);
+    // The environment cube composite models reflect (a new texture, or
+    // null): the kit's cube file while no map gives its own.
+    HGrTexture (*loadEnvCube)();
+    // Hands a texture to a model's blit slot (the model keeps its own
+    // handle; its materials are rebuilt to draw it).
+    void (*setBlitTexture)(HModel model, uint32_t slot, HGrTexture texture);
 };
+
+// The environment cube's file where no map gives one.
+constexpr uint32_t COMPOSITE_ENV_CUBE_FILE_ID = 296939;
+// The blit slot that holds the environment cube.
+constexpr uint32_t COMPOSITE_BLIT_ENV_CUBE = 4;
 
 // null: the real model layer.
 void CompositeSetModelOps(const CompositeModelOps* ops);
