@@ -11,7 +11,9 @@
 #include "Engine/Model/MdlInst.h"
 
 struct CompositeModelOps {
-    HModel (*create)(uint32_t fileId, const MathVec3& position, uint32_t flags);
+    // blits: null or six textures (null entries allowed) the model takes
+    // its own handles of.
+    HModel (*create)(uint32_t fileId, const MathVec3& position, uint32_t flags, const HGrTexture blits[]);
     HModel (*createComposite)(uint32_t skeletonFileId, const MathVec3& position, uint32_t flags,
                               const HGrTexture blits[]);
     void (*combine)(HModel model, uint32_t count, const uint32_t fileIds[], uint32_t results[]);
@@ -39,6 +41,12 @@ struct CompositeModelOps {
     // Hands a texture to a model's blit slot (the model keeps its own
     // handle; its materials are rebuilt to draw it).
     void (*setBlitTexture)(HModel model, uint32_t slot, HGrTexture texture);
+    // A new handle of a model's blit texture of a slot, or null; a change
+    // made through it reaches the model only once handed back.
+    HGrTexture (*getBlitTexture)(HModel model, uint32_t slot);
+    // A texture file as a new texture that may be recoloured (the class
+    // skins, which are not shared through the texture cache).
+    HGrTexture (*loadTexture)(uint32_t fileId);
 };
 
 // The environment cube's file where no map gives one.

@@ -23,7 +23,12 @@ TestCompositeModel& Of(HModel model) {
 }
 
 const CompositeModelOps kRecordingOps = {
-    [](uint32_t file, const MathVec3&, uint32_t) { return Make(file, false); },
+    [](uint32_t file, const MathVec3&, uint32_t, const HGrTexture* blits) {
+        HModel model = Make(file, false);
+        for (uint32_t i = 0; blits && i < MODEL_NUM_TEX_BLITIDS; ++i)
+            Of(model).blits[i] = blits[i] ? GrTextureClone(blits[i]) : nullptr;
+        return model;
+    },
     [](uint32_t file, const MathVec3&, uint32_t, const HGrTexture* blits) {
         HModel model = Make(file, true);
         for (uint32_t i = 0; blits && i < MODEL_NUM_TEX_BLITIDS; ++i)
@@ -94,6 +99,19 @@ const CompositeModelOps kRecordingOps = {
             GrTextureClose(m.blits[slot]);
         m.blits[slot] = texture ? GrTextureClone(texture) : nullptr;
         ++m.blitHandovers[slot];
+    },
+    [](HModel model, uint32_t slot) -> HGrTexture {
+        if (slot >= MODEL_NUM_TEX_BLITIDS || !TestCompositeModelIsOpen(model)) {
+            ++s_rec->strayCalls;
+            return nullptr;
+        }
+        HGrTexture texture = Of(model).blits[slot];
+        return texture ? GrTextureClone(texture) : nullptr;
+    },
+    [](uint32_t file) -> HGrTexture {
+        s_rec->textureRequests.push_back(file);
+        auto found = s_rec->textures.find(file);
+        return found == s_rec->textures.end() ? nullptr : GrTextureClone(found->second);
     },
 };
 
