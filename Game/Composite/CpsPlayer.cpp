@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrTexture.h"
+#include "Game/Composite/CpsCape.h"
 #include "Game/Composite/CpsModelOps.h"
 #include "Game/Composite/CpsTex.h"
 #include "Game/Composite/Data/CpsData.h"
@@ -379,12 +380,19 @@ void CICompositePlayer::ClearItems() {
     MarkDirty();
 }
 
-void CICompositePlayer::SetTabard(bool) {
+void CICompositePlayer::SetTabard(uint32_t teamColorId, const GuildCape* tabard) {
     const uint32_t emblem = First(9, m_race, m_profession);
     if (!emblem) {
         LogWrite(LOG_ERROR, "Composite: no emblems found for profession %u", m_profession);
         return;
     }
+    HGrTexture cape = m_compositeTexture[COMPOSITE_BLIT_CAPE];
+    if (!cape) {
+        LogWrite(LOG_ERROR, "Composite: emblem texture not found in model for profession %u", m_profession);
+        return;
+    }
+    if (CompositeBuildCapeTexture(cape, m_resolution, teamColorId, tabard))
+        m_capeDrawn = true;
     CompositeComponent& piece = m_componentBase[COMPOSITE_COMP_EMBLEM];
     if (piece.id != emblem) {
         TakeId(&piece, emblem, COMPOSITE_COMP_EMBLEM);
@@ -544,6 +552,10 @@ bool CICompositePlayer::Update() {
         // The armour covers the base piece it lies on.
         if (itemShown && paint)
             painted |= item.Paint(m_compositeTexture, m_profession, m_sex, i, m_resolution);
+    }
+    if (m_capeDrawn) {
+        painted |= 1u << COMPOSITE_BLIT_CAPE;
+        m_capeDrawn = false;
     }
     // The model holds its own handle on what it was last handed: a texture
     // painted since is handed again, so that the figure wears the new paint

@@ -19,6 +19,7 @@
 #include "Game/Composite/CpsTextureTestUtil.h"
 #include "Game/Composite/Data/CpsDataTestUtil.h"
 #include "Game/Const/CharData.h"
+#include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstItem.h"
 
 namespace {
@@ -179,6 +180,27 @@ TEST_F(CpsPlayerPaintTest, TheModelWearsTheCompositeTexturesAsTheyArePainted) {
     HandleClose(HandleRecOf(handle));
     GrTextureClose(m_rec.envCube);
     m_rec.envCube = nullptr;
+}
+
+// A team's cape is drawn into the cape texture, which the model is handed
+// once the composite next runs.
+TEST_F(CpsPlayerPaintTest, TheCapeDrawnForATeamColourIsHandedToTheModel) {
+    StorePictures({kFaceSkin, kLegsSkin}, {128, 128}, 0xFFC08060);
+    StorePictures({ConstGuildGetShape(0)->fileId[0]}, {256, 128}, 0xFFE0E0E0);
+    HModel model = nullptr;
+    HCompositePlayer handle = CompositeCreatePlayer(0, 0, Appearance(), {0, 0, 0}, &model, nullptr);
+    ASSERT_NE(model, nullptr);
+    CompositeUpdate();
+    EXPECT_EQ(TestCompositeModelOf(model).blitHandovers[2], 0u);
+    CompositeSetTeamColor(handle, 3);
+    CompositeUpdate();
+    ASSERT_TRUE(TestCompositeSettleTextures());
+    const TestCompositeModel& caped = TestCompositeModelOf(model);
+    EXPECT_EQ(caped.blitHandovers[2], 1u);
+    ASSERT_NE(caped.blits[2], nullptr);
+    EXPECT_EQ(TestCompositeTexel(caped.blits[2], 20, 20) >> 24, 0xFFu);
+    CompositeModel().close(model);
+    HandleClose(HandleRecOf(handle));
 }
 
 TEST_F(CpsPlayerPaintTest, AProvisionalPieceKeepsTheCompositeDirtyUntilItsFileArrives) {
