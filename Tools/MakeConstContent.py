@@ -383,6 +383,20 @@ def color_record(hue):
     return [R.randrange(100, 156), R.randrange(48, 96), hue, R.randrange(20, 100), R.randrange(90, 180)]
 
 
+def appearance_color(record, kind):
+    """A hair or skin colour record kept to what a character could look like:
+    the same draws as color_record (so every later table stays as it was),
+    narrowed around the identity (brightness 128, contrast 64, hue 0,
+    saturation 64, lightness 128). Skin turns its hue by at most 8 degrees
+    and keeps near its saturation; hair by at most 15 degrees, and both keep
+    the range of lightness that makes a skin or hair dark or fair."""
+    brightness, contrast, hue, saturation, lightness = record
+    turn = 12 if kind == "skin" else 22
+    return [128 + (brightness - 128) // 2, 56 + (contrast - 48) // 3, (hue % turn - turn // 2) % 256,
+            52 + (saturation - 20) // 4 if kind == "skin" else 40 + (saturation - 20) // 2,
+            100 + (lightness - 90) * 70 // 90]
+
+
 def item_tables():
     values("item_attributes.csv", "s_itemAttribute", "textId",
            [NONE_TEXT if R.random() < 0.1 else 5000 + i for i in range(559)])
@@ -456,7 +470,7 @@ def item_tables():
               ["{first record, count} by appearance set 0 to 3, then profession 0 to 10."])
         write("color_%s.csv" % name,
               "array=s_color%s type=ConstColorRecord rows=%d" % (name.capitalize(), 2 * count), ["b:u8[5]"],
-              [[color_record(R.randrange(256))] for _ in range(2 * count)],
+              [[appearance_color(color_record(R.randrange(256)), name)] for _ in range(2 * count)],
               ["The colour records of sex 0, then those of sex 1."])
         values("color_%s_flags.csv" % name, "s_color%sFlags" % name.capitalize(), "flags",
                [R.choice([0, 0, 0, 1, 2, 4]) for _ in range(count)])

@@ -257,9 +257,9 @@ void CompositeSetVisibility(HCompositePlayer composite, uint32_t baseShow, uint3
         player->SetVisibility(baseShow, baseHide, itemShow, itemHide);
 }
 
-void CompositeSetTabard(HCompositePlayer composite, const GuildCape*, uint32_t teamColorId) {
+void CompositeSetTabard(HCompositePlayer composite, const GuildCape* tabard, uint32_t teamColorId) {
     if (CICompositePlayer* player = LookupPlayer(composite))
-        player->SetTabard(teamColorId != 0);
+        player->SetTabard(teamColorId, tabard);
 }
 
 void CompositeSetTeamColor(HCompositePlayer composite, uint32_t teamColorId) {

@@ -292,7 +292,7 @@ void CIComposite::RebuildLink(unsigned link) {
     const ItemData& data = m_slotItemData[slot];
     if (!data.fileId || !ops.fileExists(data.fileId))
         return;  // stays empty until marked again
-    HModel child = ops.create(data.fileId, MathVec3{0, 0, 0}, 2);
+    HModel child = ops.create(data.fileId, MathVec3{0, 0, 0}, 2, nullptr);
     if (!child)
         return;
     if (!CanLinkModel(child)) {

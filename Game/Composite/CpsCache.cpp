@@ -18,7 +18,11 @@ struct Entry {
     HGrTexture texture = nullptr;  // owned by the entry
     bool provisional = false;
 };
-std::unordered_map<uint32_t, Entry> s_textureCache;
+// Keyed by the file id with the half-size key's bit; a reduced texture (the
+// file without its largest level) is another picture than the half-size
+// companion, and has a key of its own above the 32 bits.
+constexpr uint64_t kReducedKey = uint64_t(1) << 32;
+std::unordered_map<uint64_t, Entry> s_textureCache;
 std::unordered_map<uint32_t, HGrTexture> s_monsterSkinCache;
 
 HGrTexture Duplicate(HGrTexture texture) {
@@ -81,7 +85,9 @@ HGrTexture CompositeCacheGetTexture(uint32_t fileId, uint32_t flags, bool* provi
         LogWrite(LOG_ERROR, "Composite: texture file id %#x is not a texture's", fileId);
         return nullptr;
     }
-    const uint32_t key = (flags & 1) ? fileId | COMPOSITE_CACHE_HALF_KEY : fileId;
+    const uint64_t key = flags == COMPOSITE_CACHE_REDUCED ? kReducedKey | fileId
+                         : flags == COMPOSITE_CACHE_HALF  ? uint64_t(fileId | COMPOSITE_CACHE_HALF_KEY)
+                                                          : uint64_t(fileId);
     const uint32_t tested = flags == COMPOSITE_CACHE_HALF ? fileId + 1 : fileId;
     const bool present = InArchive(tested);
 

@@ -18,7 +18,7 @@ enum : uint32_t {
     COMPOSITE_CACHE_FULL = 0,         // file N
     COMPOSITE_CACHE_HALF = 1,         // file N + 1, the half-size companion
     COMPOSITE_CACHE_PROVISIONAL = 2,  // file N once it is in the archive; until then one made from N + 1
-    COMPOSITE_CACHE_REDUCED = 3,      // file N without its largest level
+    COMPOSITE_CACHE_REDUCED = 3,      // file N without its largest level (an entry of its own)
 };
 // Half-size requests are cached under the file id with this bit.
 constexpr uint32_t COMPOSITE_CACHE_HALF_KEY = 0x80000000u;

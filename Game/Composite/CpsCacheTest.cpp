@@ -86,10 +86,13 @@ TEST_F(CpsCacheTest, HalfAndFullRequestsAreTwoEntriesEachLoadedOnce) {
     HGrTexture again = CompositeCacheGetTexture(kPiece, COMPOSITE_CACHE_FULL, nullptr);
     EXPECT_EQ(GrTextureGetId(again), GrTextureGetId(full));
     EXPECT_EQ(CompositeCacheGetTextureCount(), 2u);
-    // The reduced texture is the full file without its largest level.
+    // The reduced texture is the full file without its largest level: an
+    // entry of its own, not the half-size companion of the same size.
     HGrTexture reduced = CompositeCacheGetTexture(kPiece, COMPOSITE_CACHE_REDUCED, nullptr);
     ASSERT_TRUE(reduced);
     EXPECT_EQ(LoadedDims(reduced).x, 8u);
+    EXPECT_NE(GrTextureGetId(reduced), GrTextureGetId(half));
+    EXPECT_EQ(CompositeCacheGetTextureCount(), 3u);
     for (HGrTexture t : {half, full, again, reduced})
         GrTextureClose(t);
 }

@@ -105,9 +105,11 @@ void CompositeComponent::ReloadTextures(bool* pending) {
         *pending = IsPending();
 }
 
-void CompositeComponent::Paint(const HGrTexture composite[2], unsigned profession, unsigned sex,
-                               unsigned component, unsigned resolution) const {
+uint32_t CompositeComponent::Paint(const HGrTexture composite[2], unsigned profession, unsigned sex,
+                                   unsigned component, unsigned resolution) const {
+    uint32_t painted = 0;
     if (texture[COMPOSITE_TEX_SKIN] && composite[0]) {
+        painted |= 1;
         if ((flags & COMPOSITE_COMPONENT_COLOUR_B_MASKED) && hasColourB)
             Composite::ITextureBlit(composite[0], texture[COMPOSITE_TEX_SKIN], profession, sex, 0, component,
                                     resolution, GR_BLT_ALPHA_BLEND, colourB, texture[COMPOSITE_TEX_SKIN_MASK]);
@@ -116,6 +118,7 @@ void CompositeComponent::Paint(const HGrTexture composite[2], unsigned professio
                                    resolution, GR_BLT_ALPHA_BLEND);
     }
     if (texture[COMPOSITE_TEX_MAIN] && composite[1]) {
+        painted |= 2;
         if ((flags & COMPOSITE_COMPONENT_COLOUR_A_MASKED) && hasColourA)
             Composite::ITextureBlit(composite[1], texture[COMPOSITE_TEX_MAIN], profession, sex, 1, component,
                                     resolution, 0, colourA, texture[COMPOSITE_TEX_MAIN_MASK]);
@@ -123,4 +126,5 @@ void CompositeComponent::Paint(const HGrTexture composite[2], unsigned professio
             Composite::TextureBlit(composite[1], texture[COMPOSITE_TEX_MAIN], profession, sex, 1, component,
                                    resolution, 0);
     }
+    return painted;
 }

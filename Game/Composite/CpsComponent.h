@@ -56,8 +56,9 @@ struct CompositeComponent {
     // Paints the piece into the composite textures of blit ids 0 and 1
     // (either may be null): the skin picture through colour B, the main
     // picture through colour A, each through its mask where the flags say.
-    void Paint(const HGrTexture composite[2], unsigned profession, unsigned sex, unsigned component,
-               unsigned resolution) const;
+    // Returns a bit per blit id painted into.
+    uint32_t Paint(const HGrTexture composite[2], unsigned profession, unsigned sex, unsigned component,
+                   unsigned resolution) const;
     void Clear();
     bool IsPending() const { return (flags >> 5) & 0xF; }
 };

@@ -2,6 +2,7 @@
 #include "Game/Composite/CpsModelOpsTestUtil.h"
 
 #include "Base/Rtl/Handle.h"
+#include "Engine/Gr/GrTexture.h"
 
 namespace {
 
@@ -22,8 +23,18 @@ TestCompositeModel& Of(HModel model) {
 }
 
 const CompositeModelOps kRecordingOps = {
-    [](uint32_t file, const MathVec3&, uint32_t) { return Make(file, false); },
-    [](uint32_t file, const MathVec3&, uint32_t, const HGrTexture*) { return Make(file, true); },
+    [](uint32_t file, const MathVec3&, uint32_t, const HGrTexture* blits) {
+        HModel model = Make(file, false);
+        for (uint32_t i = 0; blits && i < MODEL_NUM_TEX_BLITIDS; ++i)
+            Of(model).blits[i] = blits[i] ? GrTextureClone(blits[i]) : nullptr;
+        return model;
+    },
+    [](uint32_t file, const MathVec3&, uint32_t, const HGrTexture* blits) {
+        HModel model = Make(file, true);
+        for (uint32_t i = 0; blits && i < MODEL_NUM_TEX_BLITIDS; ++i)
+            Of(model).blits[i] = blits[i] ? GrTextureClone(blits[i]) : nullptr;
+        return model;
+    },
     [](HModel model, uint32_t count, const uint32_t ids[], uint32_t results[]) {
         Of(model).geometry.assign(ids, ids + count);
         s_rec->combines.push_back(Of(model).geometry);
@@ -40,8 +51,12 @@ const CompositeModelOps kRecordingOps = {
             ++s_rec->strayCalls;
             return;
         }
-        if (--Of(model).refs == 0)
+        if (--Of(model).refs == 0) {
+            for (HGrTexture texture : Of(model).blits)
+                if (texture)
+                    GrTextureClose(texture);
             s_rec->models.erase(reinterpret_cast<uintptr_t>(model));
+        }
     },
     [](HModel model, float scale) { Of(model).scale = scale; },
     [](HModel model) { return Of(model).scale; },
@@ -70,6 +85,33 @@ const CompositeModelOps kRecordingOps = {
         };
         *picture = New(s_rec->pictures, file);
         *mask = New(s_rec->masks, file);
+    },
+    [] {
+        return s_rec->envCube ? HandleFromRec<HGrTexture>(HandleDuplicate(HandleRecOf(s_rec->envCube))) : nullptr;
+    },
+    [](HModel model, uint32_t slot, HGrTexture texture) {
+        if (slot >= MODEL_NUM_TEX_BLITIDS || !TestCompositeModelIsOpen(model)) {
+            ++s_rec->strayCalls;
+            return;
+        }
+        TestCompositeModel& m = Of(model);
+        if (m.blits[slot])
+            GrTextureClose(m.blits[slot]);
+        m.blits[slot] = texture ? GrTextureClone(texture) : nullptr;
+        ++m.blitHandovers[slot];
+    },
+    [](HModel model, uint32_t slot) -> HGrTexture {
+        if (slot >= MODEL_NUM_TEX_BLITIDS || !TestCompositeModelIsOpen(model)) {
+            ++s_rec->strayCalls;
+            return nullptr;
+        }
+        HGrTexture texture = Of(model).blits[slot];
+        return texture ? GrTextureClone(texture) : nullptr;
+    },
+    [](uint32_t file) -> HGrTexture {
+        s_rec->textureRequests.push_back(file);
+        auto found = s_rec->textures.find(file);
+        return found == s_rec->textures.end() ? nullptr : GrTextureClone(found->second);
     },
 };
 

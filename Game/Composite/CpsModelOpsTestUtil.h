@@ -23,6 +23,13 @@ struct TestCompositeModel {
     int refs = 1;
     std::vector<uint32_t> geometry;
     std::map<uint32_t, uintptr_t> links;  // key -> child
+    // The blit textures it holds, as the model layer holds them: its own
+    // clone of what it was made with (as a composite or a plain model) or
+    // last handed (closed with the model),
+    // so that a test reads what the figure would draw; and how often each
+    // slot was handed a texture after creation.
+    HGrTexture blits[MODEL_NUM_TEX_BLITIDS] = {};
+    unsigned blitHandovers[MODEL_NUM_TEX_BLITIDS] = {};
 };
 
 struct TestCompositeRecorder {
@@ -34,6 +41,12 @@ struct TestCompositeRecorder {
     // references; each request gets new ones), and the files asked for.
     std::map<uint32_t, HGrTexture> pictures, masks;
     std::vector<uint32_t> pictureRequests;
+    // Texture files loadTexture reads (each request gets a clone, which
+    // shares the pixels until changed), and the files asked for.
+    std::map<uint32_t, HGrTexture> textures;
+    std::vector<uint32_t> textureRequests;
+    // What loadEnvCube hands out (a new reference each time; null: none).
+    HGrTexture envCube = nullptr;
     // A call on a model that is not open (a composite using a model it
     // closed, or one it never had). Counted rather than thrown, so that the
     // fuzz target can report it.

@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrTexture.h"
+#include "Game/Composite/CpsCape.h"
 #include "Game/Composite/CpsModelOps.h"
 #include "Game/Composite/CpsTex.h"
 #include "Game/Composite/Data/CpsData.h"
@@ -164,12 +165,17 @@ CICompositePlayer::CICompositePlayer(uint32_t flags, uint32_t resolution, uint32
     const CompositeItem* skeleton = CompositeDataGetItem(First((flags & COMPOSITE_CREATE_BASE_TYPE2) + 1, race, prof));
     const uint32_t skeletonFile = CompositeItemGeometry(*skeleton, sex);
     const uint32_t modelFlags = (flags & COMPOSITE_CREATE_MODEL_FLAGS) ? 272 : 256;
-    // The composite textures the pieces are painted into. They are not yet
-    // handed to the model: until the kit's pieces sample them, the model
-    // keeps the textures its pieces name.
+    // The composite textures the pieces are painted into, and the
+    // environment cube, go to the model's blit slots: a piece whose material
+    // names a blit id draws the composite texture in place of its own.
+    HGrTexture blits[MODEL_NUM_TEX_BLITIDS] = {};
     for (unsigned blit = 0; blit < COMPOSITE_PAINTED_BLITS; ++blit)
-        m_compositeTexture[blit] = CompositeCreateTexture(blit, m_resolution, GR_TEXTURE_ENABLE_MODIFICATION);
-    m_model = CompositeModel().createComposite(skeletonFile, position, modelFlags, nullptr);
+        blits[blit] = m_compositeTexture[blit] =
+            CompositeCreateTexture(blit, m_resolution, GR_TEXTURE_ENABLE_MODIFICATION);
+    blits[COMPOSITE_BLIT_ENV_CUBE] = CompositeModel().loadEnvCube();
+    m_model = CompositeModel().createComposite(skeletonFile, position, modelFlags, blits);
+    if (blits[COMPOSITE_BLIT_ENV_CUBE])
+        GrTextureClose(blits[COMPOSITE_BLIT_ENV_CUBE]);
     s = CompositeHeightScale(appearance, sex, prof);
     if (m_model)
         CompositeModel().setScale(m_model, s);
@@ -374,12 +380,19 @@ void CICompositePlayer::ClearItems() {
     MarkDirty();
 }
 
-void CICompositePlayer::SetTabard(bool) {
+void CICompositePlayer::SetTabard(uint32_t teamColorId, const GuildCape* tabard) {
     const uint32_t emblem = First(9, m_race, m_profession);
     if (!emblem) {
         LogWrite(LOG_ERROR, "Composite: no emblems found for profession %u", m_profession);
         return;
     }
+    HGrTexture cape = m_compositeTexture[COMPOSITE_BLIT_CAPE];
+    if (!cape) {
+        LogWrite(LOG_ERROR, "Composite: emblem texture not found in model for profession %u", m_profession);
+        return;
+    }
+    if (CompositeBuildCapeTexture(cape, m_resolution, teamColorId, tabard))
+        m_capeDrawn = true;
     CompositeComponent& piece = m_componentBase[COMPOSITE_COMP_EMBLEM];
     if (piece.id != emblem) {
         TakeId(&piece, emblem, COMPOSITE_COMP_EMBLEM);
@@ -521,6 +534,7 @@ bool CICompositePlayer::Update() {
         index = 255;
     uint32_t list[kGeometryMax];
     uint32_t count = 0;
+    uint32_t painted = 0;  // bit per blit id
     for (unsigned i = 0; i < COMPOSITE_COMPONENTS; ++i) {
         const CompositeComponent& base = m_componentBase[i];
         const CompositeComponent& item = m_componentItem[i];
@@ -530,15 +544,25 @@ bool CICompositePlayer::Update() {
         if (baseShown && base.geometry && !(itemShown && item.geometry && !item.overlay) && count < kGeometryMax)
             list[count++] = base.geometry;
         if (baseShown && paint)
-            base.Paint(m_compositeTexture, m_profession, m_sex, i, m_resolution);
+            painted |= base.Paint(m_compositeTexture, m_profession, m_sex, i, m_resolution);
         if (itemShown && item.geometry && count < kGeometryMax) {
             m_componentClassIndex[i] = uint8_t(count);
             list[count++] = item.geometry;
         }
         // The armour covers the base piece it lies on.
         if (itemShown && paint)
-            item.Paint(m_compositeTexture, m_profession, m_sex, i, m_resolution);
+            painted |= item.Paint(m_compositeTexture, m_profession, m_sex, i, m_resolution);
     }
+    if (m_capeDrawn) {
+        painted |= 1u << COMPOSITE_BLIT_CAPE;
+        m_capeDrawn = false;
+    }
+    // The model holds its own handle on what it was last handed: a texture
+    // painted since is handed again, so that the figure wears the new paint
+    // (before the geometry is combined, whose materials then take it).
+    for (unsigned blit = 0; blit < COMPOSITE_PAINTED_BLITS && m_model; ++blit)
+        if ((painted & (1u << blit)) && m_compositeTexture[blit])
+            CompositeModel().setBlitTexture(m_model, blit, m_compositeTexture[blit]);
     if (count && m_geometryDirty && m_model)
         CompositeModel().combine(m_model, count, list, m_geometryClassFlags);
     m_geometryDirty = m_textureDirty = 0;

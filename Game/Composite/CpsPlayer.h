@@ -13,8 +13,11 @@
 #include "Game/Composite/CpsBase.h"
 #include "Game/Composite/CpsComponent.h"
 
+struct GuildCape;
+
 constexpr unsigned COMPOSITE_RACES = 3;
 constexpr unsigned COMPOSITE_PAINTED_BLITS = 3;  // the skin, main and cape textures
+constexpr unsigned COMPOSITE_BLIT_CAPE = 2;
 constexpr unsigned COMPOSITE_SEXES = 2;
 // Creation flags.
 enum : uint32_t {
@@ -59,7 +62,9 @@ public:
     // An armour piece by composite id (invalid ids are logged and ignored).
     void SetArmour(uint32_t compositeId, uint32_t colour, uint32_t colourFlags, uint32_t tint);
     void SetVisibility(uint32_t baseShow, uint32_t baseHide, uint32_t itemShow, uint32_t itemHide);
-    void SetTabard(bool hasTeamColour);
+    // Draws the cape (a team colour, a guild's tabard or both) into the cape
+    // texture and shows the emblem piece that wears it.
+    void SetTabard(uint32_t teamColorId, const GuildCape* tabard);
     void ClearTabard();
     void ClearItems();
 
@@ -111,5 +116,6 @@ private:
     uint32_t m_race = 0;
     uint32_t m_sex = 0;
     uint32_t m_pendingTextures = 0;  // bit per component: a texture is still provisional
+    bool m_capeDrawn = false;        // the cape texture changed since the model was last handed it
     HGrTexture m_compositeTexture[COMPOSITE_PAINTED_BLITS] = {};
 };

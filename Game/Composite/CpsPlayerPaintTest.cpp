@@ -12,11 +12,14 @@
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/Img/ImgFmt.h"
 #include "Game/Composite/CpsApi.h"
+#include "Game/Composite/CpsModelOps.h"
 #include "Game/Composite/CpsModelOpsTestUtil.h"
 #include "Game/Composite/CpsTextureTestUtil.h"
 #include "Game/Composite/Data/CpsDataTestUtil.h"
 #include "Game/Const/CharData.h"
+#include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstItem.h"
 
 namespace {
@@ -123,6 +126,81 @@ TEST_F(CpsPlayerPaintTest, EachPieceCoversItsRegionsAtEitherResolution) {
         EXPECT_FALSE(player->IsDirty());
         HandleClose(HandleRecOf(handle));
     }
+}
+
+// The figure wears what is painted: the model is made with the three
+// composite textures and the environment cube in its blit slots, and holds
+// its own handle on each (as the model layer does), so every repaint must
+// reach it again: a new face's colour shows in the model's skin texture,
+// and the cloth texture nobody repainted is not handed again.
+TEST_F(CpsPlayerPaintTest, TheModelWearsTheCompositeTexturesAsTheyArePainted) {
+    StorePictures({kFaceSkin, kLegsSkin}, {128, 128}, 0xFFC08060);
+    StorePictures({kSecondFaceSkin}, {128, 128}, 0xFF2040E0);
+    StorePictures({kCoatMain}, {256, 128}, kGreen);
+    m_rec.envCube = TestCompositeSolidTexture({8, 8}, 0xFF8890A0, GR_FORMAT_A8R8G8B8);
+    HModel model = nullptr;
+    HCompositePlayer handle = CompositeCreatePlayer(0, 0, Appearance(), {0, 0, 0}, &model, nullptr);
+    auto* player = dynamic_cast<CICompositePlayer*>(
+        static_cast<CIComposite*>(HandleLookup(HandleRecOf(handle), COMPOSITE_HANDLE_KEY)));
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(model, nullptr);
+    const TestCompositeModel& made = TestCompositeModelOf(model);
+    ASSERT_TRUE(made.composite);
+    for (unsigned blit = 0; blit < 3; ++blit)
+        EXPECT_NE(made.blits[blit], nullptr) << blit;
+    ASSERT_NE(made.blits[COMPOSITE_BLIT_ENV_CUBE], nullptr);
+    EXPECT_EQ(GrTextureGetId(made.blits[COMPOSITE_BLIT_ENV_CUBE]), GrTextureGetId(m_rec.envCube));
+    EXPECT_EQ(made.blits[3], nullptr);
+    EXPECT_EQ(made.blits[5], nullptr);
+    ASSERT_TRUE(CompositeSetEquipSlot(CompositeOf(handle), 2, 501, 0));
+    CompositeUpdate();
+    ASSERT_TRUE(TestCompositeSettleTextures());
+    const TestCompositeModel& worn = TestCompositeModelOf(model);
+    EXPECT_EQ(worn.blitHandovers[0], 1u);
+    EXPECT_EQ(worn.blitHandovers[1], 1u);
+    EXPECT_EQ(worn.blitHandovers[2], 0u);  // nothing paints the cape yet
+    const uint32_t firstFace = TestCompositeTexel(worn.blits[0], 60, 60);
+    EXPECT_EQ(firstFace >> 24, 0xFFu);
+    EXPECT_NE(firstFace & 0xFFFFFF, 0u);
+    EXPECT_EQ(TestCompositeTexel(worn.blits[1], 300, 400), kGreen);
+
+    ASSERT_EQ(CompositeSetAppearance(handle, Appearance() | CharDataAppearanceSet(COMPOSITE_APP_FACE, 1), nullptr),
+              1);
+    CompositeUpdate();
+    ASSERT_TRUE(TestCompositeSettleTextures());
+    const TestCompositeModel& repainted = TestCompositeModelOf(model);
+    EXPECT_EQ(repainted.blitHandovers[0], 2u);
+    EXPECT_EQ(repainted.blitHandovers[1], 1u);  // no cloth was repainted
+    const uint32_t secondFace = TestCompositeTexel(repainted.blits[0], 60, 60);
+    EXPECT_NE(secondFace, firstFace);
+    EXPECT_EQ(secondFace, TestCompositeTexel(player->GetCompositeTexture(0), 60, 60));
+    // The legs painted before are still there.
+    EXPECT_EQ(TestCompositeTexel(repainted.blits[0], 300, 60), TestCompositeTexel(player->GetCompositeTexture(0), 300, 60));
+    CompositeModel().close(model);
+    HandleClose(HandleRecOf(handle));
+    GrTextureClose(m_rec.envCube);
+    m_rec.envCube = nullptr;
+}
+
+// A team's cape is drawn into the cape texture, which the model is handed
+// once the composite next runs.
+TEST_F(CpsPlayerPaintTest, TheCapeDrawnForATeamColourIsHandedToTheModel) {
+    StorePictures({kFaceSkin, kLegsSkin}, {128, 128}, 0xFFC08060);
+    StorePictures({ConstGuildGetShape(0)->fileId[0]}, {256, 128}, 0xFFE0E0E0);
+    HModel model = nullptr;
+    HCompositePlayer handle = CompositeCreatePlayer(0, 0, Appearance(), {0, 0, 0}, &model, nullptr);
+    ASSERT_NE(model, nullptr);
+    CompositeUpdate();
+    EXPECT_EQ(TestCompositeModelOf(model).blitHandovers[2], 0u);
+    CompositeSetTeamColor(handle, 3);
+    CompositeUpdate();
+    ASSERT_TRUE(TestCompositeSettleTextures());
+    const TestCompositeModel& caped = TestCompositeModelOf(model);
+    EXPECT_EQ(caped.blitHandovers[2], 1u);
+    ASSERT_NE(caped.blits[2], nullptr);
+    EXPECT_EQ(TestCompositeTexel(caped.blits[2], 20, 20) >> 24, 0xFFu);
+    CompositeModel().close(model);
+    HandleClose(HandleRecOf(handle));
 }
 
 TEST_F(CpsPlayerPaintTest, AProvisionalPieceKeepsTheCompositeDirtyUntilItsFileArrives) {

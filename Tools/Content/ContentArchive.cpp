@@ -291,6 +291,9 @@ bool CollectComposites(const std::string& sourceRoot, ContentFileSet* files, std
         if (!AddFile(files, model.fileId, std::move(bytes), what, error))
             return false;
     }
+    for (auto& cube : set.cubes)
+        if (!AddFile(files, cube.first, std::move(cube.second), path + ": cube", error))
+            return false;
     return AddFile(files, CONTENT_COMPOSITE_DATA_FILE_ID, std::move(set.data), path, error);
 }
 

@@ -434,6 +434,17 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         for (const ContentModel& model : set.models)
             ASSERT_TRUE(ContentModelWrite(model, &expectedFiles[model.fileId], &error)) << model.name << error;
         expectedFiles[CONTENT_COMPOSITE_DATA_FILE_ID] = set.data;
+        // The environment cube composites reflect without a map, which the
+        // cube reader takes.
+        ASSERT_FALSE(set.cubes.empty());
+        for (const auto& [fileId, image] : set.cubes) {
+            expectedFiles[fileId] = image;
+            ImgCubeTable faces = nullptr;
+            uint32_t format = 0, levels = 0;
+            Coord2u dims = {};
+            EXPECT_TRUE(GrImageReadCubeMemory(image.size(), image.data(), &faces, &format, &dims, &levels)) << fileId;
+            GrImageFree(reinterpret_cast<ImgLevelTable>(faces));
+        }
         for (const auto& [fileId, expected] : expectedFiles) {
             ASSERT_TRUE(seen.count(fileId)) << fileId;
             seen[fileId] = true;

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "Base/Rtl/ByteOrder.h"
+#include "Game/Const/ConstItem.h"
+#include "Tools/Content/ContentMap.h"
 
 namespace {
 
@@ -25,6 +27,17 @@ constexpr Point kPoints[] = {
     {0x9a20, 0, 0, 0.93f},     {0x8ebf, 0, 0, 0.70f},   {0x2483cc, 0, 0, 0.0f},
     {0x0932B878, -10, -2, 0.46f}, {0x5F19EA9B, 10, -2, 0.46f}, {0x002AE38F, 0, 5, 0.70f},
 };
+
+// Where a piece samples the composite texture its records paint: the blit
+// id's texture, at the rectangles of a component. The rectangle table is the
+// same for every profession and sex; the kit reads the first profession's.
+struct Paint {
+    int blit = -1;  // -1: the piece keeps its own texture
+    unsigned component = 0;
+};
+constexpr unsigned kPaintProfession = 1;
+// Texture slots of a record's paint files by blit id (see TextureSlot).
+constexpr int kPaintTextureSlot[2] = {2, 0};
 
 struct Record {
     uint32_t type = 0, profession = 0;
@@ -49,15 +62,36 @@ std::string Hex(uint32_t v) {
 
 // The model's frame as text (parsed by the model writer's reader), then
 // its boxes added between their corners.
+// The texture coordinates of a box's faces (each 0..1 across) moved into a
+// rectangle of the composite texture, a texel inside its edges so that
+// filtering never reads the neighbouring component.
+void MapIntoRectangle(ContentModelGeoset* g, size_t first, const uint32_t r[4], ConstCompositeDims dims) {
+    const float x0 = float(r[0]) + 1, y0 = float(r[1]) + 1;
+    const float w = float(r[2] - r[0]) - 2, h = float(r[3] - r[1]) - 2;
+    for (size_t i = first; i < g->vertices.size(); ++i) {
+        float* uv = g->vertices[i].uv[0];
+        uv[0] = (x0 + uv[0] * w) / float(dims.width);
+        uv[1] = (y0 + uv[1] * h) / float(dims.height);
+    }
+}
+
 bool MakeModel(const std::string& name, uint32_t fileId, uint32_t texture, uint32_t sig, uint32_t vis,
-               const std::vector<std::array<double, 6>>& boxes, bool piece, float height, ContentModel* model,
-               std::string* error) {
+               const std::vector<std::array<double, 6>>& boxes, bool piece, float height, const Paint& paint,
+               ContentModel* model, std::string* error) {
     std::ostringstream t;
     t << "model " << name << " " << Hex(fileId) << "\n";
     t << "textures " << Hex(texture) << "\n";
-    t << "geometry sig=" << Hex(sig) << " vis=" << Hex(vis) << " class=0" << (piece ? " group=1" : "") << "\n";
+    // A painted piece's shader names its blit id (stored one higher, 0
+    // meaning none), so that the model draws the composite texture in its
+    // place.
+    const bool painted = paint.blit >= 0;
+    t << "geometry sig=" << Hex(sig) << " vis=" << Hex(vis) << " class=0" << (piece ? " group=1" : "")
+      << (painted ? " blit=1" : "") << "\n";
     t << "layered blend=0 shading=0 value=0 ps=0\n";
-    t << "shader flags=0x1 set=0 op=0 tex=0\n";
+    t << "shader flags=0x1 set=0 op=0 tex=0";
+    if (painted)
+        t << " blit=" << paint.blit + 1;
+    t << "\n";
     t << "geoset material=0 sets=1\n";
     t << "skeleton sig=" << Hex(sig) << " vis=" << Hex(vis) << " flags=" << (piece ? "0x1" : "0x2") << " depth=1\n";
     t << "cylinder 0 12 " << height << " 0\n";
@@ -69,10 +103,21 @@ bool MakeModel(const std::string& name, uint32_t fileId, uint32_t texture, uint3
         return false;
     }
     ContentModelGeoset& g = model->geometry.geosets.back();
-    for (const auto& b : boxes) {
+    unsigned rectCount = 0;
+    const uint32_t* rects =
+        painted ? ConstCompositeGetRects(kPaintProfession, 0, unsigned(paint.blit), paint.component, &rectCount)
+                : nullptr;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        const auto& b = boxes[k];
         const float corner0[3] = {float(b[0]), float(b[1]), float(b[2])};
         const float corner1[3] = {float(b[3]), float(b[4]), float(b[5])};
+        const size_t first = g.vertices.size();
         ContentModelAddBoxBetween(&g, corner0, corner1);
+        // The boxes share the component's rectangles in order (the hands
+        // take the first of the hands and feet's two, the feet the second).
+        if (rectCount)
+            MapIntoRectangle(&g, first, rects + (k * rectCount / boxes.size()) * CONST_COMPOSITE_RECT_WORDS,
+                             ConstCompositeGetDims(unsigned(paint.blit)));
     }
     if (g.vertices.size() > 65535) {
         *error = name + ": too many boxes";
@@ -128,6 +173,7 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
     *out = ContentCompositeSet{};
     uint32_t sig = 0, vis = 0;
     std::map<std::string, uint32_t> modelIds;
+    std::map<std::string, Paint> paints;
     std::map<std::string, unsigned> recordIds;
     std::vector<Record> records(1);  // record 0 is never a composite
     std::map<std::array<unsigned, 3>, std::vector<uint16_t>> lists;
@@ -159,8 +205,8 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
             ContentModel model;
             // The skeleton's own geometry is a small plate under its feet,
             // shown only until the pieces are combined.
-            if (!MakeModel(w[1], uint32_t(a), 0x1df2f, sig, vis, {{-3, -3, 0, 3, 3, -0.5}}, true, float(b), &model,
-                           error))
+            if (!MakeModel(w[1], uint32_t(a), 0x1df2f, sig, vis, {{-3, -3, 0, 3, 3, -0.5}}, true, float(b), Paint{},
+                           &model, error))
                 return fail(*error);
             for (const Point& p : kPoints)
                 model.skeleton.actionPoints.push_back(
@@ -171,7 +217,23 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
             if (w.size() < 4 || !ParseNumber(w[2], &a) || !ParseNumber(w[3], &c))
                 return fail(cmd + " needs a name, a file id and a texture");
             std::vector<std::array<double, 6>> boxes;
-            for (size_t i = 4; i < w.size(); i += 7) {
+            size_t i = 4;
+            Paint paint;
+            if (cmd == "piece" && i < w.size() && w[i].rfind("paint=", 0) == 0) {
+                const std::string value = w[i].substr(6);
+                const size_t colon = value.find(':');
+                unsigned count = 0;
+                double blit = -1, component = -1;
+                if (colon == std::string::npos || !ParseNumber(value.substr(0, colon), &blit) ||
+                    !ParseNumber(value.substr(colon + 1), &component) || blit < 0 || blit >= 2 || component < 0 ||
+                    component >= 8 ||
+                    !ConstCompositeGetRects(kPaintProfession, 0, unsigned(blit), unsigned(component), &count))
+                    return fail("paint needs a blit id 0 or 1 and a component with rectangles there (paint=B:C)");
+                paint.blit = int(blit);
+                paint.component = unsigned(component);
+                ++i;
+            }
+            for (; i < w.size(); i += 7) {
                 std::array<double, 6> box{};
                 if (w[i] != "box" || i + 6 >= w.size())
                     return fail("boxes are \"box X0 Y0 Z0 X1 Y1 Z1\"");
@@ -184,15 +246,17 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
                 return fail(cmd + " without boxes");
             ContentModel model;
             if (!MakeModel(w[1], uint32_t(a), uint32_t(c), cmd == "piece" ? sig : sig + 0x100,
-                           cmd == "piece" ? vis : vis + 0x100, boxes, cmd == "piece", 71, &model, error))
+                           cmd == "piece" ? vis : vis + 0x100, boxes, cmd == "piece", 71, paint, &model, error))
                 return fail(*error);
             modelIds[w[1]] = uint32_t(a);
+            paints[w[1]] = paint;
             out->models.push_back(std::move(model));
         } else if (cmd == "record") {
             if (w.size() < 3 || !ParseNumber(w[2], &a) || a < 0 || a >= kTypes)
                 return fail("record needs a name and a type 0..19");
             Record r;
             r.type = uint32_t(a);
+            std::vector<std::string> pieces;
             uint32_t texture[4] = {};  // by slot of a sex: texture1, mask1, texture0, mask0
             for (size_t i = 3; i < w.size(); ++i) {
                 const std::string& opt = w[i];
@@ -211,6 +275,7 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
                     if (found == modelIds.end())
                         return fail("no piece \"" + value + "\"");
                     r.file[key == "sex0" ? 0 : key == "sex1" ? 5 : 10] = found->second;
+                    pieces.push_back(value);
                 } else if (const int slot = TextureSlot(key); slot >= 0) {
                     if (!ParseNumber(value, &b) || b < 1 || b >= 0x7FFFFFFF || b != std::floor(b))
                         return fail(key + " needs a texture file id");
@@ -218,6 +283,20 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
                 } else {
                     return fail("unknown record option \"" + opt + "\"");
                 }
+            }
+            // A painted piece samples the rectangles its record paints: the
+            // record's type must put it in that component, and the record
+            // must give that blit id a texture.
+            for (const std::string& piece : pieces) {
+                const Paint& paint = paints[piece];
+                if (paint.blit < 0)
+                    continue;
+                if (ConstCompositeGetComponent(r.type) != paint.component)
+                    return fail("piece \"" + piece + "\" paints component " + std::to_string(paint.component) +
+                                ", which type " + std::to_string(r.type) + " does not fill");
+                if (!texture[kPaintTextureSlot[paint.blit]])
+                    return fail("piece \"" + piece + "\" samples blit id " + std::to_string(paint.blit) +
+                                ", which the record paints no texture into");
             }
             // The paint files go to each sex the record has geometry for.
             for (unsigned sex = 0; sex < 2; ++sex) {
@@ -234,6 +313,11 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
             }
             recordIds[w[1]] = unsigned(records.size());
             records.push_back(r);
+        } else if (cmd == "cube") {
+            if (w.size() != 4 || !ParseNumber(w[1], &a) || !ParseNumber(w[2], &b) || !ParseNumber(w[3], &c) ||
+                a < 1 || b < 1 || b > 256 || (uint32_t(b) & (uint32_t(b) - 1)))
+                return fail("cube needs a file id, a side (a power of two up to 256) and a colour");
+            out->cubes.push_back({uint32_t(a), ContentMapCubeImage(uint32_t(b), uint32_t(c))});
         } else if (cmd == "list") {
             std::vector<unsigned> races, professions;
             if (w.size() < 5 || !ParseSet(w[1], kRaces, &races) || !ParseSet(w[2], kProfessions, &professions) ||

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tools/Content/ContentModel.h"
@@ -20,6 +21,9 @@ struct ContentCompositeSet {
     // The textures and masks the records name (drawn with the kit's art):
     // each N must be in the kit with its half-size companion N + 1.
     std::vector<uint32_t> textures;
+    // The environment cube composites reflect where no map gives one: file
+    // id and its DDS cube image.
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> cubes;
 };
 
 // False with "line N: reason" for a description that cannot be built.

@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "Game/Composite/CpsPlayer.h"
 #include "Game/Composite/Data/CpsData.h"
+#include "Game/Const/ConstItem.h"
 
 namespace {
 
@@ -84,6 +86,66 @@ TEST_F(ContentCompositeTest, TheKitsCharactersHaveEveryPieceForEveryRaceSexAndPr
         }
 }
 
+// The pieces draw what their records paint: each body part, face, hair
+// style and armour piece samples the composite texture of the blit id its
+// record gives a texture, within its component's rectangles there, while
+// the skeletons and the linked models keep their own textures.
+TEST_F(ContentCompositeTest, PaintedPiecesSampleTheirComponentsRectanglesOfTheCompositeTexture) {
+    ContentCompositeSet set;
+    std::string error;
+    ASSERT_TRUE(ContentCompositeBuild(ReadSource(), &set, &error)) << error;
+    ASSERT_TRUE(CompositeDataParse(set.data.data(), set.data.size(), &error)) << error;
+    std::map<uint32_t, const ContentModel*> models;
+    for (const ContentModel& model : set.models)
+        models[model.fileId] = &model;
+    unsigned count = 0, checked = 0;
+    const CompositeItem* items = CompositeDataGetItems(&count);
+    for (unsigned id = 1; id < count; ++id) {
+        const unsigned type = CompositeItemType(items[id]);
+        const unsigned component = ConstCompositeGetComponent(type);
+        for (unsigned sex = 0; sex < 2; ++sex) {
+            const uint32_t geometry = CompositeItemGeometry(items[id], sex) ? CompositeItemGeometry(items[id], sex)
+                                                                             : items[id].file[COMPOSITE_FILE_SHARED_GEOMETRY];
+            if (!geometry || type <= 2 || component == 7)
+                continue;  // skeletons, and capes (drawn by the cape builder)
+            ASSERT_TRUE(models.count(geometry)) << geometry;
+            const ContentModelGeometry& g = models[geometry]->geometry;
+            // Base pieces paint the skin texture (faces and body parts) or,
+            // for hair, the main one; armour paints the main one.
+            const unsigned blit = (type >= 3 && type <= 6) || type == 10 || type == 11 ? 0 : 1;
+            ASSERT_EQ(g.layered.size(), 1u) << models[geometry]->name;
+            EXPECT_NE(g.blit, 0u) << models[geometry]->name;
+            EXPECT_EQ(g.layered[0].shaders.at(0).blit, blit + 1) << models[geometry]->name;
+            const unsigned texture = blit == 0 ? COMPOSITE_FILE_TEX0 : COMPOSITE_FILE_TEX1;
+            EXPECT_NE(items[id].file[texture + sex * COMPOSITE_FILE_SEX_STRIDE], 0u)
+                << "record " << id << " paints nothing where its piece samples";
+            unsigned rectCount = 0;
+            const uint32_t* rects = ConstCompositeGetRects(1, sex, blit, component, &rectCount);
+            ASSERT_GT(rectCount, 0u) << type;
+            const ConstCompositeDims dims = ConstCompositeGetDims(blit);
+            for (const ContentModelVertex& v : g.geosets.at(0).vertices) {
+                const float x = v.uv[0][0] * float(dims.width), y = v.uv[0][1] * float(dims.height);
+                bool inside = false;
+                for (unsigned r = 0; r < rectCount; ++r) {
+                    const uint32_t* rect = rects + r * CONST_COMPOSITE_RECT_WORDS;
+                    inside |= x > float(rect[0]) && x < float(rect[2]) && y > float(rect[1]) && y < float(rect[3]);
+                }
+                EXPECT_TRUE(inside) << models[geometry]->name << " samples (" << x << ", " << y << ")";
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20u);
+    for (const ContentModel& model : set.models) {
+        if (model.name == "skeleton_m" || model.name == "greatsword") {
+            EXPECT_EQ(model.geometry.blit, 0u) << model.name;
+        }
+    }
+    // The environment cube is the one file 296939.
+    ASSERT_EQ(set.cubes.size(), 1u);
+    EXPECT_EQ(set.cubes[0].first, 296939u);
+}
+
 TEST_F(ContentCompositeTest, MistakesInTheDescriptionAreNamedByLine) {
     struct Case {
         const char* text;
@@ -98,6 +160,13 @@ TEST_F(ContentCompositeTest, MistakesInTheDescriptionAreNamedByLine) {
         {"frobnicate\n", "line 1: unknown statement \"frobnicate\""},
         {"record a 3 texture0=7\n", "line 1: textures without a piece to paint"},
         {"record a 3 mask1=x\n", "line 1: mask1 needs a texture file id"},
+        {"piece p 0x10 5 paint=0:7 box 0 0 0 1 1 1\n",
+         "line 1: paint needs a blit id 0 or 1 and a component with rectangles there (paint=B:C)"},
+        {"piece p 0x10 5 paint=0:3 box 0 0 0 1 1 1\nrecord r 5 sex0=p texture0=9\n",
+         "line 2: piece \"p\" paints component 3, which type 5 does not fill"},
+        {"piece p 0x10 5 paint=1:3 box 0 0 0 1 1 1\nrecord r 3 sex0=p texture0=9\n",
+         "line 2: piece \"p\" samples blit id 1, which the record paints no texture into"},
+        {"cube 296939 6 0xFF000000\n", "line 1: cube needs a file id, a side (a power of two up to 256) and a colour"},
     };
     for (const Case& c : cases) {
         ContentCompositeSet set;

@@ -1,5 +1,6 @@
 // Blend kernels onto uncompressed destinations: same-format blends and
-// A8R8G8B8 sources over every uncompressed format. Each pixel is widened to
+// A8R8G8B8 sources over every uncompressed format, and A8R8G8B8 writes of
+// the alpha or the colours alone. Each pixel is widened to
 // A8R8G8B8, blended in 16 levels of source alpha with the larger alpha kept,
 // and narrowed back.
 #include "Engine/Gr/Img/ImgBltBlendUtil.h"
@@ -58,12 +59,41 @@ void BltBlendP8(uint8_t* dest, const uint32_t* destPalette, const uint8_t* destL
     });
 }
 
+// A8R8G8B8 onto itself writing one part: the alpha alone (the colours
+// kept), the colours alone (the alpha kept), the colours blended by the
+// source's alpha with the alpha kept, or the larger alpha with the colours
+// kept (the alpha part of a blend).
+template <uint32_t Flags>
+void BltArgbPart(uint8_t* dest, const uint32_t*, const uint8_t*, ptrdiff_t destPitch, const uint8_t* source,
+                 const uint32_t*, ptrdiff_t sourcePitch, Coord2u dims) {
+    const uint32_t width = dims.x;
+    ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
+        for (size_t x = 0; x < width; ++x) {
+            const uint32_t sp = ImgPixLoad32(s + 4 * x), dp = ImgPixLoad32(d + 4 * x);
+            uint32_t out;
+            if constexpr (Flags == GR_BLT_PRESERVE_DEST_RGB)
+                out = (dp & 0x00FFFFFFu) | (sp & 0xFF000000u);
+            else if constexpr (Flags == GR_BLT_PRESERVE_DEST_ALPHA)
+                out = (sp & 0x00FFFFFFu) | (dp & 0xFF000000u);
+            else if constexpr (Flags == (GR_BLT_BLEND | GR_BLT_PRESERVE_DEST_ALPHA))
+                out = ImgBltBlendRgb(ImgBltBlendWeight(ImgPixA(sp)), sp, dp, ImgPixA(dp));
+            else
+                out = (dp & 0x00FFFFFFu) | (ImgBltMax(ImgPixA(sp), ImgPixA(dp)) << 24);
+            ImgPixStore32(d + 4 * x, out);
+        }
+    });
+}
+
 }  // namespace
 
 void ImgBltAddBlendKernels(ImgBltAddFn add) {
     constexpr uint32_t ARGB = GR_FORMAT_A8R8G8B8;
     constexpr uint32_t B = GR_BLT_BLEND;
     add(ARGB, ARGB, B, BltBlendWords);
+    add(ARGB, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltArgbPart<GR_BLT_PRESERVE_DEST_RGB>);
+    add(ARGB, ARGB, GR_BLT_PRESERVE_DEST_ALPHA, BltArgbPart<GR_BLT_PRESERVE_DEST_ALPHA>);
+    add(ARGB, ARGB, B | GR_BLT_PRESERVE_DEST_ALPHA, BltArgbPart<B | GR_BLT_PRESERVE_DEST_ALPHA>);
+    add(ARGB, ARGB, B | GR_BLT_PRESERVE_DEST_RGB, BltArgbPart<B | GR_BLT_PRESERVE_DEST_RGB>);
     add(GR_FORMAT_X8R8G8B8, GR_FORMAT_X8R8G8B8, B, BltBlendWords);
     add(GR_FORMAT_A4R4G4B4, GR_FORMAT_A4R4G4B4, B, BltBlend<ImgPixA4R4G4B4, ImgPixA4R4G4B4>);
     add(GR_FORMAT_A1R5G5B5, GR_FORMAT_A1R5G5B5, B, BltBlend1555);

@@ -83,7 +83,10 @@ std::set<Key> ExpectedKeys() {
     keys.insert({DXT1, DXT5, 3});
     keys.insert({DXT5, DXT5, 5});
     keys.insert({DXT1, ARGB, 2});
-    for (auto [d, s] : {std::pair{DXT1, ARGB},
+    for (uint32_t flags : {2u, 3u, 5u})
+        keys.insert({ARGB, ARGB, flags});
+    for (auto [d, s] : {std::pair{ARGB, ARGB},
+                        {DXT1, ARGB},
                         {DXT3, ARGB},
                         {DXT5, ARGB},
                         {DXT1, DXT1},
@@ -95,9 +98,35 @@ std::set<Key> ExpectedKeys() {
     return keys;
 }
 
+// A8R8G8B8 onto itself writing one part of each pixel: the alpha alone, the
+// colours alone, the colours blended by the source's alpha (the alpha
+// kept), and the larger alpha (the colours kept).
+TEST(ImgBltKernel, PartialWritesOntoArgbKeepTheOtherPart) {
+    struct Case {
+        uint32_t flags, source, dest, expected;
+    };
+    const Case cases[] = {
+        {4, 0x40112233, 0xFF405060, 0x40405060},
+        {2, 0x40112233, 0xFF405060, 0xFF112233},
+        {3, 0x00112233, 0x80405060, 0x80405060},
+        {3, 0xFF112233, 0x80405060, 0x80112233},
+        {5, 0x40112233, 0x20405060, 0x40405060},
+        {5, 0x10112233, 0x20405060, 0x20405060},
+    };
+    for (const Case& c : cases) {
+        const ImgBltKernel* k = ImgBltFindKernel({ARGB, ARGB, c.flags});
+        ASSERT_TRUE(k) << c.flags;
+        uint32_t dest = c.dest;
+        const uint32_t source = c.source;
+        k->Blt(reinterpret_cast<uint8_t*>(&dest), nullptr, nullptr, 4, reinterpret_cast<const uint8_t*>(&source),
+               nullptr, 4, Coord2u{1, 1});
+        EXPECT_EQ(dest, c.expected) << c.flags << " " << std::hex << c.source;
+    }
+}
+
 TEST(ImgBltKernel, RegistryHoldsExactlyTheKeys) {
     const std::set<Key> expected = ExpectedKeys();
-    ASSERT_EQ(expected.size(), 171u);
+    ASSERT_EQ(expected.size(), 175u);
     uint32_t count;
     const ImgBltKernel* kernels = ImgBltGetKernels(&count);
     std::set<Key> registered;
@@ -133,7 +162,7 @@ TEST(ImgBltKernel, FindComparesFieldsNotOnlyTheHash) {
     EXPECT_TRUE(ImgBltFindKernel({ARGB, R32F, 0}));
     EXPECT_FALSE(ImgBltFindKernel({R32F, ARGB, 0}));
     EXPECT_FALSE(ImgBltFindKernel({DXTN, DXTN, 1}));
-    EXPECT_FALSE(ImgBltFindKernel({ARGB, ARGB, 2}));
+    EXPECT_FALSE(ImgBltFindKernel({ARGB, ARGB, 6}));
     EXPECT_FALSE(ImgBltFindKernel({ARGB, ARGB, 8}));
     EXPECT_EQ(ImgBltFindKernel({RGB565, RGB565, 1})->Blt, ImgBltFindKernel({RGB565, RGB565, 0})->Blt);
 }
