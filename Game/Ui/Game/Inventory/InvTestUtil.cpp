@@ -58,6 +58,11 @@ const InvWorld kFake = {
         s_fake->log.push_back(Line("bag to slot %u %u %u", item, uint32_t(bag), slot));
         return true;
     },
+    [](int32_t bag) {
+        s_fake->log.push_back(Line("accept all %u", uint32_t(bag)));
+        return true;
+    },
+    [] { return s_fake->collapse; },
 };
 
 int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {

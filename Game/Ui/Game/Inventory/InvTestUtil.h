@@ -26,11 +26,12 @@ public:
     std::set<uint32_t> usable;
     std::map<uint32_t, uint32_t> equipMasks, toolKinds, targetTypes;
     uint32_t remembered = 0;
+    bool collapse = false;  // the collapse-bags option
     // Equipment by inventory: nine items each, and the inactive ones.
     std::map<uint32_t, std::vector<uint32_t>> equipment;
     std::set<uint32_t> inactive;
     // "equip bag item bag", "move bag from to", "bag to slot item bag slot",
-    // "remember value"; the broadcasts "MOVE item bag slot split", "USE item
+    // "remember value", "accept all bag"; the broadcasts "MOVE item bag slot split", "USE item
     // agent" (after Listen).
     std::vector<std::string> log;
 

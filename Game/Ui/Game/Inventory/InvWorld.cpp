@@ -44,6 +44,8 @@ const InvWorld kDefault = {
     [](uint32_t bagItem, int32_t bag) { return ItemCliUseBag(bagItem, uint32_t(bag)); },
     [](int32_t fromBag, int32_t toBag) { return ItemCliSetBagValue(fromBag, toBag); },
     ItemCliMoveBag,
+    ItemCliBagCommand,
+    []() { return PrefIsInitialized() && PrefGetFlag(INV_PREF_COLLAPSE_BAGS) != 0; },
 };
 
 const InvWorld* s_world = &kDefault;

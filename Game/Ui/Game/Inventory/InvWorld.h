@@ -11,6 +11,8 @@
 
 constexpr uint32_t INV_BAG_NONE = 21;  // the bag slot that names no bag
 constexpr uint32_t INV_CARRIED_BAGS = 5;
+constexpr uint32_t INV_BAG_AUXILIARY = 6;  // items waiting to be claimed
+constexpr uint32_t INV_PREF_COLLAPSE_BAGS = 87;  // flag preference
 
 struct InvWorld {
     // The bag item of a bag slot (0: none), the bag's own id (0: none) and
@@ -40,6 +42,10 @@ struct InvWorld {
     bool (*equipBag)(uint32_t bagItem, int32_t bag);
     bool (*moveBag)(int32_t fromBag, int32_t toBag);
     bool (*bagToSlot)(uint32_t bagItem, int32_t bag, uint32_t slot);
+    // The auxiliary bag's "accept all": every item waiting there is claimed.
+    bool (*acceptAll)(int32_t bag);
+    // The option that shows the all-bags window's bags as one grid.
+    bool (*collapseBags)();
 };
 
 // The table in use; null restores the item client's.

@@ -9,6 +9,8 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemReq.h"
 #include "Game/Ui/Game/GmItemHelpers.h"
+#include "Game/Ui/Game/Inventory/InvAggregate.h"
+#include "Game/Ui/Game/Inventory/InvAuxiliary.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
 #include "Game/Ui/Game/Inventory/InvEquipment.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
@@ -504,7 +506,37 @@ void InvCarryOutRequest(FrameId, uint32_t msgId, const uint32_t* words) {
     }
 }
 
+bool InvOnViewNotify(FrameId view, const FrameNotifyRec& rec) {
+    if (rec.childCode == uint32_t(GM_VIEW_CODE_WINDOW_FIRST) + GM_WINDOW_INVENTORY) {
+        switch (rec.notifyId) {
+        case INV_NOTIFY_CLOSE_ALL_BAGS:
+            if (DialogGetFrame(view, GM_WINDOW_ALL_BAGS))
+                DialogShow(view, GM_WINDOW_ALL_BAGS, false, 0);
+            return true;
+        case INV_NOTIFY_QUERY_ALL_BAGS:
+            if (rec.out)
+                *static_cast<uint32_t*>(rec.out) = DialogGetFrame(view, GM_WINDOW_ALL_BAGS) ? 1u : 0u;
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (rec.childCode == uint32_t(GM_VIEW_CODE_WINDOW_FIRST) + GM_WINDOW_ALL_BAGS) {
+        // While every carried bag is shown the inventory shows bag 4, which
+        // the all-bags window leaves out; afterwards the remembered bag.
+        const FrameId inventory = DialogGetFrame(view, GM_WINDOW_INVENTORY);
+        if (inventory && rec.notifyId == FRAME_NOTIFY_CREATE)
+            FrameSend(inventory, INV_MSG_SHOW_LAST_BAG, nullptr, nullptr);
+        else if (inventory && rec.notifyId == FRAME_NOTIFY_DESTROY)
+            FrameSend(inventory, INV_MSG_RESTORE, nullptr, nullptr);
+    }
+    return false;
+}
+
 void InventoryInstall() {
     GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, InventoryProc);
+    GmViewRegisterWindowProc(GM_WINDOW_ALL_BAGS, InvAggregateProc);
+    GmViewRegisterWindowProc(GM_WINDOW_AUX_INVENTORY, InvAuxiliaryProc);
     GmViewSetInventoryRequestHandler(InvCarryOutRequest);
+    GmViewSetInventoryNotifyHandler(InvOnViewNotify);
 }

@@ -59,5 +59,11 @@ uint32_t InventoryGetShownBag(FrameId window);
 // ({item, bag slot, slot, split}) and a use ({item, agent}).
 void InvCarryOutRequest(FrameId view, uint32_t msgId, const uint32_t* words);
 
-// Registers the window on its registry row and the view's request handler.
+// The game view's half of the windows' notifications: the inventory's
+// all-bags query and close, and the all-bags window's creation (the
+// inventory shows bag 4) and destruction (back to the remembered bag).
+bool InvOnViewNotify(FrameId view, const FrameNotifyRec& rec);
+
+// Registers the inventory, all-bags and auxiliary windows on their
+// registry rows and the view's request and notification handlers.
 void InventoryInstall();

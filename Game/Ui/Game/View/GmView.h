@@ -171,6 +171,11 @@ enum : uint32_t {
     UI_MSG_INV_MOVE_ITEM = 0x100001a1,
 };
 void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words));
+// The inventory windows' notifications to the view (the inventory asking
+// whether all bags are shown or closing them; the all-bags window made or
+// destroyed), answered by the inventory's unit: true when handled. Null:
+// they are ignored.
+void GmViewSetInventoryNotifyHandler(bool (*handler)(FrameId view, const FrameNotifyRec& rec));
 // The party window (child GM_VIEW_CODE_PARTY): the party windows' unit makes
 // it anew when the view is created and whenever the own party changes.
 // Null: the view has none.
