@@ -48,25 +48,16 @@ TEST(InvAggregateStackTest, GapsBetweenPlainBagsAndNoRoomForAnEmptyCollapsedOne)
     EXPECT_EQ(InvAggregateBagStyles(true), 0x7000u);
 }
 
-class InvAggregateTest : public GmViewTest {
+class InvAggregateTest : public InvRegistryTest {
 protected:
     void SetUp() override {
-        GmViewTest::SetUp();
-        InventoryInstall();
+        InvRegistryTest::SetUp();
         m_world.AddBag(0, 50, 13);
         m_world.AddBag(1, 51, 10);
         m_world.AddBag(3, 53, 5);
         m_world.AddBag(4, 54, 5);
         m_world.Put(0, 0, 70, 2);
         MakeView();
-    }
-    void TearDown() override {
-        GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, nullptr);
-        GmViewRegisterWindowProc(GM_WINDOW_ALL_BAGS, nullptr);
-        GmViewRegisterWindowProc(GM_WINDOW_AUX_INVENTORY, nullptr);
-        GmViewSetInventoryRequestHandler(nullptr);
-        GmViewSetInventoryNotifyHandler(nullptr);
-        GmViewTest::TearDown();
     }
     FrameId OpenAll() {
         const FrameId window = DialogShow(m_view, GM_WINDOW_ALL_BAGS, true, 0);
@@ -88,7 +79,6 @@ protected:
         }
         return column;
     }
-    InvFakeWorld m_world;
 };
 
 TEST_F(InvAggregateTest, TheRowOpensBagsZeroToThreeThatExistAsAFittingColumn) {

@@ -29,24 +29,15 @@ TEST(InvAuxiliaryPlaceTest, FourSlotsARowFromTheTop) {
     }
 }
 
-class InvAuxiliaryTest : public GmViewTest {
+class InvAuxiliaryTest : public InvRegistryTest {
 protected:
     void SetUp() override {
-        GmViewTest::SetUp();
-        InventoryInstall();
+        InvRegistryTest::SetUp();
         m_world.AddBag(INV_BAG_AUXILIARY, 56, 5);
         m_world.Put(INV_BAG_AUXILIARY, 0, 80, 2);
         m_world.Put(INV_BAG_AUXILIARY, 1, 81, 2, 7);
         m_world.Put(INV_BAG_AUXILIARY, 3, 82, 2);
         MakeView();
-    }
-    void TearDown() override {
-        GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, nullptr);
-        GmViewRegisterWindowProc(GM_WINDOW_ALL_BAGS, nullptr);
-        GmViewRegisterWindowProc(GM_WINDOW_AUX_INVENTORY, nullptr);
-        GmViewSetInventoryRequestHandler(nullptr);
-        GmViewSetInventoryNotifyHandler(nullptr);
-        GmViewTest::TearDown();
     }
     FrameId Open() {
         m_window = DialogShow(m_view, GM_WINDOW_AUX_INVENTORY, true, 0);
@@ -59,7 +50,6 @@ protected:
         FrameBroadcast(ITEM_MSG_ITEM_TAKEN, words, nullptr);
     }
     void AcceptAll() { FrameNotify(FrameGetChild(m_window, INV_AUX_CODE_ACCEPT_ALL), CTL_BTN_NOTIFY_CLICK, 0, nullptr); }
-    InvFakeWorld m_world;
     FrameId m_window = 0;
 };
 

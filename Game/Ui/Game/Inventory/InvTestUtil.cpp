@@ -2,7 +2,9 @@
 #include "Game/Ui/Game/Inventory/InvTestUtil.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Game/Ui/Game/Inventory/Inventory.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmWindows.h"
 
 #include <cstdio>
 
@@ -63,6 +65,28 @@ const InvWorld kFake = {
         return true;
     },
     [] { return s_fake->collapse; },
+    [](uint32_t item) {
+        s_fake->log.push_back(Line("destroy %u", item));
+        return true;
+    },
+    [](bool apply) {
+        s_fake->log.push_back(apply ? "upgrade apply" : "upgrade cancel");
+        return true;
+    },
+    [] {
+        s_fake->log.push_back("salvage cancel");
+        return true;
+    },
+    [] {
+        s_fake->log.push_back("salvage materials");
+        return true;
+    },
+    [](uint32_t choice) {
+        s_fake->log.push_back(Line("salvage component %u", choice));
+        return true;
+    },
+    [](uint32_t item) { return s_fake->formulas.count(item) != 0; },
+    [](uint32_t title) { return Lookup(s_fake->titleMax, title, 0); },
 };
 
 int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -71,6 +95,8 @@ int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
         s_fake->log.push_back(Line("MOVE %u %u %u %u", w[0], w[1], w[2], w[3]));
     else if (s_fake && w && hdr.msgId == UI_MSG_INV_USE_ITEM)
         s_fake->log.push_back(Line("USE %u %u", w[0], w[1]));
+    else if (s_fake && w && hdr.msgId == UI_MSG_INV_SALVAGE_TARGET)
+        s_fake->log.push_back(Line("SALVAGE %u %u", w[0], w[1]));
     return FrameCallBase(hdr, data, out);
 }
 
@@ -108,10 +134,25 @@ void InvFakeWorld::Listen() {
     listener = FrameCreate(0, FRAME_STYLE_HIDDEN, 0x7FFF0001, ListenerProc, 0, nullptr);
     FrameRegisterMsg(listener, UI_MSG_INV_MOVE_ITEM);
     FrameRegisterMsg(listener, UI_MSG_INV_USE_ITEM);
+    FrameRegisterMsg(listener, UI_MSG_INV_SALVAGE_TARGET);
 }
 
 std::vector<std::string> InvFakeWorld::Take() {
     std::vector<std::string> taken;
     taken.swap(log);
     return taken;
+}
+
+void InvRegistryTest::SetUp() {
+    GmViewTest::SetUp();
+    InventoryInstall();
+}
+
+void InvRegistryTest::TearDown() {
+    for (uint32_t row : {GM_WINDOW_INVENTORY, GM_WINDOW_ALL_BAGS, GM_WINDOW_AUX_INVENTORY, GM_WINDOW_INV_UPGRADE,
+                         GM_WINDOW_SALVAGE})
+        GmViewRegisterWindowProc(row, nullptr);
+    GmViewSetInventoryRequestHandler(nullptr);
+    GmViewSetInventoryNotifyHandler(nullptr);
+    GmViewTest::TearDown();
 }

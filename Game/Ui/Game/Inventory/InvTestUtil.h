@@ -8,6 +8,7 @@
 
 #include "Game/Ui/Game/GmItemTestUtil.h"
 #include "Game/Ui/Game/Inventory/InvWorld.h"
+#include "Game/Ui/Game/View/GmViewTestUtil.h"
 
 #include <cstdint>
 #include <map>
@@ -23,7 +24,8 @@ public:
     GmFakeItemWorld items;
     uint32_t bagItems[INV_BAG_NONE] = {};
     std::vector<uint32_t> bags[INV_BAG_NONE];
-    std::set<uint32_t> usable;
+    std::set<uint32_t> usable, formulas;
+    std::map<uint32_t, uint32_t> titleMax;  // by title
     std::map<uint32_t, uint32_t> equipMasks, toolKinds, targetTypes;
     uint32_t remembered = 0;
     bool collapse = false;  // the collapse-bags option
@@ -31,8 +33,10 @@ public:
     std::map<uint32_t, std::vector<uint32_t>> equipment;
     std::set<uint32_t> inactive;
     // "equip bag item bag", "move bag from to", "bag to slot item bag slot",
-    // "remember value", "accept all bag"; the broadcasts "MOVE item bag slot split", "USE item
-    // agent" (after Listen).
+    // "remember value", "accept all bag", "destroy item", "upgrade apply",
+    // "upgrade cancel", "salvage cancel", "salvage materials", "salvage
+    // component choice"; the broadcasts "MOVE item bag slot split", "USE item
+    // agent", "SALVAGE target kit" (after Listen).
     std::vector<std::string> log;
 
     // Puts a bag item into bag slot `bag` with `slots` empty slots.
@@ -44,4 +48,14 @@ public:
     std::vector<std::string> Take();
 
     uint32_t listener = 0;
+};
+
+// A game view over the fake with every inventory window on its registry
+// row and the view's inventory handlers installed (InventoryInstall), all
+// taken down again after the test.
+class InvRegistryTest : public GmViewTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    InvFakeWorld m_world;
 };

@@ -46,7 +46,26 @@ struct InvWorld {
     bool (*acceptAll)(int32_t bag);
     // The option that shows the all-bags window's bags as one grid.
     bool (*collapseBags)();
+    // The trash's request: the item is destroyed.
+    bool (*destroy)(uint32_t item);
+    // The answers to a prepared upgrade (true: apply it) and to a pending
+    // salvage: cancel it, take the materials, or take component 0..2.
+    bool (*upgradeAnswer)(bool apply);
+    bool (*salvageCancel)();
+    bool (*salvageMaterials)();
+    bool (*salvageComponent)(uint32_t choice);
+    // Whether an item has a crafting formula (what salvaging for materials
+    // gives back), and the maximum of the current tier of one of the
+    // character's titles (0 without the title).
+    bool (*hasFormula)(uint32_t item);
+    uint32_t (*titleTierMax)(uint32_t title);
 };
+
+// A coded text that may be shown or go into a text's parameter: the blank
+// text for a missing or empty one (neither takes an empty coded text), and
+// an item's short name so (an item that is gone or has no name yet).
+const char16_t* InvCodedOrBlank(const char16_t* coded);
+const char16_t* InvItemShortName(uint32_t item, uint32_t flags);
 
 // The table in use; null restores the item client's.
 const InvWorld& InvWorldGet();

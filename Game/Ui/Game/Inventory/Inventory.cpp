@@ -13,7 +13,10 @@
 #include "Game/Ui/Game/Inventory/InvAuxiliary.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
 #include "Game/Ui/Game/Inventory/InvEquipment.h"
+#include "Game/Ui/Game/Inventory/InvSalvage.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
+#include "Game/Ui/Game/Inventory/InvTrash.h"
+#include "Game/Ui/Game/Inventory/InvUpgrade.h"
 #include "Game/Ui/Game/Inventory/InvWorld.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -62,6 +65,7 @@ public:
             InvSlotSetItem(button, m_bagItem[i]);
             InvSlotSetBackground(button, kButtonBackground[i]);
         }
+        FrameCreate(hdr.frameId, 0, INV_BAGS_CODE_TRASH, InvTrashProc, 0, u"Trash");
         UpdateKeys();
         static const uint32_t kFollowed[] = {ITEM_MSG_BAG_ATTACHED, ITEM_MSG_BAGS_SWAPPED, ITEM_MSG_BAG_DETACHED,
                                              FRAME_MSG_KEYMAP_CHANGED};
@@ -115,6 +119,12 @@ public:
             if (const FrameId button = FrameGetChild(m_frameId, i))
                 FrameSetRect(button, {float(i) * (INV_SLOT_WIDTH + kButtonGap), 0},
                              {INV_SLOT_WIDTH, INV_SLOT_HEIGHT});
+        // The trash stands after the last button, centred on the buttons' height.
+        if (const FrameId trash = FrameGetChild(m_frameId, INV_BAGS_CODE_TRASH))
+            FrameSetRect(trash,
+                         {float(INV_CARRIED_BAGS) * (INV_SLOT_WIDTH + kButtonGap) + (INV_SLOT_WIDTH - INV_TRASH_SIZE) / 2,
+                          (INV_SLOT_HEIGHT - INV_TRASH_SIZE) / 2},
+                         {INV_TRASH_SIZE, INV_TRASH_SIZE});
         return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnMeasure(const FrameMsgHdr&, FrameMeasureRec* rec) {
@@ -537,6 +547,8 @@ void InventoryInstall() {
     GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, InventoryProc);
     GmViewRegisterWindowProc(GM_WINDOW_ALL_BAGS, InvAggregateProc);
     GmViewRegisterWindowProc(GM_WINDOW_AUX_INVENTORY, InvAuxiliaryProc);
+    GmViewRegisterWindowProc(GM_WINDOW_INV_UPGRADE, InvUpgradeProc);
+    GmViewRegisterWindowProc(GM_WINDOW_SALVAGE, InvSalvageProc);
     GmViewSetInventoryRequestHandler(InvCarryOutRequest);
     GmViewSetInventoryNotifyHandler(InvOnViewNotify);
 }

@@ -19,6 +19,9 @@ enum : uint32_t {
     INV_CODE_ROSTER = 9,
 };
 
+// Children of the bags bar: the bag buttons 0 to 4, then the trash.
+constexpr uint32_t INV_BAGS_CODE_TRASH = 5;
+
 // Messages to the window.
 enum : uint32_t {
     INV_MSG_SHOW_LAST_BAG = 84,  // the all-bags window opened: show bag 4
@@ -64,6 +67,6 @@ void InvCarryOutRequest(FrameId view, uint32_t msgId, const uint32_t* words);
 // inventory shows bag 4) and destruction (back to the remembered bag).
 bool InvOnViewNotify(FrameId view, const FrameNotifyRec& rec);
 
-// Registers the inventory, all-bags and auxiliary windows on their
-// registry rows and the view's request and notification handlers.
+// Registers the inventory, all-bags, auxiliary, upgrade and salvage
+// windows on their registry rows and the view's request and notification handlers.
 void InventoryInstall();

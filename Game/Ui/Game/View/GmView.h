@@ -169,6 +169,9 @@ enum : uint32_t {
     UI_MSG_INV_QUERY_AGENT = 0x1000019f,  // out: the agent whose items are shown
     UI_MSG_INV_USE_ITEM = 0x100001a0,
     UI_MSG_INV_MOVE_ITEM = 0x100001a1,
+    // {target, kit}: the salvage the view keeps for the salvage window;
+    // {0, 0} forgets it.
+    UI_MSG_INV_SALVAGE_TARGET = 0x10000100,
 };
 void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words));
 // The inventory windows' notifications to the view (the inventory asking
