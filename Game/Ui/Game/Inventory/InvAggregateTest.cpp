@@ -10,7 +10,7 @@
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
-#include "Game/Ui/Game/Inventory/InvTestUtil.h"
+#include "Game/Ui/Game/Inventory/InvRegistryTestUtil.h"
 #include "Game/Ui/Game/Inventory/Inventory.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"

@@ -7,7 +7,7 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
-#include "Game/Ui/Game/Inventory/InvTestUtil.h"
+#include "Game/Ui/Game/Inventory/InvRegistryTestUtil.h"
 #include "Game/Ui/Game/Inventory/Inventory.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"

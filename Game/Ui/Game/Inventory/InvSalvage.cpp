@@ -180,9 +180,17 @@ public:
         for (uint32_t i = 3; i-- > 0;)
             if (m_record.components[i])
                 first = i;
-        m_quiet = true;
-        CtlFrameListSelectItem(choices, first);
-        m_quiet = false;
+        // An item that yields nothing the kit can take (no component, no
+        // materials for it) leaves nothing to choose and nothing to send.
+        if (FrameGetChild(choices, first)) {
+            m_quiet = true;
+            CtlFrameListSelectItem(choices, first);
+            m_quiet = false;
+        } else {
+            LogWrite(LOG_ERROR, "Inventory: item %u yields nothing this kit can take; only cancel is left",
+                     m_record.target);
+            FrameEnable(FrameGetChild(f, INV_SALVAGE_CODE_SALVAGE), false);
+        }
         Select(first);
     }
     void OnDestroy(const FrameMsgHdr&) {
@@ -245,6 +253,8 @@ public:
         return false;
     }
     void OnSalvage() {
+        if (!FrameGetChild(Choices(), m_choice))
+            return;
         FrameEnable(m_frameId, false);
         if (m_choice == INV_SALVAGE_MATERIALS) {
             if (AnyComponent())

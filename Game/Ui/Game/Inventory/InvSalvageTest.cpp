@@ -10,7 +10,7 @@
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Game/Item/ItemCli.h"
-#include "Game/Ui/Game/Inventory/InvTestUtil.h"
+#include "Game/Ui/Game/Inventory/InvRegistryTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +88,14 @@ TEST_F(InvSalvageTest, TheChoicesAreTheComponentsThatExistAndTheMaterials) {
     Open(80, 0, 0);
     EXPECT_EQ(InvSalvageGetChoice(m_window), 0u);
     EXPECT_FALSE(FrameGetChild(Choices(), INV_SALVAGE_MATERIALS));
+    FrameDestroy(m_window);
+    FrameDestroy(m_window);
+    Open(0, 0, 0);  // nothing this kit can take: only cancel is left
+    EXPECT_FALSE(FrameGetChild(Choices(), INV_SALVAGE_MATERIALS));
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(m_window, INV_SALVAGE_CODE_SALVAGE)));
+    Press(INV_SALVAGE_CODE_SALVAGE);
+    EXPECT_TRUE(FrameIsValid(m_window));
+    EXPECT_EQ(m_world.Take(), (std::vector<std::string>{"SALVAGE 0 0", "SALVAGE 0 0"}));
     FrameDestroy(m_window);
     m_world.toolKinds[90] = 1;
     Open(0, 0, 0);

@@ -2,9 +2,7 @@
 #include "Game/Ui/Game/Inventory/InvTestUtil.h"
 
 #include "Engine/Frame/Frame.h"
-#include "Game/Ui/Game/Inventory/Inventory.h"
 #include "Game/Ui/Game/View/GmView.h"
-#include "Game/Ui/Game/View/GmWindows.h"
 
 #include <cstdio>
 
@@ -141,18 +139,4 @@ std::vector<std::string> InvFakeWorld::Take() {
     std::vector<std::string> taken;
     taken.swap(log);
     return taken;
-}
-
-void InvRegistryTest::SetUp() {
-    GmViewTest::SetUp();
-    InventoryInstall();
-}
-
-void InvRegistryTest::TearDown() {
-    for (uint32_t row : {GM_WINDOW_INVENTORY, GM_WINDOW_ALL_BAGS, GM_WINDOW_AUX_INVENTORY, GM_WINDOW_INV_UPGRADE,
-                         GM_WINDOW_SALVAGE})
-        GmViewRegisterWindowProc(row, nullptr);
-    GmViewSetInventoryRequestHandler(nullptr);
-    GmViewSetInventoryNotifyHandler(nullptr);
-    GmViewTest::TearDown();
 }

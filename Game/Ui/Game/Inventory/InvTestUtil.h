@@ -8,7 +8,6 @@
 
 #include "Game/Ui/Game/GmItemTestUtil.h"
 #include "Game/Ui/Game/Inventory/InvWorld.h"
-#include "Game/Ui/Game/View/GmViewTestUtil.h"
 
 #include <cstdint>
 #include <map>
@@ -50,12 +49,3 @@ public:
     uint32_t listener = 0;
 };
 
-// A game view over the fake with every inventory window on its registry
-// row and the view's inventory handlers installed (InventoryInstall), all
-// taken down again after the test.
-class InvRegistryTest : public GmViewTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    InvFakeWorld m_world;
-};

@@ -3,6 +3,7 @@
 // the destroy request only its destroy button sends.
 #include "Game/Ui/Game/Inventory/InvTrash.h"
 
+#include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"

@@ -4,7 +4,7 @@
 
 #include "Engine/Controls/CtlBtn.h"
 #include "Game/Ui/Game/Controls/GmCtlItemImage.h"
-#include "Game/Ui/Game/Inventory/InvTestUtil.h"
+#include "Game/Ui/Game/Inventory/InvRegistryTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
 #include <gtest/gtest.h>
