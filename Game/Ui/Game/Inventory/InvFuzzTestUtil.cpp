@@ -12,6 +12,8 @@
 #include "Engine/Text/Text.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Pref/Pref.h"
+#include "Game/Ui/Game/Hud/GmSplit.h"
+#include "Game/Ui/Game/Inventory/InvAccount.h"
 #include "Game/Ui/Game/Inventory/InvAggregate.h"
 #include "Game/Ui/Game/Inventory/InvAuxiliary.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
@@ -86,7 +88,8 @@ bool IsButton(FrameId f) { return FrameHasClass(f, CtlBtnProc); }
 bool IsBox(FrameId f) { return FrameHasClass(f, DlgMsgProc); }
 bool IsWindow(FrameId f) {
     return FrameHasClass(f, InventoryProc) || FrameHasClass(f, InvAggregateProc) ||
-           FrameHasClass(f, InvAuxiliaryProc) || FrameHasClass(f, InvSalvageProc) || FrameHasClass(f, InvUpgradeProc);
+           FrameHasClass(f, InvAuxiliaryProc) || FrameHasClass(f, InvSalvageProc) || FrameHasClass(f, InvUpgradeProc) ||
+           FrameHasClass(f, InvAccountProc);
 }
 
 void Broadcast(Reader& in, uint32_t msg, unsigned words) {
@@ -97,7 +100,7 @@ void Broadcast(Reader& in, uint32_t msg, unsigned words) {
 }
 
 void OpenWindow(Reader& in, FrameId host) {
-    const uint32_t which = in.Byte() % 5;
+    const uint32_t which = in.Byte() % 6;
     const uint32_t code = 10 + which;
     if (const FrameId old = FrameGetChild(host, code))
         FrameDestroy(old);
@@ -110,6 +113,11 @@ void OpenWindow(Reader& in, FrameId host) {
         const InvSalvageCreate record = {PickItem(in), {PickItem(in), in.Byte() & 1 ? PickItem(in) : 0, 0},
                                          PickItem(in), PickItem(in)};
         window = FrameCreate(host, 0, code, InvSalvageProc, uintptr_t(&record), u"Salvage");
+        break;
+    }
+    case 4: {
+        const InvAccountCreate record = {in.Word(), in.Byte() % 3, in.Byte() % 3};
+        window = FrameCreate(host, 0, code, InvAccountProc, uintptr_t(&record), u"InvAccount");
         break;
     }
     default: {
@@ -154,7 +162,16 @@ void SlotNotice(Reader& in, FrameId host) {
 
 // The fake client changes under the windows, sometimes without saying so.
 void Mutate(Reader& in, InvFakeWorld& world) {
-    switch (in.Byte() % 5) {
+    switch (in.Byte() % 6) {
+    case 5:
+        // Gold and storage of any size, as a server might claim them.
+        world.gold = in.Byte() & 1 ? in.Word() : in.Byte() * 1000;
+        world.storageGold = in.Byte() & 1 ? in.Word() : in.Byte() * 4000;
+        world.storageBags = in.Small(20);
+        world.allowedMask = in.Word();
+        world.boughtPanes = in.Small(12);
+        world.storagePage = in.Small(16);
+        break;
     case 0: {
         const uint32_t bag = in.Byte() % INV_BAG_NONE;
         world.AddBag(bag, 50 + bag % 8, in.Byte() % 30);
@@ -201,7 +218,12 @@ void Step(Reader& in, InvFakeWorld& world, FrameId host) {
     case 3: Broadcast(in, ITEM_MSG_BAG_DETACHED, 2); break;
     case 4: Broadcast(in, ITEM_MSG_BAG_RESIZED, 3); break;
     case 5: Broadcast(in, in.Byte() & 1 ? ITEM_MSG_ITEM_PUT : ITEM_MSG_ITEM_TAKEN, 4); break;
-    case 6: Broadcast(in, in.Byte() & 1 ? ITEM_MSG_CHANGED : ITEM_MSG_BAG_COMPACTED, 2); break;
+    case 6: {
+        static const uint32_t kTwoWords[] = {ITEM_MSG_CHANGED, ITEM_MSG_BAG_COMPACTED, ITEM_MSG_GOLD,
+                                             ITEM_MSG_STORAGE_GOLD};
+        Broadcast(in, kTwoWords[in.Byte() % 4], 2);
+        break;
+    }
     case 7: Drop(in, host); break;
     case 8: SlotNotice(in, host); break;
     case 9:
@@ -209,6 +231,10 @@ void Step(Reader& in, InvFakeWorld& world, FrameId host) {
             FrameNotify(button, CTL_BTN_NOTIFY_CLICK, 0, nullptr);
         break;
     case 10:
+        if (const FrameId ask = PickFrame(in, host, [](FrameId f) { return FrameHasClass(f, GmGoldSplitProc); })) {
+            FrameNotify(ask, GM_SPLIT_NOTIFY_CHOSEN, in.Byte() & 1 ? in.Word() : in.Byte(), nullptr);
+            break;
+        }
         if (const FrameId box = PickFrame(in, host, IsBox)) {
             static const uint32_t kAnswers[] = {DLG_MSG_NOTIFY_CANCEL, DLG_MSG_NOTIFY_NO, DLG_MSG_NOTIFY_OK,
                                                 DLG_MSG_NOTIFY_YES};
@@ -245,6 +271,13 @@ bool Held(InvFakeWorld& world) {
     static const char* const kNaming[] = {"equip bag ", "bag to slot ", "destroy ", "MOVE ", "USE ",
                                           "equip ",     "move ",        "move quantity "};
     for (const std::string& line : world.Take()) {
+        unsigned carried = 0, stored = 0;
+        if (sscanf(line.c_str(), "gold move %u %u", &carried, &stored) == 2 &&
+            uint64_t(carried) + stored != uint64_t(world.gold) + world.storageGold) {
+            fprintf(stderr, "inventory fuzz: \"%s\" makes or loses gold (%u carried, %u stored)\n", line.c_str(),
+                    world.gold, world.storageGold);
+            return false;
+        }
         for (const char* prefix : kNaming) {
             const size_t n = strlen(prefix);
             if (line.compare(0, n, prefix) != 0)

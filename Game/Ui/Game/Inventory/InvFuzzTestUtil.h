@@ -4,10 +4,11 @@
 // numbers in any order, the fake item client changing under the windows
 // (items and bags coming and going), and the player's clicks, double
 // clicks, drags and drops of any code and item on any slot of the open
-// inventory, all-bags, auxiliary, salvage and upgrade windows, their
-// buttons and their questions. Returns false where a check fails: a
-// request that names an item the fake client does not hold. An assertion
-// ends the run on its own.
+// inventory, all-bags, auxiliary, storage, salvage and upgrade windows,
+// their buttons, questions and amount dialogs, with gold of any amount.
+// Returns false where a check fails: a request that names an item the fake
+// client does not hold, or a gold move that makes or loses gold (a wrapped
+// amount). An assertion ends the run on its own.
 #pragma once
 
 #include <cstddef>

@@ -10,7 +10,7 @@ void InvRegistryTest::SetUp() {
 }
 
 void InvRegistryTest::TearDown() {
-    for (uint32_t row : {GM_WINDOW_INVENTORY, GM_WINDOW_ALL_BAGS, GM_WINDOW_AUX_INVENTORY, GM_WINDOW_INV_UPGRADE,
+    for (uint32_t row : {GM_WINDOW_INVENTORY, GM_WINDOW_ALL_BAGS, GM_WINDOW_AUX_INVENTORY, GM_WINDOW_INV_ACCOUNT, GM_WINDOW_INV_UPGRADE,
                          GM_WINDOW_SALVAGE})
         GmViewRegisterWindowProc(row, nullptr);
     GmViewSetInventoryRequestHandler(nullptr);

@@ -2,6 +2,7 @@
 #include "Game/Ui/Game/Inventory/InvTestUtil.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Game/Ui/Game/GmGold.h"
 #include "Game/Ui/Game/View/GmView.h"
 
 #include <cstdio>
@@ -85,7 +86,21 @@ const InvWorld kFake = {
     },
     [](uint32_t item) { return s_fake->formulas.count(item) != 0; },
     [](uint32_t title) { return Lookup(s_fake->titleMax, title, 0); },
+    [] { return s_fake->storageBags; },
+    [] { return s_fake->allowedMask; },
+    [] { return s_fake->boughtPanes; },
+    [] { return s_fake->storagePage; },
+    [](uint32_t page) {
+        s_fake->storagePage = page;
+        s_fake->log.push_back(Line("storage page %u", page));
+    },
+    [](uint32_t carried, uint32_t stored) {
+        s_fake->log.push_back(Line("gold move %u %u", carried, stored));
+        return true;
+    },
 };
+
+const GmGoldSource kGold = {[] { return s_fake->gold; }, [] { return s_fake->storageGold; }};
 
 int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
     const auto* w = static_cast<const uint32_t*>(data);
@@ -103,10 +118,12 @@ int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
 InvFakeWorld::InvFakeWorld() {
     s_fake = this;
     InvWorldSet(&kFake);
+    GmGoldSetSource(&kGold);
 }
 
 InvFakeWorld::~InvFakeWorld() {
     InvWorldSet(nullptr);
+    GmGoldSetSource(nullptr);
     s_fake = nullptr;
 }
 

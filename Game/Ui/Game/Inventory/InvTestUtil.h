@@ -28,13 +28,17 @@ public:
     std::map<uint32_t, uint32_t> equipMasks, toolKinds, targetTypes;
     uint32_t remembered = 0;
     bool collapse = false;  // the collapse-bags option
+    // The account storage and the gold (the gold displays read it too).
+    uint32_t storageBags = 0, allowedMask = 0, boughtPanes = 0, storagePage = 0;
+    uint32_t gold = 0, storageGold = 0;
     // Equipment by inventory: nine items each, and the inactive ones.
     std::map<uint32_t, std::vector<uint32_t>> equipment;
     std::set<uint32_t> inactive;
     // "equip bag item bag", "move bag from to", "bag to slot item bag slot",
     // "remember value", "accept all bag", "destroy item", "upgrade apply",
     // "upgrade cancel", "salvage cancel", "salvage materials", "salvage
-    // component choice"; the broadcasts "MOVE item bag slot split", "USE item
+    // component choice", "storage page page", "gold move carried stored";
+    // the broadcasts "MOVE item bag slot split", "USE item
     // agent", "SALVAGE target kit" (after Listen).
     std::vector<std::string> log;
 

@@ -1,12 +1,14 @@
 // The inventory windows' view of the item client (see InvWorld.h).
 #include "Game/Ui/Game/Inventory/InvWorld.h"
 
+#include "Game/Account/AcctCli.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Const/ConstItem.h"
 #include "Game/Item/ItemBag.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemReq.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/GmItemHelpers.h"
 #include "Engine/Text/Text.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr uint32_t kPrefInventoryBag = 9;
 constexpr uint32_t kNoToolKind = 10;
+constexpr uint32_t kPrefStorageBagPage = 20;
+constexpr uint32_t kFeatureStoragePanes = 100;  // the account's bought storage panes
 
 bool Detailed(uint32_t item) {
     return ItemCliValidate(item) && ItemCliIsDetailHigh(item);
@@ -65,6 +69,15 @@ const InvWorld kDefault = {
         const CharTitleText* tier = CharCliTitleTextGet(held->values[2]);
         return tier ? tier->max : 0;
     },
+    ItemCliGetStoragePageCount,
+    MissionCliGetAllowedMask,
+    [] { return AccountCliGetFeatureTotal(kFeatureStoragePanes); },
+    []() -> uint32_t { return PrefIsInitialized() ? PrefGetValue(kPrefStorageBagPage) : 0; },
+    [](uint32_t page) {
+        if (PrefIsInitialized())
+            PrefSetValue(kPrefStorageBagPage, page);
+    },
+    ItemCliCommand7C,
 };
 
 const InvWorld* s_world = &kDefault;

@@ -59,6 +59,15 @@ struct InvWorld {
     // character's titles (0 without the title).
     bool (*hasFormula)(uint32_t item);
     uint32_t (*titleTierMax)(uint32_t title);
+    // The account storage: its bags (panes), the account's allowed mask and
+    // bought panes, the page shown last (preference StorageBagPage) and the
+    // gold move, given as the new carried and stored amounts.
+    uint32_t (*storageBagCount)();
+    uint32_t (*allowedMask)();
+    uint32_t (*boughtPanes)();
+    uint32_t (*storagePage)();
+    void (*setStoragePage)(uint32_t page);
+    bool (*goldMove)(uint32_t carried, uint32_t stored);
 };
 
 // A coded text that may be shown or go into a text's parameter: the blank

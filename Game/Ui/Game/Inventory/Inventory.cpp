@@ -9,6 +9,7 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemReq.h"
 #include "Game/Ui/Game/GmItemHelpers.h"
+#include "Game/Ui/Game/Inventory/InvAccount.h"
 #include "Game/Ui/Game/Inventory/InvAggregate.h"
 #include "Game/Ui/Game/Inventory/InvAuxiliary.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
@@ -547,6 +548,7 @@ void InventoryInstall() {
     GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, InventoryProc);
     GmViewRegisterWindowProc(GM_WINDOW_ALL_BAGS, InvAggregateProc);
     GmViewRegisterWindowProc(GM_WINDOW_AUX_INVENTORY, InvAuxiliaryProc);
+    GmViewRegisterWindowProc(GM_WINDOW_INV_ACCOUNT, InvAccountProc);
     GmViewRegisterWindowProc(GM_WINDOW_INV_UPGRADE, InvUpgradeProc);
     GmViewRegisterWindowProc(GM_WINDOW_SALVAGE, InvSalvageProc);
     GmViewSetInventoryRequestHandler(InvCarryOutRequest);

@@ -67,6 +67,6 @@ void InvCarryOutRequest(FrameId view, uint32_t msgId, const uint32_t* words);
 // inventory shows bag 4) and destruction (back to the remembered bag).
 bool InvOnViewNotify(FrameId view, const FrameNotifyRec& rec);
 
-// Registers the inventory, all-bags, auxiliary, upgrade and salvage
-// windows on their registry rows and the view's request and notification handlers.
+// Registers the inventory, all-bags, auxiliary, storage, upgrade and
+// salvage windows on their registry rows and the view's request and notification handlers.
 void InventoryInstall();
