@@ -269,7 +269,7 @@ void Step(Reader& in, InvFakeWorld& world, FrameId host) {
 // made (the windows act within the step, the fake changes between steps).
 bool Held(InvFakeWorld& world) {
     static const char* const kNaming[] = {"equip bag ", "bag to slot ", "destroy ", "MOVE ", "USE ",
-                                          "equip ",     "move ",        "move quantity "};
+                                          "equip ",     "move ",        "move quantity ", "use "};
     for (const std::string& line : world.Take()) {
         unsigned carried = 0, stored = 0;
         if (sscanf(line.c_str(), "gold move %u %u", &carried, &stored) == 2 &&

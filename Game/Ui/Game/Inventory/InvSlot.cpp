@@ -42,6 +42,7 @@ public:
     uint32_t m_track = 0;
     uint32_t m_candidate = 0;
     uint32_t m_key = 0;
+    uint32_t m_targeted = 0;
     uint32_t m_effect = 0;
     bool m_highlighted = false;
     bool m_locked = false;
@@ -78,6 +79,7 @@ public:
     // The drag of the slot's item is over: its picture is back in place.
     void EndOwnDrag() {
         m_flags &= ~INV_SLOT_DRAGGING;
+        m_targeted = 0;
         FrameDragFrameEnd();
         Update();
     }
@@ -202,7 +204,18 @@ public:
         case INV_SLOT_MSG_GET_STATE:
             if (out)
                 *static_cast<InvSlotState*>(out) = {m_item,        m_flags,  m_background, m_equipMask,
-                                                    DrawState(), m_highlighted, m_locked, m_candidate, m_key};
+                                                    DrawState(), m_highlighted, m_locked, m_candidate, m_key,
+                                                    m_targeted};
+            return 1;
+        case INV_SLOT_MSG_BEGIN_TARGETED:
+            if (m_item && GmItemWorldGet().validate(m_item)) {
+                const uint32_t item = m_item;
+                m_targeted = uint32_t(value);
+                m_flags |= INV_SLOT_DRAGGING;
+                Update();
+                FrameDragBegin(m_frameId, kMouseButtonPrimary, FRAME_DRAG_CLICK_TO_END, m_targeted, &item,
+                               sizeof(item));
+            }
             return 1;
         case FRAME_MSG_DRAG_TARGET:
             if (value) {
@@ -403,6 +416,10 @@ void InvSlotSetKey(FrameId slot, uint32_t key) {
 void InvSlotSetLock(FrameId slot, bool locked) {
     FrameSend(slot, INV_SLOT_MSG_SET_LOCK, reinterpret_cast<void*>(uintptr_t(locked ? 1 : 0)), nullptr);
 }
+void InvSlotBeginTargeted(FrameId slot, uint32_t code) {
+    FrameSend(slot, INV_SLOT_MSG_BEGIN_TARGETED, reinterpret_cast<void*>(uintptr_t(code)), nullptr);
+}
+
 InvSlotState InvSlotGetState(FrameId slot) {
     InvSlotState state = {};
     FrameSend(slot, INV_SLOT_MSG_GET_STATE, nullptr, &state);

@@ -98,6 +98,10 @@ const InvWorld kFake = {
         s_fake->log.push_back(Line("gold move %u %u", carried, stored));
         return true;
     },
+    [](uint32_t item) {
+        s_fake->log.push_back(Line("use %u", item));
+        return true;
+    },
 };
 
 const GmGoldSource kGold = {[] { return s_fake->gold; }, [] { return s_fake->storageGold; }};

@@ -37,7 +37,7 @@ public:
     // "equip bag item bag", "move bag from to", "bag to slot item bag slot",
     // "remember value", "accept all bag", "destroy item", "upgrade apply",
     // "upgrade cancel", "salvage cancel", "salvage materials", "salvage
-    // component choice", "storage page page", "gold move carried stored";
+    // component choice", "storage page page", "gold move carried stored", "use item";
     // the broadcasts "MOVE item bag slot split", "USE item
     // agent", "SALVAGE target kit" (after Listen).
     std::vector<std::string> log;

@@ -78,6 +78,7 @@ const InvWorld kDefault = {
             PrefSetValue(kPrefStorageBagPage, page);
     },
     ItemCliCommand7C,
+    ItemCliUse,
 };
 
 const InvWorld* s_world = &kDefault;

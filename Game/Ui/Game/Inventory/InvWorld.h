@@ -68,6 +68,8 @@ struct InvWorld {
     uint32_t (*storagePage)();
     void (*setStoragePage)(uint32_t page);
     bool (*goldMove)(uint32_t carried, uint32_t stored);
+    // An item used on its own (a targeted-use item that needs no target).
+    bool (*use)(uint32_t item);
 };
 
 // A coded text that may be shown or go into a text's parameter: the blank
