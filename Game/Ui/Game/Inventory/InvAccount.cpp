@@ -15,6 +15,7 @@
 #include "Game/Ui/Game/GmGoldAmount.h"
 #include "Game/Ui/Game/Hud/GmSplit.h"
 #include "Game/Ui/Game/Inventory/InvAccountRules.h"
+#include "Game/Ui/Game/Inventory/InvAccountTab.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
 #include "Game/Ui/Game/Inventory/InvWorld.h"
 
@@ -28,7 +29,6 @@ constexpr uint32_t kButtonStyles = uint32_t(CTL_BTN_STYLE_NO_BOX) | FRAME_STYLE_
 constexpr uint32_t kPageNoCaption = 0x1000;
 constexpr uint32_t kDepositDialogStyles = 0x1000, kWithdrawDialogStyles = 0x2000;
 constexpr uint32_t kNotifyPageSelected = CTL_PAGE_NOTIFY_SELECT;
-constexpr uint32_t kBagMaterials = 5;
 constexpr uint32_t kMsgGetUnlocked = 98;
 constexpr float kGoldHeight = 24, kButtonWidth = 120, kButtonHeight = 26, kGap = 8;
 
@@ -72,6 +72,7 @@ public:
                                                 real ? InvBagProc : PlaceholderProc, real ? uintptr_t(bag) : 0);
             if (page && !paneStyles)
                 FrameSetTitle(page, TextEncodeId(INV_ACCOUNT_TEXT_PANE_TITLE));
+            AddTabClass(pages, i);
             if (!real || i >= m_unlocked)
                 CtlPageEnablePage(pages, int32_t(i), false);
             else if (i == remembered)
@@ -80,7 +81,8 @@ public:
         if (materials) {
             const InvAccountTab tab = InvAccountTabOf(INV_ACCOUNT_PAGE_MATERIALS, m_unlocked, record.extraPane != 0);
             CtlPageAddPage(pages, TextEncodeId(tab.tooltip), kPageNoCaption, int32_t(INV_ACCOUNT_PAGE_MATERIALS),
-                           InvBagProc, kBagMaterials);
+                           InvBagProc, INV_BAG_MATERIALS);
+            AddTabClass(pages, INV_ACCOUNT_PAGE_MATERIALS);
             if (remembered == INV_ACCOUNT_PAGE_MATERIALS)
                 CtlPageSelect(pages, int32_t(INV_ACCOUNT_PAGE_MATERIALS));
         }
@@ -92,6 +94,11 @@ public:
         FrameRegisterMsg(f, ITEM_MSG_GOLD);
         FrameRegisterMsg(f, ITEM_MSG_STORAGE_GOLD);
         UpdateButtons();
+    }
+    // The tab of page c (child ~c) takes items held over it or dropped on it.
+    static void AddTabClass(FrameId pages, uint32_t page) {
+        if (const FrameId tab = FrameGetChild(pages, uint32_t(~int32_t(page))))
+            FrameSubclass(tab, InvAccountTabProc, 0);
     }
     void UpdateButtons() {
         const GmGoldSource& gold = GmGoldGetSource();

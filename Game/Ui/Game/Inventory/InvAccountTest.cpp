@@ -10,6 +10,9 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Game/Hud/GmSplit.h"
 #include "Game/Ui/Game/Inventory/InvAccountRules.h"
+#include "Game/Ui/Game/Inventory/InvAccountTab.h"
+#include "Game/Ui/Game/Inventory/InvSlot.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
 #include "Game/Ui/Game/Inventory/InvRegistryTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -140,6 +143,51 @@ TEST_F(InvAccountTest, AnAmountThatArrivesAfterTheGoldChangedIsHeldToWhatCanMove
     Gold(0, 10);
     FrameNotify(back, GM_SPLIT_NOTIFY_CHOSEN, 30, nullptr);
     EXPECT_EQ(m_world.Take(), (std::vector<std::string>{"gold move 10 0"}));
+}
+
+TEST_F(InvAccountTest, AnItemHeldOverATabOpensItsPaneAndDroppedOnItGoesIn) {
+    Bags(3);
+    m_world.AddBag(0, 50, 5);
+    m_world.Put(0, 0, 70, 2);
+    m_world.Put(0, 1, 71, 2, 5);
+    m_world.Put(0, 2, 72, 11);
+    m_world.materialKinds[72] = 3;
+    m_world.Listen();
+    Open(1, 0);
+    auto tab = [this](uint32_t page) { return FrameGetChild(Pages(), uint32_t(~int32_t(page))); };
+    auto over = [&](uint32_t page, uint32_t code, uint32_t item) {
+        int32_t result = -1;
+        FrameDragRec rec = {0, 0, code, &item, 0, &result, 0, 0};
+        FrameSendSys(tab(page), FRAME_MSG_DRAG_OVER, &rec, nullptr);
+        return result;
+    };
+    auto drop = [&](uint32_t page, uint32_t item, uint32_t mods) {
+        int32_t result = 0;
+        FrameDragRec rec = {0, 0, INV_DRAG_ITEM, &item, 0, &result, mods, 0};
+        FrameSendSys(tab(page), FRAME_MSG_DROP, &rec, nullptr);
+    };
+    ASSERT_TRUE(tab(1));
+    EXPECT_EQ(over(1, INV_DRAG_ITEM, 70), 5);
+    EXPECT_EQ(over(1, INV_DRAG_BAG, 70), 0);
+    EXPECT_EQ(over(1, INV_DRAG_ITEM, 99), 0);  // not held
+    EXPECT_EQ(over(14, INV_DRAG_ITEM, 70), 0);  // no material
+    EXPECT_EQ(over(14, INV_DRAG_ITEM, 72), 5);
+
+    EXPECT_EQ(CtlPageGetCurrent(Pages()), 0);
+    FrameSendSys(tab(1), FRAME_MSG_DRAG_TARGET, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    Advance(0.3f);
+    EXPECT_EQ(CtlPageGetCurrent(Pages()), 0);
+    Advance(0.3f);
+    EXPECT_EQ(CtlPageGetCurrent(Pages()), 1);  // held half a second: the pane opens
+
+    drop(2, 70, 0);
+    EXPECT_EQ(CtlPageGetCurrent(Pages()), 1);
+    drop(2, 71, FRAME_MOD_SHIFT);  // a split opens the pane first
+    EXPECT_EQ(CtlPageGetCurrent(Pages()), 2);
+    drop(14, 72, 0);
+    drop(14, 70, 0);  // no material: refused
+    EXPECT_EQ(m_world.Take(), (std::vector<std::string>{"storage page 1", "MOVE 70 9 255 0", "storage page 2",
+                                                        "MOVE 71 9 255 1", "MOVE 72 5 3 0"}));
 }
 
 }  // namespace

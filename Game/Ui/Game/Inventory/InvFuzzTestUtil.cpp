@@ -14,6 +14,7 @@
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Hud/GmSplit.h"
 #include "Game/Ui/Game/Inventory/InvAccount.h"
+#include "Game/Ui/Game/Inventory/InvAccountTab.h"
 #include "Game/Ui/Game/Inventory/InvAggregate.h"
 #include "Game/Ui/Game/Inventory/InvAuxiliary.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
@@ -82,7 +83,9 @@ FrameId PickFrame(Reader& in, FrameId host, bool (*wanted)(FrameId)) {
     return chosen[in.Byte() % chosen.size()];
 }
 
-bool IsDropTarget(FrameId f) { return FrameHasClass(f, InvSlotProc) || FrameHasClass(f, InvTrashProc); }
+bool IsDropTarget(FrameId f) {
+    return FrameHasClass(f, InvSlotProc) || FrameHasClass(f, InvTrashProc) || FrameHasClass(f, InvAccountTabProc);
+}
 bool IsSlot(FrameId f) { return FrameHasClass(f, InvSlotProc); }
 bool IsButton(FrameId f) { return FrameHasClass(f, CtlBtnProc); }
 bool IsBox(FrameId f) { return FrameHasClass(f, DlgMsgProc); }
@@ -205,6 +208,7 @@ void Mutate(Reader& in, InvFakeWorld& world) {
         if (in.Byte() & 1)
             world.formulas.insert(item);
         world.collapse = in.Byte() & 1;
+        world.materialKinds[item] = in.Byte() % 45;
         break;
     }
     }

@@ -102,6 +102,7 @@ const InvWorld kFake = {
         s_fake->log.push_back(Line("use %u", item));
         return true;
     },
+    [](uint32_t item) { return Lookup(s_fake->materialKinds, item, INV_MATERIAL_NONE); },
 };
 
 const GmGoldSource kGold = {[] { return s_fake->gold; }, [] { return s_fake->storageGold; }};

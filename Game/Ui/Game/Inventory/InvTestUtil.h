@@ -25,6 +25,7 @@ public:
     std::vector<uint32_t> bags[INV_BAG_NONE];
     std::set<uint32_t> usable, formulas;
     std::map<uint32_t, uint32_t> titleMax;  // by title
+    std::map<uint32_t, uint32_t> materialKinds;
     std::map<uint32_t, uint32_t> equipMasks, toolKinds, targetTypes;
     uint32_t remembered = 0;
     bool collapse = false;  // the collapse-bags option

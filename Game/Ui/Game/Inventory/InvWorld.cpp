@@ -79,6 +79,7 @@ const InvWorld kDefault = {
     },
     ItemCliCommand7C,
     ItemCliUse,
+    [](uint32_t item) { return Detailed(item) ? ItemCliGetDamageElement(item) : INV_MATERIAL_NONE; },
 };
 
 const InvWorld* s_world = &kDefault;

@@ -13,6 +13,8 @@ constexpr uint32_t INV_BAG_NONE = 21;  // the bag slot that names no bag
 constexpr uint32_t INV_CARRIED_BAGS = 5;
 constexpr uint32_t INV_BAG_AUXILIARY = 6;  // items waiting to be claimed
 constexpr uint32_t INV_PREF_COLLAPSE_BAGS = 87;  // flag preference
+constexpr uint32_t INV_BAG_MATERIALS = 5;        // the material storage, by material kind
+constexpr uint32_t INV_MATERIAL_NONE = 41;
 
 struct InvWorld {
     // The bag item of a bag slot (0: none), the bag's own id (0: none) and
@@ -70,6 +72,8 @@ struct InvWorld {
     bool (*goldMove)(uint32_t carried, uint32_t stored);
     // An item used on its own (a targeted-use item that needs no target).
     bool (*use)(uint32_t item);
+    // The material kind an item is stored under (INV_MATERIAL_NONE: none).
+    uint32_t (*materialKind)(uint32_t item);
 };
 
 // A coded text that may be shown or go into a text's parameter: the blank
