@@ -186,6 +186,7 @@ TEST_F(InvAccountTest, AnItemHeldOverATabOpensItsPaneAndDroppedOnItGoesIn) {
     EXPECT_EQ(CtlPageGetCurrent(Pages()), 2);
     drop(14, 72, 0);
     drop(14, 70, 0);  // no material: refused
+    drop(5, 70, 0);   // a locked pane: nothing
     EXPECT_EQ(m_world.Take(), (std::vector<std::string>{"storage page 1", "MOVE 70 9 255 0", "storage page 2",
                                                         "MOVE 71 9 255 1", "MOVE 72 5 3 0"}));
 }
