@@ -272,14 +272,22 @@ void Step(Reader& in, InvFakeWorld& world, FrameId host) {
 // Every request the windows made names an item the fake held when it was
 // made (the windows act within the step, the fake changes between steps).
 bool Held(InvFakeWorld& world) {
-    static const char* const kNaming[] = {"equip bag ", "bag to slot ", "destroy ", "MOVE ", "USE ",
-                                          "equip ",     "move ",        "move quantity ", "use "};
+    // Longer prefixes first; each names its item as its first number.
+    static const char* const kNaming[] = {"equip bag ", "bag to slot ", "destroy ", "MOVE ", "USE ", "use on item ",
+                                          "dye ",       "DYE ",         "use "};
     for (const std::string& line : world.Take()) {
         unsigned carried = 0, stored = 0;
         if (sscanf(line.c_str(), "gold move %u %u", &carried, &stored) == 2 &&
             uint64_t(carried) + stored != uint64_t(world.gold) + world.storageGold) {
             fprintf(stderr, "inventory fuzz: \"%s\" makes or loses gold (%u carried, %u stored)\n", line.c_str(),
                     world.gold, world.storageGold);
+            return false;
+        }
+        unsigned a = 0, b = 0, c = 0;
+        if ((sscanf(line.c_str(), "use tool %u %u %u", &a, &b, &c) == 3 ||
+             sscanf(line.c_str(), "UPGRADE %u %u %u %u", &a, &a, &b, &c) == 4) &&
+            (!world.items.items.count(b) || !world.items.items.count(c))) {
+            fprintf(stderr, "inventory fuzz: \"%s\" names an item the client does not hold\n", line.c_str());
             return false;
         }
         for (const char* prefix : kNaming) {

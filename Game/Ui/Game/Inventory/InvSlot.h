@@ -159,6 +159,14 @@ void InvSlotSetEquipMask(FrameId slot, uint32_t mask);
 void InvSlotSetKey(FrameId slot, uint32_t key);
 void InvSlotSetLock(FrameId slot, bool locked);
 InvSlotState InvSlotGetState(FrameId slot);
+// A targeted drag of `dragged` (codes 11 to 14) dropped on a slot holding
+// `target`: an upgrade (the view prepares it), a dye (at once for an item
+// never worn, else in the dye window), a kit used on the item, or a salvage
+// (the view keeps the target for the salvage window). False when nothing
+// was asked: no target, the item itself, or either item gone.
+bool InvSlotTargetedDrop(uint32_t code, uint32_t dragged, uint32_t target);
+// The upgrade kind a component's item flags give.
+uint32_t InvSlotUpgradeKind(uint32_t componentFlags);
 // Starts a targeted-use drag of the slot's item (a kit, a dye or an upgrade
 // aimed at another item): it follows the pointer until the next click.
 void InvSlotBeginTargeted(FrameId slot, uint32_t code);

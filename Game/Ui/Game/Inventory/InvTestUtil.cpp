@@ -103,6 +103,19 @@ const InvWorld kFake = {
         return true;
     },
     [](uint32_t item) { return Lookup(s_fake->materialKinds, item, INV_MATERIAL_NONE); },
+    [](uint32_t kit, uint32_t item) {
+        s_fake->log.push_back(Line("use on item %u %u", kit, item));
+        return true;
+    },
+    [](uint32_t inventory, uint32_t tool, uint32_t item) {
+        s_fake->log.push_back(Line("use tool %u %u %u", inventory, tool, item));
+        return true;
+    },
+    [](uint32_t item, uint32_t dyeItem) {
+        s_fake->log.push_back(Line("dye %u %u", item, dyeItem));
+        return true;
+    },
+    [](uint32_t type) { return s_fake->wornTypes.count(type) != 0; },
 };
 
 const GmGoldSource kGold = {[] { return s_fake->gold; }, [] { return s_fake->storageGold; }};
@@ -115,6 +128,10 @@ int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
         s_fake->log.push_back(Line("USE %u %u", w[0], w[1]));
     else if (s_fake && w && hdr.msgId == UI_MSG_INV_SALVAGE_TARGET)
         s_fake->log.push_back(Line("SALVAGE %u %u", w[0], w[1]));
+    else if (s_fake && w && hdr.msgId == UI_MSG_INV_DYE_ITEM)
+        s_fake->log.push_back(Line("DYE %u %u", w[0], w[1]));
+    else if (s_fake && w && hdr.msgId == UI_MSG_INV_UPGRADE_ITEM)
+        s_fake->log.push_back(Line("UPGRADE %u %u %u %u", w[0], w[1], w[2], w[3]));
     return FrameCallBase(hdr, data, out);
 }
 
@@ -155,6 +172,8 @@ void InvFakeWorld::Listen() {
     FrameRegisterMsg(listener, UI_MSG_INV_MOVE_ITEM);
     FrameRegisterMsg(listener, UI_MSG_INV_USE_ITEM);
     FrameRegisterMsg(listener, UI_MSG_INV_SALVAGE_TARGET);
+    FrameRegisterMsg(listener, UI_MSG_INV_DYE_ITEM);
+    FrameRegisterMsg(listener, UI_MSG_INV_UPGRADE_ITEM);
 }
 
 std::vector<std::string> InvFakeWorld::Take() {

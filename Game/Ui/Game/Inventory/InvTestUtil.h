@@ -26,6 +26,7 @@ public:
     std::set<uint32_t> usable, formulas;
     std::map<uint32_t, uint32_t> titleMax;  // by title
     std::map<uint32_t, uint32_t> materialKinds;
+    std::set<uint32_t> wornTypes;  // item types that have an equipment slot
     std::map<uint32_t, uint32_t> equipMasks, toolKinds, targetTypes;
     uint32_t remembered = 0;
     bool collapse = false;  // the collapse-bags option
@@ -38,9 +39,11 @@ public:
     // "equip bag item bag", "move bag from to", "bag to slot item bag slot",
     // "remember value", "accept all bag", "destroy item", "upgrade apply",
     // "upgrade cancel", "salvage cancel", "salvage materials", "salvage
-    // component choice", "storage page page", "gold move carried stored", "use item";
+    // component choice", "storage page page", "gold move carried stored", "use item",
+    // "use on item kit item", "use tool inventory tool item", "dye item dye";
     // the broadcasts "MOVE item bag slot split", "USE item
-    // agent", "SALVAGE target kit" (after Listen).
+    // agent", "SALVAGE target kit", "DYE dye item",
+    // "UPGRADE 0 kind item component" (after Listen).
     std::vector<std::string> log;
 
     // Puts a bag item into bag slot `bag` with `slots` empty slots.

@@ -18,6 +18,7 @@ namespace {
 constexpr uint32_t kPrefInventoryBag = 9;
 constexpr uint32_t kNoToolKind = 10;
 constexpr uint32_t kPrefStorageBagPage = 20;
+constexpr uint32_t kNoEquipSlot = 9;
 constexpr uint32_t kFeatureStoragePanes = 100;  // the account's bought storage panes
 
 bool Detailed(uint32_t item) {
@@ -80,6 +81,10 @@ const InvWorld kDefault = {
     ItemCliCommand7C,
     ItemCliUse,
     [](uint32_t item) { return Detailed(item) ? ItemCliGetDamageElement(item) : INV_MATERIAL_NONE; },
+    ItemCliApplyToItem,
+    ItemCliApplyToInventoryItem,
+    [](uint32_t item, uint32_t dyeItem) { return ItemCliDye(item, 1, &dyeItem); },
+    [](uint32_t type) { return ItemCliGetTypeEquipSlot(type) != kNoEquipSlot; },
 };
 
 const InvWorld* s_world = &kDefault;

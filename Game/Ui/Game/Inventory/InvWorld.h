@@ -74,6 +74,13 @@ struct InvWorld {
     bool (*use)(uint32_t item);
     // The material kind an item is stored under (INV_MATERIAL_NONE: none).
     uint32_t (*materialKind)(uint32_t item);
+    // A targeted drop's requests: a kit used on an item, a tool (a salvage
+    // kit) used on an item of an inventory, a dye put on an item that is
+    // never worn, and whether items of a type are worn at all.
+    bool (*useOnItem)(uint32_t kit, uint32_t item);
+    bool (*useTool)(uint32_t inventory, uint32_t tool, uint32_t item);
+    bool (*dye)(uint32_t item, uint32_t dyeItem);
+    bool (*typeIsWorn)(uint32_t type);
 };
 
 // A coded text that may be shown or go into a text's parameter: the blank

@@ -172,6 +172,11 @@ enum : uint32_t {
     // {target, kit}: the salvage the view keeps for the salvage window;
     // {0, 0} forgets it.
     UI_MSG_INV_SALVAGE_TARGET = 0x10000100,
+    // {dye, item}: the dye window is opened for an item that is worn.
+    UI_MSG_INV_DYE_ITEM = 0x10000193,
+    // {0, kind, item, upgrade component}: the view asks the server to
+    // prepare the upgrade and opens the upgrade window with its answer.
+    UI_MSG_INV_UPGRADE_ITEM = 0x100001a4,
 };
 void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words));
 // The inventory windows' notifications to the view (the inventory asking
