@@ -18,6 +18,10 @@ namespace {
 constexpr uint32_t kSlotFlags = INV_SLOT_ACCEPT_EMPTY_BAG | INV_SLOT_ACCEPT_ITEM | INV_SLOT_NO_EQUIPPED_ONTO_ITEM |
                                 INV_SLOT_STACK_COUNT;  // 0xA05
 constexpr uint32_t kMsgGetItems = 98;  // out: InvBagItems
+constexpr uint32_t kFlagTargetedUse = 0x1000000;  // a double-click aims the item at another
+constexpr uint32_t kTypeUpgrade = 8, kTypeDye = 10, kTypeTargeted21 = 21, kTypeKit = 29;
+constexpr uint32_t kTypesUsedAtOnce[] = {9, 31, 33, 34, 43};
+constexpr uint32_t kNoToolKind = 10;
 struct InvBagItems {
     uint32_t bag;
     std::vector<uint32_t>* items;
@@ -81,10 +85,51 @@ public:
         UpdateSlot(index);
         LogWrite(LOG_DEBUG, "Inventory: bag %u slot %u shows item %u", m_bag, index, item);
     }
+    // A targeted-use item is aimed at another item (a drag that ends with
+    // the next click) or, for the kinds that need no target, used at once.
+    void TargetedUse(uint32_t item, uint32_t type) {
+        uint32_t index = uint32_t(m_slotItem.size());
+        while (index > 0 && m_slotItem[index - 1] != item)
+            --index;
+        const FrameId slot = index ? SlotFrame(index - 1) : 0;
+        if (!slot)
+            return;
+        uint32_t code = 0;
+        switch (type) {
+        case kTypeUpgrade: code = INV_DRAG_UPGRADE; break;
+        case kTypeDye: code = INV_DRAG_DYE; break;
+        case kTypeTargeted21: code = INV_DRAG_TARGETED_21; break;
+        case kTypeKit:
+            switch (InvWorldGet().toolKind(item)) {
+            case 2: case 3: case 6: code = INV_DRAG_SALVAGE; break;
+            case 7: InvWorldGet().use(item); return;
+            case kNoToolKind: {
+                // The tool kind is the server's: a kit without one does nothing.
+                static bool logged = false;
+                if (!logged)
+                    LogWrite(LOG_ERROR, "Inventory: kit %u has no tool kind; it cannot be used", item);
+                logged = true;
+                return;
+            }
+            default: code = INV_DRAG_KIT; break;
+            }
+            break;
+        default:
+            for (uint32_t usedAtOnce : kTypesUsedAtOnce)
+                if (type == usedAtOnce)
+                    InvWorldGet().use(item);
+            return;
+        }
+        InvSlotBeginTargeted(slot, code);
+    }
     void Use(uint32_t item) {
         const GmItemWorld& g = GmItemWorldGet();
         if (!g.validate(item))
             return;
+        if (g.data(item)->flags & kFlagTargetedUse) {
+            TargetedUse(item, g.data(item)->type);
+            return;
+        }
         if (InvWorldGet().isUsable(item)) {
             uint32_t agent = g.controlledAgent();
             FrameBroadcast(UI_MSG_INV_QUERY_AGENT, nullptr, &agent);

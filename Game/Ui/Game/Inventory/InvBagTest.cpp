@@ -120,6 +120,48 @@ TEST_F(InvBagFrameTest, ADoubleClickUsesAUsableItemAndAttachesABag) {
     EXPECT_EQ(m_world.Take(), (std::vector<std::string>{"USE 70 100", "equip bag 90 4294967295"}));
 }
 
+TEST_F(InvBagFrameTest, ADoubleClickOnATargetedUseItemAimsItOrUsesItByItsKind) {
+    struct Case {
+        uint8_t type;
+        uint32_t toolKind;
+        uint32_t code;  // the targeted drag started, 0: none
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {8, 0, INV_DRAG_UPGRADE, {}},
+        {9, 0, 0, {"use 70"}},
+        {43, 0, 0, {"use 70"}},
+        {10, 0, INV_DRAG_DYE, {}},
+        {21, 0, INV_DRAG_TARGETED_21, {}},
+        {29, 1, INV_DRAG_KIT, {}},
+        {29, 2, INV_DRAG_SALVAGE, {}},
+        {29, 6, INV_DRAG_SALVAGE, {}},
+        {29, 7, 0, {"use 70"}},
+        {29, 4, INV_DRAG_KIT, {}},
+        {29, 10, 0, {}},  // no tool kind (the server's): nothing, logged
+        {5, 0, 0, {}},    // no targeted use for this kind
+    };
+    MathVec2 point = {0, 0};
+    for (const Case& c : cases) {
+        m_world.items.items[70].data.type = c.type;
+        m_world.items.items[70].data.flags = 0x1000000;
+        m_world.toolKinds[70] = c.toolKind;
+        m_world.usable.insert(70);  // the targeted use comes first
+        FrameNotify(Slot(2), INV_SLOT_NOTIFY_DOUBLE_CLICK, reinterpret_cast<uintptr_t>(&point), nullptr);
+        EXPECT_EQ(InvSlotGetState(Slot(2)).targeted, c.code) << int(c.type) << "/" << c.toolKind;
+        EXPECT_EQ(m_world.Take(), c.log) << int(c.type) << "/" << c.toolKind;
+        FrameDragCancel();
+        EXPECT_EQ(InvSlotGetState(Slot(2)).targeted, 0u);
+    }
+    // The kit is gone by the double-click: nothing.
+    m_world.items.items[70].data.type = 29;
+    m_world.toolKinds[70] = 1;
+    m_world.items.items.erase(70);
+    FrameNotify(Slot(2), INV_SLOT_NOTIFY_DOUBLE_CLICK, reinterpret_cast<uintptr_t>(&point), nullptr);
+    EXPECT_EQ(InvSlotGetState(Slot(2)).targeted, 0u);
+    EXPECT_TRUE(m_world.Take().empty());
+}
+
 TEST_F(InvBagFrameTest, ResizedRebuildsSwappedOrRemovedCloses) {
     m_world.bags[1].resize(6);
     uint32_t resized[3] = {7, 1, 6};

@@ -133,7 +133,10 @@ public:
         if (rec->childCode >= INV_EQUIP_CODE_FIRST && rec->childCode < INV_EQUIP_CODE_FIRST + INV_EQUIP_SLOTS) {
             const uint32_t n = rec->childCode - INV_EQUIP_CODE_FIRST;
             const uint32_t item = uint32_t(rec->param);
-            if (rec->notifyId == INV_SLOT_NOTIFY_EQUIP && m_agent && item && item != m_equipped[n]) {
+            // The dropped item may have left the inventory since the drag
+            // passed over the slot.
+            if (rec->notifyId == INV_SLOT_NOTIFY_EQUIP && m_agent && item && item != m_equipped[n] &&
+                GmItemWorldGet().validate(item)) {
                 uint32_t words[2] = {item, m_agent};
                 FrameBroadcast(UI_MSG_INV_USE_ITEM, words, nullptr);
             }

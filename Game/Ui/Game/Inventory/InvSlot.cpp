@@ -8,6 +8,7 @@
 #include "Game/Ui/Game/Controls/GmCtlItemImage.h"
 #include "Game/Ui/Game/GmItemHelpers.h"
 #include "Game/Ui/Game/Inventory/InvWorld.h"
+#include "Game/Ui/Game/View/GmView.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ public:
     uint32_t m_track = 0;
     uint32_t m_candidate = 0;
     uint32_t m_key = 0;
+    uint32_t m_targeted = 0;
     uint32_t m_effect = 0;
     bool m_highlighted = false;
     bool m_locked = false;
@@ -78,6 +80,7 @@ public:
     // The drag of the slot's item is over: its picture is back in place.
     void EndOwnDrag() {
         m_flags &= ~INV_SLOT_DRAGGING;
+        m_targeted = 0;
         FrameDragFrameEnd();
         Update();
     }
@@ -164,6 +167,10 @@ public:
             return;
         }
         const uint32_t dragged = *static_cast<const uint32_t*>(rec->data);
+        if (rec->type >= INV_DRAG_UPGRADE && rec->type <= INV_DRAG_SALVAGE) {
+            InvSlotTargetedDrop(rec->type, dragged, m_item);
+            return;
+        }
         InvSlotDrop drop = {dragged, (rec->mods & FRAME_MOD_SHIFT) ? 1u : 0u};
         if (rec->type == INV_DRAG_ITEM && effect == INV_EFFECT_EQUIP)
             FrameNotify(m_frameId, INV_SLOT_NOTIFY_EQUIP, dragged, nullptr);
@@ -202,7 +209,18 @@ public:
         case INV_SLOT_MSG_GET_STATE:
             if (out)
                 *static_cast<InvSlotState*>(out) = {m_item,        m_flags,  m_background, m_equipMask,
-                                                    DrawState(), m_highlighted, m_locked, m_candidate, m_key};
+                                                    DrawState(), m_highlighted, m_locked, m_candidate, m_key,
+                                                    m_targeted};
+            return 1;
+        case INV_SLOT_MSG_BEGIN_TARGETED:
+            if (m_item && GmItemWorldGet().validate(m_item)) {
+                const uint32_t item = m_item;
+                m_targeted = uint32_t(value);
+                m_flags |= INV_SLOT_DRAGGING;
+                Update();
+                FrameDragBegin(m_frameId, kMouseButtonPrimary, FRAME_DRAG_CLICK_TO_END, m_targeted, &item,
+                               sizeof(item));
+            }
             return 1;
         case FRAME_MSG_DRAG_TARGET:
             if (value) {
@@ -403,6 +421,52 @@ void InvSlotSetKey(FrameId slot, uint32_t key) {
 void InvSlotSetLock(FrameId slot, bool locked) {
     FrameSend(slot, INV_SLOT_MSG_SET_LOCK, reinterpret_cast<void*>(uintptr_t(locked ? 1 : 0)), nullptr);
 }
+uint32_t InvSlotUpgradeKind(uint32_t componentFlags) {
+    if (componentFlags & 0x10000)
+        return 0;
+    if (componentFlags & 0x100000)
+        return 1;
+    return (componentFlags & 0x4000000) ? 2 : 3;
+}
+
+bool InvSlotTargetedDrop(uint32_t code, uint32_t dragged, uint32_t target) {
+    const GmItemWorld& g = GmItemWorldGet();
+    // Either item may have left the inventory since the drag passed over.
+    if (!target || dragged == target || !g.validate(target) || !g.validate(dragged)) {
+        LogWrite(LOG_DEBUG, "Inventory: a targeted drop of %u on %u finds no item; dropped", dragged, target);
+        return false;
+    }
+    switch (code) {
+    case INV_DRAG_UPGRADE: {
+        uint32_t words[4] = {0, InvSlotUpgradeKind(g.data(dragged)->flags), target, dragged};
+        FrameBroadcast(UI_MSG_INV_UPGRADE_ITEM, words, nullptr);
+        return true;
+    }
+    case INV_DRAG_DYE:
+        // An item that is never worn is dyed here; a worn one in the dye window.
+        if (!InvWorldGet().typeIsWorn(g.data(target)->type))
+            return InvWorldGet().dye(target, dragged);
+        {
+            uint32_t words[2] = {dragged, target};
+            FrameBroadcast(UI_MSG_INV_DYE_ITEM, words, nullptr);
+        }
+        return true;
+    case INV_DRAG_KIT:
+        return InvWorldGet().useOnItem(dragged, target);
+    case INV_DRAG_SALVAGE: {
+        uint32_t words[2] = {target, dragged};
+        FrameBroadcast(UI_MSG_INV_SALVAGE_TARGET, words, nullptr);
+        return InvWorldGet().useTool(g.inventoryOf(target), dragged, target);
+    }
+    default:
+        return false;
+    }
+}
+
+void InvSlotBeginTargeted(FrameId slot, uint32_t code) {
+    FrameSend(slot, INV_SLOT_MSG_BEGIN_TARGETED, reinterpret_cast<void*>(uintptr_t(code)), nullptr);
+}
+
 InvSlotState InvSlotGetState(FrameId slot) {
     InvSlotState state = {};
     FrameSend(slot, INV_SLOT_MSG_GET_STATE, nullptr, &state);

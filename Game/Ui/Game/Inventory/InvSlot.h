@@ -72,6 +72,7 @@ enum : uint32_t {
     INV_SLOT_MSG_SET_ITEM = 96,        // data: item id as a value
     INV_SLOT_MSG_SET_LOCK = 97,        // data: 0 or 1 as a value
     INV_SLOT_MSG_GET_STATE = 98,       // out: InvSlotState (windows, tests)
+    INV_SLOT_MSG_BEGIN_TARGETED = 91,  // data: drag code as a value; the slot's item aimed at another
 };
 
 // Notifications a slot sends its parent.
@@ -106,6 +107,7 @@ struct InvSlotState {
     bool locked;
     uint32_t candidate;
     uint32_t key;  // the key cap, 0: none
+    uint32_t targeted;  // the code of the targeted-use drag started here, 0: none
 };
 
 // The picture's draw state for the slot's state.
@@ -157,3 +159,14 @@ void InvSlotSetEquipMask(FrameId slot, uint32_t mask);
 void InvSlotSetKey(FrameId slot, uint32_t key);
 void InvSlotSetLock(FrameId slot, bool locked);
 InvSlotState InvSlotGetState(FrameId slot);
+// A targeted drag of `dragged` (codes 11 to 14) dropped on a slot holding
+// `target`: an upgrade (the view prepares it), a dye (at once for an item
+// never worn, else in the dye window), a kit used on the item, or a salvage
+// (the view keeps the target for the salvage window). False when nothing
+// was asked: no target, the item itself, or either item gone.
+bool InvSlotTargetedDrop(uint32_t code, uint32_t dragged, uint32_t target);
+// The upgrade kind a component's item flags give.
+uint32_t InvSlotUpgradeKind(uint32_t componentFlags);
+// Starts a targeted-use drag of the slot's item (a kit, a dye or an upgrade
+// aimed at another item): it follows the pointer until the next click.
+void InvSlotBeginTargeted(FrameId slot, uint32_t code);

@@ -198,3 +198,44 @@ TEST_F(InvSlotFrameTest, TakingTheDraggedItemAwayCancelsTheDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InvSlotFrameTest, TargetedDropsAskForTheirRequests) {
+    m_world.Listen();
+    m_world.items.items[80].data.type = 2;    // a weapon, worn
+    m_world.items.items[80].inventory = 7;
+    m_world.items.items[81].data.type = 5;    // never worn
+    m_world.items.items[90].data.flags = 0x100000;  // an upgrade component of kind 1
+    m_world.items.items[91].data.type = 10;   // a dye
+    m_world.items.items[92].data.type = 29;   // a kit
+    m_world.wornTypes.insert(2);
+    struct Case {
+        uint32_t code, dragged, target;
+        bool asked;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {INV_DRAG_UPGRADE, 90, 80, true, {"UPGRADE 0 1 80 90"}},
+        {INV_DRAG_DYE, 91, 80, true, {"DYE 91 80"}},        // worn: the dye window
+        {INV_DRAG_DYE, 91, 81, true, {"dye 81 91"}},        // never worn: at once
+        {INV_DRAG_KIT, 92, 80, true, {"use on item 92 80"}},
+        {INV_DRAG_SALVAGE, 92, 80, true, {"SALVAGE 80 92", "use tool 7 92 80"}},
+        {INV_DRAG_KIT, 92, 92, false, {}},                  // on itself
+        {INV_DRAG_KIT, 92, 0, false, {}},                   // an empty slot
+        {INV_DRAG_SALVAGE, 92, 99, false, {}},              // the target is gone
+        {INV_DRAG_SALVAGE, 98, 80, false, {}},              // the kit is gone
+        {INV_DRAG_TARGETED_21, 92, 80, false, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InvSlotTargetedDrop(c.code, c.dragged, c.target), c.asked) << c.code << " " << c.dragged;
+        EXPECT_EQ(m_world.Take(), c.log) << c.code << " " << c.dragged;
+    }
+    struct Kind {
+        uint32_t flags, kind;
+    };
+    for (const Kind& k : {Kind{0x10000, 0}, Kind{0x110000, 0}, Kind{0x100000, 1}, Kind{0x4000000, 2}, Kind{0, 3}})
+        EXPECT_EQ(InvSlotUpgradeKind(k.flags), k.kind) << std::hex << k.flags;
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include "Game/Ui/Game/Inventory/InvTestUtil.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Game/Ui/Game/GmGold.h"
 #include "Game/Ui/Game/View/GmView.h"
 
 #include <cstdio>
@@ -58,7 +59,66 @@ const InvWorld kFake = {
         s_fake->log.push_back(Line("bag to slot %u %u %u", item, uint32_t(bag), slot));
         return true;
     },
+    [](int32_t bag) {
+        s_fake->log.push_back(Line("accept all %u", uint32_t(bag)));
+        return true;
+    },
+    [] { return s_fake->collapse; },
+    [](uint32_t item) {
+        s_fake->log.push_back(Line("destroy %u", item));
+        return true;
+    },
+    [](bool apply) {
+        s_fake->log.push_back(apply ? "upgrade apply" : "upgrade cancel");
+        return true;
+    },
+    [] {
+        s_fake->log.push_back("salvage cancel");
+        return true;
+    },
+    [] {
+        s_fake->log.push_back("salvage materials");
+        return true;
+    },
+    [](uint32_t choice) {
+        s_fake->log.push_back(Line("salvage component %u", choice));
+        return true;
+    },
+    [](uint32_t item) { return s_fake->formulas.count(item) != 0; },
+    [](uint32_t title) { return Lookup(s_fake->titleMax, title, 0); },
+    [] { return s_fake->storageBags; },
+    [] { return s_fake->allowedMask; },
+    [] { return s_fake->boughtPanes; },
+    [] { return s_fake->storagePage; },
+    [](uint32_t page) {
+        s_fake->storagePage = page;
+        s_fake->log.push_back(Line("storage page %u", page));
+    },
+    [](uint32_t carried, uint32_t stored) {
+        s_fake->log.push_back(Line("gold move %u %u", carried, stored));
+        return true;
+    },
+    [](uint32_t item) {
+        s_fake->log.push_back(Line("use %u", item));
+        return true;
+    },
+    [](uint32_t item) { return Lookup(s_fake->materialKinds, item, INV_MATERIAL_NONE); },
+    [](uint32_t kit, uint32_t item) {
+        s_fake->log.push_back(Line("use on item %u %u", kit, item));
+        return true;
+    },
+    [](uint32_t inventory, uint32_t tool, uint32_t item) {
+        s_fake->log.push_back(Line("use tool %u %u %u", inventory, tool, item));
+        return true;
+    },
+    [](uint32_t item, uint32_t dyeItem) {
+        s_fake->log.push_back(Line("dye %u %u", item, dyeItem));
+        return true;
+    },
+    [](uint32_t type) { return s_fake->wornTypes.count(type) != 0; },
 };
+
+const GmGoldSource kGold = {[] { return s_fake->gold; }, [] { return s_fake->storageGold; }};
 
 int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
     const auto* w = static_cast<const uint32_t*>(data);
@@ -66,6 +126,12 @@ int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
         s_fake->log.push_back(Line("MOVE %u %u %u %u", w[0], w[1], w[2], w[3]));
     else if (s_fake && w && hdr.msgId == UI_MSG_INV_USE_ITEM)
         s_fake->log.push_back(Line("USE %u %u", w[0], w[1]));
+    else if (s_fake && w && hdr.msgId == UI_MSG_INV_SALVAGE_TARGET)
+        s_fake->log.push_back(Line("SALVAGE %u %u", w[0], w[1]));
+    else if (s_fake && w && hdr.msgId == UI_MSG_INV_DYE_ITEM)
+        s_fake->log.push_back(Line("DYE %u %u", w[0], w[1]));
+    else if (s_fake && w && hdr.msgId == UI_MSG_INV_UPGRADE_ITEM)
+        s_fake->log.push_back(Line("UPGRADE %u %u %u %u", w[0], w[1], w[2], w[3]));
     return FrameCallBase(hdr, data, out);
 }
 
@@ -74,10 +140,12 @@ int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
 InvFakeWorld::InvFakeWorld() {
     s_fake = this;
     InvWorldSet(&kFake);
+    GmGoldSetSource(&kGold);
 }
 
 InvFakeWorld::~InvFakeWorld() {
     InvWorldSet(nullptr);
+    GmGoldSetSource(nullptr);
     s_fake = nullptr;
 }
 
@@ -103,6 +171,9 @@ void InvFakeWorld::Listen() {
     listener = FrameCreate(0, FRAME_STYLE_HIDDEN, 0x7FFF0001, ListenerProc, 0, nullptr);
     FrameRegisterMsg(listener, UI_MSG_INV_MOVE_ITEM);
     FrameRegisterMsg(listener, UI_MSG_INV_USE_ITEM);
+    FrameRegisterMsg(listener, UI_MSG_INV_SALVAGE_TARGET);
+    FrameRegisterMsg(listener, UI_MSG_INV_DYE_ITEM);
+    FrameRegisterMsg(listener, UI_MSG_INV_UPGRADE_ITEM);
 }
 
 std::vector<std::string> InvFakeWorld::Take() {

@@ -11,6 +11,10 @@
 
 constexpr uint32_t INV_BAG_NONE = 21;  // the bag slot that names no bag
 constexpr uint32_t INV_CARRIED_BAGS = 5;
+constexpr uint32_t INV_BAG_AUXILIARY = 6;  // items waiting to be claimed
+constexpr uint32_t INV_PREF_COLLAPSE_BAGS = 87;  // flag preference
+constexpr uint32_t INV_BAG_MATERIALS = 5;        // the material storage, by material kind
+constexpr uint32_t INV_MATERIAL_NONE = 41;
 
 struct InvWorld {
     // The bag item of a bag slot (0: none), the bag's own id (0: none) and
@@ -40,7 +44,50 @@ struct InvWorld {
     bool (*equipBag)(uint32_t bagItem, int32_t bag);
     bool (*moveBag)(int32_t fromBag, int32_t toBag);
     bool (*bagToSlot)(uint32_t bagItem, int32_t bag, uint32_t slot);
+    // The auxiliary bag's "accept all": every item waiting there is claimed.
+    bool (*acceptAll)(int32_t bag);
+    // The option that shows the all-bags window's bags as one grid.
+    bool (*collapseBags)();
+    // The trash's request: the item is destroyed.
+    bool (*destroy)(uint32_t item);
+    // The answers to a prepared upgrade (true: apply it) and to a pending
+    // salvage: cancel it, take the materials, or take component 0..2.
+    bool (*upgradeAnswer)(bool apply);
+    bool (*salvageCancel)();
+    bool (*salvageMaterials)();
+    bool (*salvageComponent)(uint32_t choice);
+    // Whether an item has a crafting formula (what salvaging for materials
+    // gives back), and the maximum of the current tier of one of the
+    // character's titles (0 without the title).
+    bool (*hasFormula)(uint32_t item);
+    uint32_t (*titleTierMax)(uint32_t title);
+    // The account storage: its bags (panes), the account's allowed mask and
+    // bought panes, the page shown last (preference StorageBagPage) and the
+    // gold move, given as the new carried and stored amounts.
+    uint32_t (*storageBagCount)();
+    uint32_t (*allowedMask)();
+    uint32_t (*boughtPanes)();
+    uint32_t (*storagePage)();
+    void (*setStoragePage)(uint32_t page);
+    bool (*goldMove)(uint32_t carried, uint32_t stored);
+    // An item used on its own (a targeted-use item that needs no target).
+    bool (*use)(uint32_t item);
+    // The material kind an item is stored under (INV_MATERIAL_NONE: none).
+    uint32_t (*materialKind)(uint32_t item);
+    // A targeted drop's requests: a kit used on an item, a tool (a salvage
+    // kit) used on an item of an inventory, a dye put on an item that is
+    // never worn, and whether items of a type are worn at all.
+    bool (*useOnItem)(uint32_t kit, uint32_t item);
+    bool (*useTool)(uint32_t inventory, uint32_t tool, uint32_t item);
+    bool (*dye)(uint32_t item, uint32_t dyeItem);
+    bool (*typeIsWorn)(uint32_t type);
 };
+
+// A coded text that may be shown or go into a text's parameter: the blank
+// text for a missing or empty one (neither takes an empty coded text), and
+// an item's short name so (an item that is gone or has no name yet).
+const char16_t* InvCodedOrBlank(const char16_t* coded);
+const char16_t* InvItemShortName(uint32_t item, uint32_t flags);
 
 // The table in use; null restores the item client's.
 const InvWorld& InvWorldGet();

@@ -9,9 +9,15 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemReq.h"
 #include "Game/Ui/Game/GmItemHelpers.h"
+#include "Game/Ui/Game/Inventory/InvAccount.h"
+#include "Game/Ui/Game/Inventory/InvAggregate.h"
+#include "Game/Ui/Game/Inventory/InvAuxiliary.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
 #include "Game/Ui/Game/Inventory/InvEquipment.h"
+#include "Game/Ui/Game/Inventory/InvSalvage.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
+#include "Game/Ui/Game/Inventory/InvTrash.h"
+#include "Game/Ui/Game/Inventory/InvUpgrade.h"
 #include "Game/Ui/Game/Inventory/InvWorld.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -60,6 +66,7 @@ public:
             InvSlotSetItem(button, m_bagItem[i]);
             InvSlotSetBackground(button, kButtonBackground[i]);
         }
+        FrameCreate(hdr.frameId, 0, INV_BAGS_CODE_TRASH, InvTrashProc, 0, u"Trash");
         UpdateKeys();
         static const uint32_t kFollowed[] = {ITEM_MSG_BAG_ATTACHED, ITEM_MSG_BAGS_SWAPPED, ITEM_MSG_BAG_DETACHED,
                                              FRAME_MSG_KEYMAP_CHANGED};
@@ -113,6 +120,12 @@ public:
             if (const FrameId button = FrameGetChild(m_frameId, i))
                 FrameSetRect(button, {float(i) * (INV_SLOT_WIDTH + kButtonGap), 0},
                              {INV_SLOT_WIDTH, INV_SLOT_HEIGHT});
+        // The trash stands after the last button, centred on the buttons' height.
+        if (const FrameId trash = FrameGetChild(m_frameId, INV_BAGS_CODE_TRASH))
+            FrameSetRect(trash,
+                         {float(INV_CARRIED_BAGS) * (INV_SLOT_WIDTH + kButtonGap) + (INV_SLOT_WIDTH - INV_TRASH_SIZE) / 2,
+                          (INV_SLOT_HEIGHT - INV_TRASH_SIZE) / 2},
+                         {INV_TRASH_SIZE, INV_TRASH_SIZE});
         return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnMeasure(const FrameMsgHdr&, FrameMeasureRec* rec) {
@@ -504,7 +517,40 @@ void InvCarryOutRequest(FrameId, uint32_t msgId, const uint32_t* words) {
     }
 }
 
+bool InvOnViewNotify(FrameId view, const FrameNotifyRec& rec) {
+    if (rec.childCode == uint32_t(GM_VIEW_CODE_WINDOW_FIRST) + GM_WINDOW_INVENTORY) {
+        switch (rec.notifyId) {
+        case INV_NOTIFY_CLOSE_ALL_BAGS:
+            if (DialogGetFrame(view, GM_WINDOW_ALL_BAGS))
+                DialogShow(view, GM_WINDOW_ALL_BAGS, false, 0);
+            return true;
+        case INV_NOTIFY_QUERY_ALL_BAGS:
+            if (rec.out)
+                *static_cast<uint32_t*>(rec.out) = DialogGetFrame(view, GM_WINDOW_ALL_BAGS) ? 1u : 0u;
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (rec.childCode == uint32_t(GM_VIEW_CODE_WINDOW_FIRST) + GM_WINDOW_ALL_BAGS) {
+        // While every carried bag is shown the inventory shows bag 4, which
+        // the all-bags window leaves out; afterwards the remembered bag.
+        const FrameId inventory = DialogGetFrame(view, GM_WINDOW_INVENTORY);
+        if (inventory && rec.notifyId == FRAME_NOTIFY_CREATE)
+            FrameSend(inventory, INV_MSG_SHOW_LAST_BAG, nullptr, nullptr);
+        else if (inventory && rec.notifyId == FRAME_NOTIFY_DESTROY)
+            FrameSend(inventory, INV_MSG_RESTORE, nullptr, nullptr);
+    }
+    return false;
+}
+
 void InventoryInstall() {
     GmViewRegisterWindowProc(GM_WINDOW_INVENTORY, InventoryProc);
+    GmViewRegisterWindowProc(GM_WINDOW_ALL_BAGS, InvAggregateProc);
+    GmViewRegisterWindowProc(GM_WINDOW_AUX_INVENTORY, InvAuxiliaryProc);
+    GmViewRegisterWindowProc(GM_WINDOW_INV_ACCOUNT, InvAccountProc);
+    GmViewRegisterWindowProc(GM_WINDOW_INV_UPGRADE, InvUpgradeProc);
+    GmViewRegisterWindowProc(GM_WINDOW_SALVAGE, InvSalvageProc);
     GmViewSetInventoryRequestHandler(InvCarryOutRequest);
+    GmViewSetInventoryNotifyHandler(InvOnViewNotify);
 }

@@ -19,6 +19,9 @@ enum : uint32_t {
     INV_CODE_ROSTER = 9,
 };
 
+// Children of the bags bar: the bag buttons 0 to 4, then the trash.
+constexpr uint32_t INV_BAGS_CODE_TRASH = 5;
+
 // Messages to the window.
 enum : uint32_t {
     INV_MSG_SHOW_LAST_BAG = 84,  // the all-bags window opened: show bag 4
@@ -59,5 +62,11 @@ uint32_t InventoryGetShownBag(FrameId window);
 // ({item, bag slot, slot, split}) and a use ({item, agent}).
 void InvCarryOutRequest(FrameId view, uint32_t msgId, const uint32_t* words);
 
-// Registers the window on its registry row and the view's request handler.
+// The game view's half of the windows' notifications: the inventory's
+// all-bags query and close, and the all-bags window's creation (the
+// inventory shows bag 4) and destruction (back to the remembered bag).
+bool InvOnViewNotify(FrameId view, const FrameNotifyRec& rec);
+
+// Registers the inventory, all-bags, auxiliary, storage, upgrade and
+// salvage windows on their registry rows and the view's request and notification handlers.
 void InventoryInstall();

@@ -58,6 +58,7 @@ constexpr uint32_t kUiMsgServiceOffer = 0x100000b3;  // CHAR_MSG_DIALOGUE
 constexpr uint32_t kCharMsgControlledPlayer = 0x10000021;
 void (*s_serviceOffer)(FrameId view, const void* payload) = nullptr;
 void (*s_inventoryRequest)(FrameId view, uint32_t msgId, const uint32_t* words) = nullptr;
+bool (*s_inventoryNotify)(FrameId view, const FrameNotifyRec& rec) = nullptr;
 void (*s_partyWindow)(FrameId view) = nullptr;
 void (*s_vote)(FrameId view, const void* record) = nullptr;
 // The party client's broadcast that the own party changed (PARTY_MSG_OWN_PARTY).
@@ -686,6 +687,9 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (const auto* rec = static_cast<const FrameNotifyRec*>(data); rec && GmViewOnSwipeNotify(view, *rec))
             return 1;
         if (const auto* rec = static_cast<const FrameNotifyRec*>(data);
+            rec && s_inventoryNotify && s_inventoryNotify(view, *rec))
+            return 1;
+        if (const auto* rec = static_cast<const FrameNotifyRec*>(data);
             rec && GmViewRouteActive() && GmViewFlowNotify(view, *rec))
             return 1;
         break;
@@ -716,6 +720,10 @@ void GmViewSetServiceOfferHandler(void (*handler)(FrameId view, const void* payl
 
 void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words)) {
     s_inventoryRequest = handler;
+}
+
+void GmViewSetInventoryNotifyHandler(bool (*handler)(FrameId view, const FrameNotifyRec& rec)) {
+    s_inventoryNotify = handler;
 }
 
 void GmViewSetPartyWindowHandler(void (*handler)(FrameId view)) {

@@ -172,8 +172,21 @@ enum : uint32_t {
     UI_MSG_INV_QUERY_AGENT = 0x1000019f,  // out: the agent whose items are shown
     UI_MSG_INV_USE_ITEM = 0x100001a0,
     UI_MSG_INV_MOVE_ITEM = 0x100001a1,
+    // {target, kit}: the salvage the view keeps for the salvage window;
+    // {0, 0} forgets it.
+    UI_MSG_INV_SALVAGE_TARGET = 0x10000100,
+    // {dye, item}: the dye window is opened for an item that is worn.
+    UI_MSG_INV_DYE_ITEM = 0x10000193,
+    // {0, kind, item, upgrade component}: the view asks the server to
+    // prepare the upgrade and opens the upgrade window with its answer.
+    UI_MSG_INV_UPGRADE_ITEM = 0x100001a4,
 };
 void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words));
+// The inventory windows' notifications to the view (the inventory asking
+// whether all bags are shown or closing them; the all-bags window made or
+// destroyed), answered by the inventory's unit: true when handled. Null:
+// they are ignored.
+void GmViewSetInventoryNotifyHandler(bool (*handler)(FrameId view, const FrameNotifyRec& rec));
 // The party window (child GM_VIEW_CODE_PARTY): the party windows' unit makes
 // it anew when the view is created and whenever the own party changes.
 // Null: the view has none.
