@@ -289,8 +289,12 @@ void BM_GroundCoverPerPieceGl(benchmark::State& state) {
     Stop(&s);
 }
 
-BENCHMARK(BM_GroundCoverClustersGl)->ArgName("lit")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GroundCoverPerPieceGl)->ArgName("lit")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Each pair runs one after the other, so that both sides meet the same
+// load on the machine.
+BENCHMARK(BM_GroundCoverClustersGl)->ArgName("lit")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundCoverPerPieceGl)->ArgName("lit")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundCoverClustersGl)->ArgName("lit")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundCoverPerPieceGl)->ArgName("lit")->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
