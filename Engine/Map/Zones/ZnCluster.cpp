@@ -37,6 +37,10 @@ namespace {
 constexpr int32_t BLOCK = 4;  // level-0 chunks a cluster side
 constexpr uint32_t CLUSTER_LAYER = 8;
 constexpr uint32_t WHITE = 0xFFFFFFFFu;
+// The one-layer ground-cover material: the interface images' flags less
+// 0x20, which would turn the depth test off (0x40 keeps depth unwritten,
+// 0x80 draws both sides).
+constexpr uint32_t kOneLayerMaterialFlags = 0x20003C0;
 constexpr int32_t TERRAIN_CHUNK = 32;  // level-0 chunks a terrain chunk side (3072 units)
 
 // The device capabilities the two-texture material needs: multitexturing
@@ -305,9 +309,13 @@ void ZnBuildGroundCoverAtlas(IZones* zones) {
     }
     if (g.atlas) {
         // The atlas modulated by the model's colour, whose alpha carries the
-        // cluster's fade, blended over what lies beneath.
+        // cluster's fade, blended over what lies beneath. Unlike the
+        // interface's image materials the ground cover stands in the world:
+        // it is depth tested, so hills and props before it hide it (it
+        // writes no depth, as blended pieces do not).
         const uint32_t op = GR_TEXOP_BLEND, layerFlags = 0x19A;
-        g.material = GrMaterialCreate(1, &g.atlas, &op, &layerFlags, nullptr, nullptr, 0x20003E0, GR_SORT_DEFAULT);
+        g.material = GrMaterialCreate(1, &g.atlas, &op, &layerFlags, nullptr, nullptr, kOneLayerMaterialFlags,
+                                      GR_SORT_DEFAULT);
     } else {
         LogWrite(LOG_ERROR, "Zones: the ground-cover atlas of %u x %u could not be made", layout.width,
                  layout.height);

@@ -128,6 +128,19 @@ TEST_F(ZnClusterMaterialTest, OnlyAMultitexturingDeviceWithoutProgramsDrawsTheTw
     }
 }
 
+// The one-layer material of devices without the two-texture one stands in
+// the world: depth tested (hills and props before it hide it) and, being
+// blended, not depth written.
+TEST_F(ZnClusterMaterialTest, TheOneLayerMaterialIsDepthTestedButNotWritten) {
+    constexpr uint32_t kNoDepthTest = 0x80, kNoDepthWrite = 0x100;  // shader flags the device reads
+    Load(kTwoTexture & ~0x8000u);
+    uint32_t shaderId = 0, shaderFlags = 0, collageId = 0, materialFlags = 0, sortGroup = 0;
+    GrMaterialGetDrawInfo(GrMaterialLookup(zones->map.groundCover.material), &shaderId, &shaderFlags, &collageId,
+                          &materialFlags, &sortGroup);
+    EXPECT_FALSE(shaderFlags & kNoDepthTest);
+    EXPECT_TRUE(shaderFlags & kNoDepthWrite);
+}
+
 TEST_F(ZnClusterMaterialTest, TheMaterialReadsItsTerrainChunksLightOriginAndTheSwayInputs) {
     Load(kTwoTexture);
     const ZnCluster& c = Cluster();
