@@ -54,8 +54,10 @@ struct TestGameStats {
 };
 
 // A scene's answers to a client: called with id 0 once the client's world
-// start went out, and with each message the client sends; the messages
-// returned go to that client. connectData: the client's 64 connect bytes.
+// start went out, and with each message the client sends but its message 0
+// (its answer to a trade request, which the realm's trade partner takes);
+// the messages returned go to that client. connectData: the client's 64
+// connect bytes.
 using TestGameResponder = std::function<std::vector<std::vector<uint8_t>>(
     uint32_t id, const std::vector<uint8_t>& msg, const std::vector<uint8_t>& connectData)>;
 

@@ -101,6 +101,19 @@ public:
         return lines;
     }
 
+    // A line's text takes the pointer only while the log is in use (its
+    // names and links are clicked then); otherwise the shown lines lie over
+    // the world, and a press or the pointer on them goes to what is below.
+    void TextTakesPointer(FrameId line) {
+        const FrameId text = FrameGetChild(line, CHAT_LINE_CODE_TEXT);
+        if (!text)
+            return;
+        if (m_active)
+            FrameSetMouseFlags(text, kActiveMouseSet, 0);
+        else
+            FrameSetMouseFlags(text, 0, kMouseAll);
+    }
+
     void ScrollToEnd() {
         const CtlViewScrollData v = CtlViewGetScrollState(View());
         CtlViewSetScrollPos(View(), std::max(v.min, v.max - int32_t(v.page)));
@@ -134,6 +147,7 @@ public:
         if (!m_active)
             ScrollToEnd();
         FrameSetUserData(line, channel);
+        TextTakesPointer(line);
         FrameKillTimer(m_frameId, slot);
         FrameSetTimer(m_frameId, slot, CHAT_LOG_SHOW_SECONDS);
     }
@@ -180,6 +194,7 @@ public:
         }
         CtlViewShowScrollBars(View(), active);
         for (const FrameId line : Lines()) {
+            TextTakesPointer(line);
             bool showable = true;
             if (active) {
                 SetOpacityNow(line, 1);

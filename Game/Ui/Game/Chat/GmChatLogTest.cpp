@@ -17,6 +17,7 @@
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Chat/ChatLog.h"
 #include "Game/Pref/Pref.h"
@@ -254,6 +255,34 @@ TEST_F(GmChatLogTest, OnTheHeroesChannelEachParagraphIsQuotedOnItsOwn) {
     Settle();
     EXPECT_EQ(Shown(Lines()[0]), u"pre<quote=1>a<quote=1>b");
     EXPECT_EQ(Shown(Lines()[1]), u"pre<quote=5>a<p>b");
+}
+
+// While the chat is not in use its shown lines lie over the world: a press
+// or the pointer over a line's text goes to what lies below it. In use,
+// the lines' texts take the pointer, so that names and links can be
+// clicked; a line that comes while the log is in use does too.
+TEST_F(GmChatLogTest, OnlyALogInUseTakesThePointerOverItsLines) {
+    Open();
+    Say(0, u"<a=1>Mira Fenwick</a>: <quote>the ford is high");
+    Settle();
+    const FrameId text = TextOf(Lines()[0]);
+    auto hit = [&](FrameId at, uint32_t mask) {
+        const MathRect r = FrameGetOuterRect(at);
+        return FrameHitTestMouse({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, mask, nullptr);
+    };
+    for (uint32_t mask : {uint32_t(FRAME_MOUSE_LEFT), uint32_t(FRAME_MOUSE_HOVER)})
+        EXPECT_EQ(hit(text, mask), m_window) << mask;
+    Active(true);
+    EXPECT_EQ(hit(text, FRAME_MOUSE_LEFT), text);
+    Say(0, u"<a=1>Orla</a>: <quote>wait");
+    Settle();
+    const FrameId later = TextOf(Lines()[1]);
+    EXPECT_EQ(hit(later, FRAME_MOUSE_LEFT), later);
+    Active(false);
+    for (FrameId t : {text, later}) {
+        ASSERT_TRUE(FrameIsShown(FrameGetParent(t)));
+        EXPECT_EQ(hit(t, FRAME_MOUSE_LEFT), m_window);
+    }
 }
 
 TEST_F(GmChatLogTest, ADoubleClickedNameTargetsThePlayerAndASingleClickTellsTheWindow) {

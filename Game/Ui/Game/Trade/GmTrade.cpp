@@ -137,6 +137,7 @@ public:
                              TRADE_MSG_SUCCEEDED})
             FrameRegisterMsg(hdr.frameId, msg);
         FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
+        FrameRegisterMsg(hdr.frameId, FRAME_MSG_KEYMAP_CHANGED);
         m_model = std::make_unique<GmTradeModel>(m_port, create->askedByPartner != 0);
         if (create->askedByPartner) {
             CreatePrompt();
@@ -148,9 +149,9 @@ public:
         LogWrite(LOG_DEBUG, u"Trade: window opened with %s", m_partnerName.c_str());
     }
 
-    // The game view gives a dialog its caption after creating it, the
-    // row's name when the row has no title text; the window's own title
-    // goes on again at its first frame.
+    // The game view gives a dialog its caption after creating it, and again
+    // when the key map changes, the row's name when the row has no title
+    // text; the window's own title goes on again at its next frame.
     bool m_titled = false;
     void SetTitle() {
         FrameSetTitle(m_frameId, TextEncode(TRADE_TEXT_TITLE, {TextParam::Coded(TEXT_PARAM_CODED1, Name())}));
@@ -460,6 +461,9 @@ public:
 
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         switch (hdr.msgId) {
+            case FRAME_MSG_KEYMAP_CHANGED:
+                m_titled = false;  // the view puts the row's caption on again
+                break;
             case FRAME_MSG_CLOSE:
                 // Closing is a cancel; the server's answer ends the window.
                 if (out)

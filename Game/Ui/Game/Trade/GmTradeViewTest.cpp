@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Game/Trade/TradeCli.h"
 #include "Game/Ui/Game/GmGold.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
@@ -58,6 +60,7 @@ protected:
     }
     void TearDown() override {
         GmViewTest::TearDown();
+        FrameSetTitleDecoder(nullptr);
         GmViewRegisterWindowProc(GM_WINDOW_TRADE, nullptr);
         GmViewSetRouteEffects(nullptr);
         GmTradeSetWorld(nullptr);
@@ -89,6 +92,36 @@ TEST_F(GmTradeViewTest, APartnersRequestOpensTheRealWindowAndASecondRequestViews
     EXPECT_TRUE(FrameGetChild(window, TRADE_CODE_MODIFY));
     EXPECT_TRUE(GmViewTradeUnderWay(m_view));
     EXPECT_TRUE(TradeCliIsPartnerName(u"Orla Thistlewick"));
+}
+
+// The view gives its windows their captions again when the key map changes
+// (a row without a title text gets its name): the trade window keeps its
+// own title ("Trade with ...") through that, not the row's "DlgTrade".
+TEST_F(GmTradeViewTest, TheWindowKeepsItsOwnTitleWhenTheKeyMapChanges) {
+    // Captions read as their coded words.
+    static const FrameTitleDecoder kCodedWords = {
+        [](const char16_t coded[], uintptr_t cookie, void (*done)(uintptr_t, const char16_t[])) { done(cookie, coded); },
+        nullptr};
+    FrameSetTitleDecoder(&kCodedWords);
+    const uint32_t asked[2] = {0x0, 42};
+    ASSERT_TRUE(TradeCliDispatch(asked));
+    uint32_t opened[2] = {1, kPartnerAgent};
+    FrameBroadcast(kTradeOpened, opened, nullptr);
+    const FrameId window = Window();
+    ASSERT_TRUE(window);
+    Pass();
+    const std::u16string rowName = TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, u"DlgTrade")});
+    const std::u16string own = FrameGetTitle(window);
+    EXPECT_NE(own.find(u"Orla Thistlewick"), std::u16string::npos);
+    EXPECT_NE(own, rowName);
+    uint32_t keys[117] = {};
+    FrameGetKeyRemapTable(117, keys);
+    FrameSetKeyRemapTable(117, keys);
+    EXPECT_EQ(Window(), window);
+    for (int i = 0; i < 3; ++i) {
+        Pass();
+        EXPECT_EQ(std::u16string(FrameGetTitle(window)), own) << "pass " << i;
+    }
 }
 
 }  // namespace
