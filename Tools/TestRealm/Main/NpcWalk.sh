@@ -14,8 +14,8 @@
 #   NpcWalk.sh <build folder> <shots folder>
 #
 # After the steps the walk checks the realm's log: the interaction and the
-# answer reached it as the client sends them, and nothing else was
-# answered; and the client's: no error was logged and no error box came up.
+# answer reached it as the client sends them, the interaction once (the
+# click only targets her), and nothing else was answered; and the client's: no error was logged and no error box came up.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/WalkEngine.sh"
@@ -48,6 +48,12 @@ if [ "${1:-}" != --inner ]; then
       status=1
     fi
   done
+  # The click only made her the target: the interact key talked, once.
+  greetings=$(grep -c "^TestGame: npc 310 greets the player" "$shots/realm.log" || true)
+  if [ "$greetings" != 1 ]; then
+    echo "NpcWalk: the realm greeted the player $greetings times, not once" >&2
+    status=1
+  fi
   if grep -qE "TestGame: npc answer [0-9]+ leads nowhere" "$shots/realm.log"; then
     echo "NpcWalk: the realm had an answer it did not expect" >&2
     status=1
