@@ -2,6 +2,7 @@
 #include "Game/Ui/Game/Npc/GmNpc.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharAgent.h"
+#include "Game/Char/CharRelay.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
@@ -376,6 +378,13 @@ public:
 void GmNpcSetNameSource(TextCodedString (*name)(uint32_t kind, uint32_t agent)) {
     s_name = name ? name : DefaultName;
 }
+
+// The view's speech route hands the character client's speech record over
+// as the window's dialogue.
+static_assert(sizeof(CharMsgAgentSpeech) == sizeof(NpcInteractMsg));
+static_assert(offsetof(CharMsgAgentSpeech, agent) == offsetof(NpcInteractMsg, agentId));
+static_assert(offsetof(CharMsgAgentSpeech, text) == offsetof(NpcInteractMsg, codedText));
+static_assert(sizeof(*CharMsgAgentSpeech{}.text) == sizeof(char16_t));
 
 int32_t GmNpcProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<Window>(hdr, data, out);
