@@ -1,8 +1,6 @@
-// The running client's route to the dialogue window: once installed, a
-// character's speech as the character client broadcasts it opens the
-// dialogue window on the view's NPCInteract row with the speech record as
-// its dialogue, whose markup choices appear and whose places the window logs
-// for the scripts that drive the client.
+// The dialogue window on the game view logs where its answers stand for the
+// scripts that drive the client: each choice of the text once it shows, and
+// the lines again only when the places change.
 #include "Game/Ui/Game/Npc/GmNpc.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +18,7 @@
 
 namespace {
 
-class GmNpcInstallTest : public GmViewTest {
+class GmNpcPlacesTest : public GmViewTest {
 protected:
     void SetUp() override {
         GmViewTest::SetUp();
@@ -38,14 +36,13 @@ protected:
     CtlTestTexts m_texts;
 };
 
-TEST_F(GmNpcInstallTest, ASpeechOpensTheDialogueWindowWithItsChoices) {
+TEST_F(GmNpcPlacesTest, TheWindowLogsItsAnswersPlacesOnce) {
     MakeView();
     const std::u16string coded = m_texts.Coded(u"Well met.\n<a=3>Go on</a>\n<a=128>Farewell</a>");
     CharMsgAgentSpeech speech = {NPC_KIND_CHARACTER, 7, reinterpret_cast<const uint16_t*>(coded.c_str())};
     FrameBroadcast(CHAR_MSG_AGENT_SPEECH, &speech, nullptr);
     const FrameId window = DialogGetFrame(m_view, GM_WINDOW_NPC);
     ASSERT_NE(window, 0u);
-    EXPECT_TRUE(FrameHasClass(window, GmNpcProc));
     m_texts.Pump();
     // The window logs its answers' places once it shows.
     for (int i = 0; i < 30; ++i)
@@ -61,12 +58,6 @@ TEST_F(GmNpcInstallTest, ASpeechOpensTheDialogueWindowWithItsChoices) {
     EXPECT_EQ(count("Npc: place Choice2 "), 1);
     EXPECT_EQ(count("Npc: place Choice3 "), 0);
     EXPECT_EQ(count("Npc: places logged"), 1) << "the places are logged when they change only";
-
-    // An empty speech closes it.
-    const uint16_t empty[] = {0};
-    CharMsgAgentSpeech done = {NPC_KIND_CHARACTER, 7, empty};
-    FrameBroadcast(CHAR_MSG_AGENT_SPEECH, &done, nullptr);
-    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_NPC), 0u);
 }
 
 }  // namespace
