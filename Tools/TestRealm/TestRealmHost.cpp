@@ -284,6 +284,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
                 facts.entryCinematic.clear();
             }
             facts.vote = options.voteScene;
+            facts.npc = options.npcTalk;
             if (options.agentBadSum || options.agentPauseMs)
                 facts.checksumTicks = 10;
             facts.badSum = options.agentBadSum;

@@ -41,6 +41,7 @@ enum : uint32_t {
     OPTION_BUILD,
     OPTION_SKILL_SCENE,
     OPTION_SKILL_USE,
+    OPTION_NPC_TALK,
     OPTION_ENV_FADE,
     OPTION_FIREWORKS,
     OPTION_NOTICE_SCENE,
@@ -100,6 +101,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"build", OPTION_BUILD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skillscene", OPTION_SKILL_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skilluse", OPTION_SKILL_USE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"npctalk", OPTION_NPC_TALK},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fireworks", OPTION_FIREWORKS},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
@@ -184,6 +186,9 @@ const char s_usage[] =
     "                     play maps entered as game maps: a skill used from the bar ends\n"
     "                     its use at once and recharges, skill 1 without end (implies\n"
     "                     -skillscene and -gamemap)\n"
+    "  -npctalk           a villager stands ahead of the outpost's spawn point; the interact\n"
+    "                     key on her opens her dialogue, whose first choice leads to a second\n"
+    "                     page (implies -worldscene)\n"
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
@@ -354,6 +359,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->guild = CmdGetValue(parser, OPTION_GUILD) != 0;
     options->build = CmdGetValue(parser, OPTION_BUILD) != 0;
     options->skillUse = CmdGetValue(parser, OPTION_SKILL_USE) != 0;
+    options->npcTalk = CmdGetValue(parser, OPTION_NPC_TALK) != 0;
     options->skillScene = CmdGetValue(parser, OPTION_SKILL_SCENE) != 0 || options->skillUse;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
@@ -374,7 +380,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
                           options->entryCinematic ||
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
-                          options->agentPauseMs || options->build || options->skillScene || options->wolfStill ||
+                          options->npcTalk || options->agentPauseMs || options->build || options->skillScene || options->wolfStill ||
                           options->wolfAhead || options->partyFlag || options->tradeAsk || options->gameMap || options->competitive ||
                           options->waterMap || options->holdTravel;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;

@@ -35,6 +35,8 @@
 //                     tens (quotes, then sells at the quote), collects,
 //                     crafts, teaches skills, unlocks heroes and skills (implies
 //                     merchant)
+//   -npctalk          the world script's talking villager (TestWorldNpc.h)
+//                     ahead of the spawn point, who answers the interact key
 //   -guild            the world script's player leads a guild
 //                     (TestWorldGuild.h) whose requests the realm answers
 //   -build            the world script's character enters with its build
@@ -138,6 +140,7 @@ struct TestRealmOptions {
     bool guild = false;          // the player leads the world script's guild (implies worldScene)
     bool build = false;          // the world script's character enters with its build (implies worldScene)
     bool skillScene = false;     // the world script's skill offers (implies worldScene)
+    bool npcTalk = false;        // the world script's talking villager (implies worldScene)
     bool skillUse = false;       // the skill scene without offers, in game maps (implies skillScene, gameMap)
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;

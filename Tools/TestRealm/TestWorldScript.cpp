@@ -262,6 +262,15 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         const auto inventory = m_merchant.Inventory(f.competitive);
         out.insert(out.end(), inventory.begin(), inventory.end());
     }
+    if (f.npc) {
+        m_npc = TestWorldNpc(m_npc.Facts());
+        const TestWorldNpcFacts& n = m_npc.Facts();
+        out.push_back(m_npc.ClassSet());
+        out.push_back(AddAgent(n.agent, CLASS_MONSTER_BASE | n.classId, f.ownPlayer, f.spawn[0] + n.offset[0],
+                               f.spawn[1] + n.offset[1], 0));
+        add(TestGameMsg(MSG_CHAR_AGENT).U(n.agent));
+        add(TestGameMsg(MSG_VISUAL_NAME).U(n.agent).S(TestGameChatCoded(n.name), 32));
+    }
     if (f.guild) {
         // The character the client plays leads the guild.
         TestWorldGuildFacts guildFacts = m_guild.Facts();
@@ -468,6 +477,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
                     TestGameMsg(MSG_MORALE).U(f.ownAgent).U(uint32_t(f.blessingMorale)).Bytes()};
         }
         default:
+            if (m_facts.npc && TestWorldNpc::IsRequest(id))
+                return m_npc.Answer(id, msg);
             if (id >= CLI_PARTY_FIRST && id <= CLI_PARTY_LAST)
                 return m_party.Answer(id, msg);
             if (TestQuests::IsRequest(id))

@@ -76,6 +76,10 @@
 //          placement's answer (none without skillOffers: realm option
 //          -skilluse); the skill windows' requests and the bar's skill uses
 //          are answered (TestGameSkills.h).
+//   npc    with the talking villager (realm option -npctalk), she stands
+//          ahead of the spawn point; the player's interaction with her
+//          (0x39) and dialogue answers (0x3b) are answered with her pages
+//          (TestWorldNpc.h).
 //   competitive with the competitive map (realm option -competitive), the
 //          match's score lines and history and the account's unlocks
 //          arrive with the entry (the realm makes the account's characters
@@ -100,6 +104,7 @@
 #include "Tools/TestRealm/TestWorldParty.h"
 #include "Tools/TestRealm/TestGameQuests.h"
 #include "Tools/TestRealm/TestGameSkills.h"
+#include "Tools/TestRealm/TestWorldNpc.h"
 
 struct TestWorldFacts {
     // The map's spawn point: the position the map load names.
@@ -213,6 +218,8 @@ struct TestWorldFacts {
     // the player's chat lines.
     bool vote = false;
     bool voteLeech = true;
+    // The talking villager (TestWorldNpc.h).
+    bool npc = false;
     // The character's build sent at the entry (realm option -build): its
     // professions {agent, primary, secondary, flags} (server message 0xb6).
     // Without it the client knows no profession of its character.
@@ -308,6 +315,7 @@ private:
     TestQuests m_quests;
     TestSkills m_skills;
     TestCompetitive m_competitive;
+    TestWorldNpc m_npc;
     // The ticks at which the skill scene's offers come; 0: none due.
     unsigned m_captureAt = 0, m_placeAt = 0, m_tomeAt = 0;
     // The tick at which the merchant offers; 0: no offer due.

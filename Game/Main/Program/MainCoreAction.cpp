@@ -79,4 +79,7 @@ void MainCoreActionInstall() {
 void MainCoreActionFillInput(GmViewInputServices* in) {
     in->interactionKind = GmCoreActionGetWorld;
     in->startInteraction = Interact;
+    // A single click on an ally only makes it the target; the interact key
+    // talks with it.
+    in->agentAllegiance = AvGetAllegiance;
 }

@@ -2,7 +2,9 @@
 #include "Game/Ui/Game/Npc/GmNpc.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/FileId.h"
@@ -16,6 +18,7 @@
 #include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharAgent.h"
+#include "Game/Char/CharRelay.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
@@ -23,6 +26,7 @@
 #include "Game/Ui/Game/Npc/GmNpcAnswer.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiMsg.h"
+#include "Game/Ui/UiPlaces.h"
 
 namespace {
 
@@ -261,6 +265,7 @@ public:
 class Window : public CtlInstance {
 public:
     uint32_t m_bottoms = 0;
+    std::vector<std::string> m_places;
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
         ASSERTMSG(param, "msg.createParam");
@@ -273,6 +278,30 @@ public:
         }
         const FrameId view = FrameCreate(f, kViewStyles, NPC_CODE_VIEW, UiCtlViewProc, 0, nullptr);
         CtlViewCreateContent(view, 0, GmNpcContentProc, param);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
+        LogWrite(LOG_DEBUG, "Npc: dialogue of agent %u opened", msg->agentId);
+    }
+
+    // The scripts that drive the client under a virtual display read where
+    // the answers stand ("Npc: place Choice1 300 200" for the text's first
+    // choice, Answer1 for the server's first, Bottom1 for the bottom row's),
+    // then "Npc: places logged", whenever the places change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        const FrameId content = Content();
+        auto add = [&](FrameId parent, uint32_t first, uint32_t count, const char* prefix) {
+            for (uint32_t i = 0; i < count; ++i) {
+                const FrameId b = FrameGetChild(parent, first + i);
+                if (!b)
+                    break;
+                UiPlaceAdd(&places, b, (prefix + std::to_string(i + 1)).c_str());
+            }
+        };
+        add(content, NPC_CONTENT_CODE_MARKUP_FIRST, kMarkupAnswersMax, "Choice");
+        add(content, NPC_CONTENT_CODE_SERVER_FIRST, kServerAnswersMax, "Answer");
+        add(m_frameId, NPC_CODE_BOTTOM_FIRST, m_bottoms, "Bottom");
+        UiPlacesLogChanges("Npc", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
     }
     // The layout fills the client area: in the game view the window is a
     // dialog, whose frame and title take the edges of the outer rectangle.
@@ -349,6 +378,13 @@ public:
 void GmNpcSetNameSource(TextCodedString (*name)(uint32_t kind, uint32_t agent)) {
     s_name = name ? name : DefaultName;
 }
+
+// The view's speech route hands the character client's speech record over
+// as the window's dialogue.
+static_assert(sizeof(CharMsgAgentSpeech) == sizeof(NpcInteractMsg));
+static_assert(offsetof(CharMsgAgentSpeech, agent) == offsetof(NpcInteractMsg, agentId));
+static_assert(offsetof(CharMsgAgentSpeech, text) == offsetof(NpcInteractMsg, codedText));
+static_assert(sizeof(*CharMsgAgentSpeech{}.text) == sizeof(char16_t));
 
 int32_t GmNpcProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<Window>(hdr, data, out);
