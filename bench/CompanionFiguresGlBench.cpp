@@ -8,11 +8,14 @@
 //       32 choices), every figure the kit's doll stand-in, with the frames,
 //       art and texts around them;
 //   model: the same figure instances (one model instance of the doll
-//       figure for each portrait, icon and preview), each in the viewport its frame had on
-//       the UI's screen, with that doll's camera and projection, updated by
-//       ModelUpdateRender and drawn by GrDevDrawModels, no frames at all.
+//       figure for each portrait, icon and preview), each in the viewport
+//       its doll had on the UI's screen, with that doll's camera and
+//       projection, updated by ModelUpdateRender and drawn by
+//       GrDevDrawModels, no frames at all.
 // The viewports are measured once from the UI before the runs, so both
-// sides draw the same figures into the same rectangles.
+// sides draw the same figures into the same rectangles. To look at what
+// each side draws: HM_COMPANION_FIGURES_BENCH_DUMP=/tmp/hm.ppm and
+// HM_COMPANION_FIGURES_PEER_DUMP=/tmp/model.ppm.
 #include "BenchGl.h"
 #include "BenchKitUi.h"
 #include "BenchRatio.h"
@@ -301,6 +304,8 @@ void ModelInstances(benchmark::State& state) {
     };
     // Warmed up as ours is: the first frames make the device's objects.
     frame();
+    if (const char* dump = getenv("HM_COMPANION_FIGURES_PEER_DUMP"))
+        BenchGlDumpPpm(dump, kWidth, kHeight);
     IGles3::GlContext* context = GlDdiGetContext(GrDevGetId(device));
     const uint32_t drawsBefore = context ? context->draw.draws : 0;
     frame();
