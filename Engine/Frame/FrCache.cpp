@@ -423,6 +423,9 @@ void Record() {
                 Append(pass.client ? OP_VIEWPORT_CLIENT : OP_VIEWPORT_FRAME, k.frameTable.Count() - 1, 0);
             }
             if (render3dDue && p == 1) {
+                // The frame's own background, collected under the same
+                // viewport, goes down before its 3-D scene draws over it.
+                FlushBatches();
                 k.frameTable.Add(frameId);
                 Append(OP_RENDER_3D, k.frameTable.Count() - 1, 0);
                 render3dDue = false;

@@ -4,6 +4,8 @@
 #include "Engine/Frame/FrameCursor.h"
 #include "Engine/Frame/FrameSysTestUtil.h"
 #include "Engine/Frame/FrameTestUtil.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrTransform.h"
 
 #include <gmock/gmock.h>
@@ -415,6 +417,23 @@ TEST_F(FrameDrawTest, TheFocusLayerShowsOnlyWithFocusAndBlinks) {
     FrameChangeState(a, 0, FRAME_STATE_FOCUS, 0);
     Step(100);
     EXPECT_THAT(Drawn(), ElementsAre("vp", F(a, 0)));
+}
+
+// A 3-D frame's own background (its layers below the scene, in the same
+// viewport when its client rect is its frame rect) is down before its scene
+// draws, or it would cover the scene.
+TEST_F(FrameDrawTest, AThreeDFramesBackgroundDrawsBeforeItsScene) {
+    const FrameId scene = Painter(0, {300, 100}, {200, 150}, 0x1, FRAME_STYLE_MOUSE_NDC);
+    // The scene: one quad coloured as frame 0x7777's layer 9 would be.
+    m_onRender3d = [this](FrameId) {
+        const GrQuad quad = {{0, 0, 4, 4}, 0, 0, 1, 1};
+        HGrModel model = GrModelCreateQuads(1, &quad, 0, 0);
+        GrModelSetColor(model, 0xFF777709);
+        GrDevDrawModels(m_device, 1, &model, 0);
+        GrModelClose(model);
+    };
+    Step();
+    EXPECT_THAT(Drawn(), ElementsAre("vp", F(scene, 0), "30583.9"));
 }
 
 // The replay keeps each viewport and its camera from one step to the next;
