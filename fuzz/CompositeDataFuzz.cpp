@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         0, 0, 0, 0, uint8_t(appearance), uint8_t(appearance >> 8), uint8_t(appearance >> 16),
         uint8_t(appearance >> 24),                    // a player of profession 1 in handle 0
         13, 0, 0, 1, uint8_t(helmetId), 0, 17, 0, 0, 0,  // item 1: the helmet
+        21, 0, 1,                                     // lying on the ground
         3, 0, 4, 1, 0, 0,                             // worn in slot 4
         11, 0,                                        // the update
         16, 0, 1,                                     // its summary

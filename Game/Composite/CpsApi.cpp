@@ -5,6 +5,7 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Log.h"
 #include "Game/Composite/CpsCache.h"
+#include "Game/Composite/CpsItemModel.h"
 #include "Game/Composite/CpsModelOps.h"
 #include "Game/Composite/CpsMonster.h"
 #include "Game/Composite/CpsPlayer.h"
@@ -157,6 +158,10 @@ void CompositeSetGeometryFromAgent(HComposite composite, uint32_t agentId) {
     }
     if (!geometry.empty())
         CompositeModel().combine(c->GetModel(), uint32_t(geometry.size()), geometry.data(), nullptr);
+}
+
+HModel CompositeCreateItemModel(uint32_t itemId, const MathVec3& position) {
+    return CompositeBuildItemModel(LookupPlayer(nullptr), itemId, position);
 }
 
 void CompositeSetCurrent(HCompositePlayer composite) {

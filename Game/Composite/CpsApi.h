@@ -79,6 +79,11 @@ HComposite CompositeCreateMonster(uint32_t skeletonFileId, uint32_t compositeId,
 // hue is not done yet: the class's own colours show).
 HComposite CompositeCreateMonsterFromClass(uint32_t agentId, uint32_t classId, const MathVec3& position,
                                            HModel* model, float* scale);
+// The model of a composite item's armour piece alone, for an item lying on
+// the ground: fitted to the current composite's sex (sex 0 without one).
+// Null, logged, for an item that is unknown, not composite or names no
+// usable piece.
+HModel CompositeCreateItemModel(uint32_t itemId, const MathVec3& position);
 // Replaces the model's geometry with the composite ids the agent's class lists.
 void CompositeSetGeometryFromAgent(HComposite composite, uint32_t agentId);
 

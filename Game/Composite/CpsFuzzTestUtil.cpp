@@ -88,7 +88,7 @@ uint32_t CompositeIdOf(Input* in) {
 bool Step(Input* in, std::array<Held, kHandles>* held, TestCompositeRecorder* rec) {
     const uint8_t op = in->U8();
     Held& h = (*held)[in->U8() % kHandles];
-    switch (op % 21) {
+    switch (op % 22) {
     case 0: {  // a player from an appearance word
         Close(&h);
         const uint32_t flags = in->U8() & 0x7;
@@ -210,6 +210,11 @@ bool Step(Input* in, std::array<Held, kHandles>* held, TestCompositeRecorder* re
             texture = CompositeLoadUiTexture(0x800000 + in->U8(), 0);
         if (texture)
             GrTextureClose(texture);
+        break;
+    }
+    case 21: {  // an item lying on the ground: the model of its piece alone
+        if (HModel model = CompositeCreateItemModel(ItemIdOf(in->U8()), {0, 0, 0}))
+            TestCompositeRecordingOps().close(model);
         break;
     }
     }

@@ -7,10 +7,10 @@
 // (composite ids, dyes and tints, link-model files), equipment slots in and
 // out of range, armour by composite id, appearance changes, visibility
 // masks, tabards and team colours, the current composite, summaries, item
-// icons and the data queries. Returns false where a check fails: no call on a model
-// the composites closed or never had, a summary of at most five pieces, no
-// geometry list longer than a composite holds, and every model closed once
-// every composite is.
+// icons, models of items on the ground and the data queries. Returns false
+// where a check fails: no call on a model the composites closed or never
+// had, a summary of at most five pieces, no geometry list longer than a
+// composite holds, and every model closed once every composite is.
 #pragma once
 
 #include <cstddef>

@@ -183,6 +183,7 @@ void MainWorldObjectsInstall(AvWorld* world) {
 
     AvItemWorld items;
     items.itemData = ItemDataOf;
+    items.createComposite = CompositeCreateItemModel;
     AvItemSetWorld(items);
     ItemCliWorld itemCli = ItemCliGetWorld();
     itemCli.viewCreate = ItemViewCreate;
