@@ -75,8 +75,9 @@ HCompositePlayer CompositeCreatePlayer(uint32_t flags, uint32_t resolution, uint
                                        const MathVec3& position, HModel* model, float* scale);
 HComposite CompositeCreateMonster(uint32_t skeletonFileId, uint32_t compositeId, const MathVec3& position,
                                   HModel* model, float* scale);
-// The model of an agent's character class (skin recolouring by the agent's
-// hue is not done yet: the class's own colours show).
+// The model of an agent's character class, its skin recoloured by the
+// agent's hue, saturation and lightness (the first model of a class sets
+// the colours every later one of that class shows, from the skin cache).
 HComposite CompositeCreateMonsterFromClass(uint32_t agentId, uint32_t classId, const MathVec3& position,
                                            HModel* model, float* scale);
 // The model of a composite item's armour piece alone, for an item lying on
