@@ -160,6 +160,8 @@ const QuestWorld kWorld = {
         if (!Known(quest))
             W().ok = false;
     },
+    []() { return 0u; },
+    [](uint32_t) { return 0u; },
 };
 
 void Broadcast(uint32_t msg, const void* data) {
