@@ -14,6 +14,10 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Controls/UiCtlGroupHeader.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
+#include "Game/Ui/Game/Quest/QuestTracker.h"
+#include "Game/Param/Param.h"
+#include "Game/Pref/PrInt.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Quest/QuestModel.h"
 #include "Game/Ui/Game/Quest/QuestWorld.h"
 #include "Tools/Content/ContentStringFile.h"
@@ -105,6 +109,7 @@ struct World {
     bool ok = true;
 };
 World* s_world = nullptr;
+FrameId s_tracker = 0;  // the HUD's task tracker beside the log
 
 World& W() {
     return *s_world;
@@ -160,6 +165,8 @@ const QuestWorld kWorld = {
         if (!Known(quest))
             W().ok = false;
     },
+    []() { return 0u; },
+    [](uint32_t) { return 0u; },
 };
 
 void Broadcast(uint32_t msg, const void* data) {
@@ -313,6 +320,8 @@ void Step(Reader& in, FrameId host, FrameId* window) {
         case 12: {  // the window is resized, down to nothing
             const float width = float(in.Byte() * 3), height = float(in.Byte() * 3);
             FrameSetRect(*window, {float(in.Byte()), float(in.Byte())}, {width, height});
+            // The tracker moves too, across the screen's middle or not.
+            FrameMoveTo(s_tracker, {float(in.Byte() * 3), float(in.Byte() * 2)});
             break;
         }
         case 13:  // the window closes and opens again
@@ -368,6 +377,12 @@ bool QuestLogFuzzOneInput(const uint8_t* data, size_t size) {
         return false;
     // Other tests of the same program may have chosen another language.
     TextSetLanguage(6);
+    // The tracker reads the window preferences as the client loads them.
+    PrefResetForTest();
+    ParamResetForTest();
+    ParamParseText(u"");
+    PrefSetHooks(PrefHooks{});
+    PrefLoad();
     World world;
     s_world = &world;
     QuestWorldSet(&kWorld);
@@ -385,6 +400,8 @@ bool QuestLogFuzzOneInput(const uint8_t* data, size_t size) {
     world.hasActive = in.Byte() & 1;
     world.active = QuestId(in);
     FrameId window = Open(host);
+    s_tracker = FrameCreate(host, 0, 123, QuestTaskTrackerProc, 0, u"TaskTracker");
+    FrameSetRect(s_tracker, {700, 10}, {275, 300});
     for (unsigned steps = 0; steps < 300 && in.More() && world.ok; ++steps) {
         Step(in, host, &window);
         TextRecycleBuffers();
@@ -397,6 +414,8 @@ bool QuestLogFuzzOneInput(const uint8_t* data, size_t size) {
     TextRecycleBuffers();
     QuestGroupForgetAll();
     QuestWorldSet(nullptr);
+    PrefResetForTest();
+    s_tracker = 0;
     s_world = nullptr;
     return world.ok;
 }

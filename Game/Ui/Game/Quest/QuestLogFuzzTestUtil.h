@@ -1,9 +1,10 @@
 // The quest log's fuzz target's steps, shared by the libFuzzer program
 // (fuzz/QuestLogFuzz.cpp) and the smoke test that runs them on seeded
-// random inputs: an open quest log over a fake character client whose
-// quests come and go with the character client's broadcasts (quest ids
-// near and past the entry keys' limit, areas that collide, any flags, step
-// markup made of its keywords, braces and words, locations on any map id),
+// random inputs: an open quest log and the HUD's task tracker over a fake
+// character client whose quests come and go with the character client's
+// broadcasts (quest ids near and past the entry keys' limit, areas that
+// collide, any flags, step markup made of its keywords, braces and words,
+// locations on any map id),
 // objectives added, marked and renamed, the active quest moved or cleared,
 // and the player choosing entries, folding groups, asking to abandon and
 // answering, walking between outposts and explorable maps, resizing and

@@ -51,6 +51,8 @@ const QuestWorld kFakeWorld = {
     },
     [](uint32_t quest) { F().requests.push_back("abandon " + std::to_string(quest)); },
     [](uint32_t quest) { F().requests.push_back("describe " + std::to_string(quest)); },
+    []() { return F().currentMapIcon; },
+    [](uint32_t mapId) { return mapId < QUEST_MAP_NONE ? 7000 + mapId : 0u; },
 };
 
 }  // namespace

@@ -27,6 +27,7 @@ public:
     bool activeHasMarker = false;
     bool outpost = true;
     uint32_t currentMapNameText = 0;
+    uint32_t currentMapIcon = 0;  // map icons are 7000 + the map id
     // "active 5", "clear", "abandon 5", "describe 5", in order.
     std::vector<std::string> requests;
 

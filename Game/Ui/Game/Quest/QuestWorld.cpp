@@ -9,6 +9,7 @@
 #include "Game/Const/ConstMission.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Ui/UiMissionImage.h"
 
 #include <cmath>
 
@@ -82,6 +83,14 @@ uint32_t CurrentMapName() {
     return MapName(MissionCliGetMission());
 }
 
+uint32_t MapIcon(uint32_t mapId) {
+    return mapId < QUEST_MAP_NONE ? UiMissionImageFile(mapId) : 0;
+}
+
+uint32_t CurrentMapIcon() {
+    return MapIcon(MissionCliGetMission());
+}
+
 const QuestWorld kCharWorld = {
     EnumQuests,
     GetInfo,
@@ -95,6 +104,8 @@ const QuestWorld kCharWorld = {
     CharCliQuestClearCurrent,
     CharCliQuestRequest,
     CharCliQuestRequestInfo,
+    CurrentMapIcon,
+    MapIcon,
 };
 
 const QuestWorld* s_world = &kCharWorld;

@@ -61,6 +61,10 @@ struct QuestWorld {
     void (*clearActive)();
     void (*abandon)(uint32_t quest);
     void (*requestDescription)(uint32_t quest);
+    // The icon file of the current map, and of a map below
+    // QUEST_MAP_NONE; 0 for none.
+    uint32_t (*currentMapIcon)();
+    uint32_t (*mapIcon)(uint32_t mapId);
 };
 
 // The table in use; null restores the character client's.
