@@ -87,6 +87,22 @@ TEST_F(CtlTextTest, CodedTextShowsOnceDecodedAndNotifiesWithItsCookie) {
     EXPECT_GT(FrameMeasure(text, {0, 0}).x, 0);
 }
 
+TEST_F(CtlTextTest, EmptyCodedTextShowsTheEmptyTextInEveryLanguage) {
+    const std::u16string one = Coded(1), two = Coded(2);
+    const FrameId text = Text(0, one.c_str());
+    Arrive(6);
+    EXPECT_EQ(CtlTextGetText(text), u"One-A");
+    CtlTextSetCodedText(text, u"");  // a name a server sent empty
+    EXPECT_EQ(CtlTextGetText(text), u"");
+    EXPECT_EQ(CtlTextGetCodedText(text), u"");
+    SwitchLanguage(7);
+    EXPECT_EQ(CtlTextGetText(text), u"");
+    CtlTextSetCodedText(text, two.c_str());
+    Arrive(7);
+    EXPECT_EQ(CtlTextGetText(text), u"Two-B");
+    EXPECT_EQ(FrameTextPendingDecodes(), 0u);
+}
+
 TEST_F(CtlTextTest, EmptySingleLineTextMeasuresOneLine) {
     const FrameId plain = Text(), line = Text(CTLTEXT_STYLE_SINGLE_LINE);
     EXPECT_EQ(FrameMeasure(plain, {0, 0}).y, 0);

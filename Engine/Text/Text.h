@@ -56,7 +56,9 @@ inline bool TextIsValueWord(TextWord word) {
 }
 
 // One encoding parameter: a number (kinds 1..6, 13..15), literal UTF-16 text
-// (kinds 7..9) or a nested coded string (kinds 10..12).
+// (kinds 7..9) or a nested coded string (kinds 10..12). An empty nested coded
+// string (a name a server sent empty) is logged and encoded as the empty
+// literal of the same slot.
 struct TextParam {
     unsigned kind;
     uint32_t number;
@@ -164,7 +166,8 @@ using TextResultFunc = void (*)(void* param, const char16_t* text);
 struct TextDecodeRequest;
 // Starts decoding a valid coded string in the current language. The result
 // function may run before this returns (all strings cached) or in a later
-// TextPump.
+// TextPump. An empty coded string is logged and decodes to the empty text
+// before this returns, with no request (null).
 TextDecodeRequest* TextDecode(TextCodedString coded, TextResultFunc resultFunc, void* param);
 // No request started with this pair calls back any more.
 void TextDecodeCancel(TextResultFunc resultFunc, void* param);

@@ -44,6 +44,10 @@ TEST_F(TextCodedTest, ParametersOfEveryKind) {
         {TextParam::Str(8, u""), W{0x105, 0x108, 1, 0}},
         {TextParam::Coded(10, nested.c_str()), W{0x105, 0x10A, 0x109, 0x101, 0x102, 1, 0}},
         {TextParam::Num(15, 70000), W{0x105, 0x10F, 0x8102, 0x1470, 0}},
+        // An empty coded text (a name a server sent empty) is the empty
+        // literal of its slot.
+        {TextParam::Coded(10, u""), W{0x105, 0x107, 1, 0}},
+        {TextParam::Coded(12, u""), W{0x105, 0x109, 1, 0}},
     };
     for (const Case& c : kCases) {
         TextCodedString coded = TextEncode(5, {c.param});

@@ -267,8 +267,15 @@ TextDecoder::~TextDecoder() {
 
 TextDecodeRequest* TextDecode(TextCodedString coded, TextResultFunc resultFunc, void* param) {
     ASSERTMSG(coded, "codedString");
-    ASSERTMSG(TextIsValueWord(coded[0]), "(codedString[0] & ~WORD_BIT_MORE) >= WORD_VALUE_BASE");
     ASSERTMSG(resultFunc, "resultFunc");
+    if (!coded[0]) {
+        // A name or text a server sent empty decodes to the empty text, at
+        // once, as a decode of cached strings would.
+        LOG_ONCE(LOG_ERROR, "Text: decoding an empty coded text; shown as an empty text");
+        resultFunc(param, u"");
+        return nullptr;
+    }
+    ASSERTMSG(TextIsValueWord(coded[0]), "(codedString[0] & ~WORD_BIT_MORE) >= WORD_VALUE_BASE");
     TextContext* context = TextGetContext();
     TextDecoder* decoder = &context->decoder;
 

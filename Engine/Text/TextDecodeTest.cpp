@@ -143,6 +143,12 @@ TEST_F(TextDecodeTest, DisplayTextsInSixLanguages) {
         {0, [] { return TextConcatId(TextEncodeId(16), 90022); }, "swordaxe"},
         {5, [] { return TextConcatId(TextEncodeId(23), 2); }, "AceptarCancelar"},
         {5, [] { return TextEncodeId(16); }, ""},
+        // An empty coded text, whole or as a parameter, shows as the empty
+        // text.
+        {0, [] { return TextCodedString(u""); }, ""},
+        {0, [] { return Str(15, u""); }, "Take the ."},
+        {0, [] { return TextEncode(90020, {TextParam::Coded(10, u""), TextParam::Coded(11, TextEncodeId(16))}); },
+         " found sword."},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(Utf8(Decode(c.language, c.coded())), c.text) << c.text;

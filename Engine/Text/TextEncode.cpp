@@ -49,7 +49,13 @@ void WriteParams(Words* words, const TextParam* params, size_t count) {
         ASSERTMSG(param.kind >= 1 && param.kind <= TEXT_PARAM_KINDS, "kind <= TEXT_PARAM_KINDS");
         const TextWord marker = TextWord(WORD_VALUE_BASE + param.kind);
         words->Add(marker);
-        if (TextIsParamSegment(marker)) {
+        if (TextIsParamSegment(marker) && param.text && !param.text[0]) {
+            // A name or text a server sent empty: the parameter shows as an
+            // empty text, written as the empty literal of the same slot.
+            LOG_ONCE(LOG_ERROR, "Text: empty coded text as parameter %u; shown as an empty text", param.kind);
+            words->Last() = TextWord(marker - TEXT_PARAM_CODED1 + TEXT_PARAM_LITERAL1);
+            words->Add(TERM_INTERMEDIATE);
+        } else if (TextIsParamSegment(marker)) {
             WriteCodedWords(words, param.text);
             words->Add(TERM_INTERMEDIATE);
         } else if (TextIsParamLiteral(marker)) {

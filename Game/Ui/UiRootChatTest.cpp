@@ -2,6 +2,7 @@
 // every chat broadcast becomes one line with its sender.
 #include "Game/Ui/UiRootChat.h"
 
+#include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Chat/ChatLog.h"
 #include "Game/Ui/UiTextTestUtil.h"
@@ -70,6 +71,21 @@ TEST_F(UiRootChatTest, ChatLinesNameTheirSender) {
     EXPECT_EQ(lines[1].second, u"Tam: sword [guild]");
     EXPECT_EQ(lines[2].first, 4u);
     EXPECT_EQ(lines[2].second, u"E\uFFFDv: pear");
+}
+
+TEST_F(UiRootChatTest, AgentLinesFromAnAgentWithAnEmptyNameShowAnEmptySender) {
+    const uint32_t playing[2] = {1, 0};
+    UiRootChatOnPlayingState(playing);
+    // A player agent whose player the server never named has the empty name.
+    CharCliAgentCreate(40, CHAR_CLASS_PLAYER_BASE | 7);
+    ASSERT_EQ(std::u16string(CharCliAgentGetName(40)), u"");
+    const std::u16string pear = Coded(14);
+    CharMsgAgentChat line{3, pear.c_str(), nullptr, 40, 0};
+    UiRootChatOnBroadcast(CHAR_MSG_AGENT_CHAT, &line);
+    CharCliAgentDestroy(40);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].second, u": pear");
 }
 
 TEST_F(UiRootChatTest, ShuttingDownClearsTheLogAndStopsTheFeed) {
