@@ -42,6 +42,12 @@ struct Reader {
         memcpy(&f, &w, 4);
         return f;
     }
+    // Any finite float (the client's texts have finite rectangles, though
+    // of any size).
+    float Finite() {
+        const float f = Bits();
+        return std::isfinite(f) ? f : 0.0f;
+    }
     // A value in quarters within +-4096, which the sweep's sums keep exact.
     float Quarter() { return float(int32_t(Word() % 32769) - 16384) / 4; }
     float Size() { return float(Word() % 2001) / 4; }
@@ -95,14 +101,14 @@ bool Overlap(const MathRect& a, const MathRect& b) {
     return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
 }
 
-// A crowd of texts swept apart: finite crowds in exact quarters are checked,
-// crowds of any bits only run.
+// A crowd of texts swept apart: crowds in exact quarters are checked, crowds
+// of any finite values (whose sums may overflow) only run.
 bool Sweep(Reader& in, AtAvoidScratch* scratch) {
     const bool anyBits = in.Byte() % 8 == 0;
     std::vector<AtAvoidText> texts(in.Byte() % 48);
     for (AtAvoidText& t : texts) {
         if (anyBits) {
-            t.rect = {in.Bits(), in.Bits(), in.Bits(), in.Bits()};
+            t.rect = {in.Finite(), in.Finite(), in.Finite(), in.Finite()};
         } else {
             // Mostly a few rows over a small area, so that they meet.
             const float x = in.Byte() & 1 ? in.Quarter() : float(in.Byte() % 64), y = in.Byte() & 1 ? in.Quarter() : float(in.Byte() % 64);
