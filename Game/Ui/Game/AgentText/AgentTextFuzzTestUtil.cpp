@@ -173,11 +173,13 @@ void RecordWords(Reader& in, uint32_t agent, uint32_t words[AV_LABEL_RECORD_WORD
     r.name = Name(in);
     r.layer = int32_t(in.Byte() % 16) - 8;
     r.nameColor = in.Word();
-    r.nameStyle = in.Byte() & 1 ? in.Word() : in.Byte() % 8;
-    r.nameOptions = in.Byte() & 1 ? in.Word() : in.Byte() % 4;
+    // Styles and options are the agent views' own (their label parts'
+    // values), not the server's: a text style id, and the hover flag.
+    r.nameStyle = in.Byte() % 16;
+    r.nameOptions = in.Byte() & 1 ? 0x100u : 0u;
     r.description = in.Byte() & 1 ? Name(in) : nullptr;
     r.descriptionColor = in.Word();
-    r.descriptionStyle = in.Byte() % 8;
+    r.descriptionStyle = in.Byte() % 16;
     std::memcpy(words, static_cast<const void*>(&r), sizeof r);
 }
 
