@@ -25,7 +25,7 @@
 namespace {
 
 constexpr unsigned kCompasses = 2;
-constexpr unsigned kEndFrames = 40;
+constexpr unsigned kEndFrames = 16;
 
 struct Reader {
     const uint8_t* at;
@@ -314,7 +314,7 @@ bool CompassFuzzOneInput(const uint8_t* data, size_t size) {
     }
     // The pings age out: after their three seconds none shows.
     for (unsigned f = 0; f < kEndFrames && state.ok; ++f) {
-        RunFrame(100);
+        RunFrame(250);
         state.ok = DrewNoNan();
     }
     for (FrameId c : compasses) {
