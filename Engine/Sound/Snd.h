@@ -87,6 +87,10 @@ bool SndIsPlaying(HSound sound);
 float SndGetLevel(HSound sound);
 void SndSetVolume(HSound sound, float volume);
 bool SndSetPosition(HSound sound, const MathVec3& position);
+// Sets a value of the sound's script (the script's local of that key). A
+// sound whose file is still loading keeps the value for its script's start;
+// a sound that turns out not to be a script ignores it.
+void SndSetScriptValue(HSound sound, uint32_t key, int32_t value);
 
 void SndSetListener(const MathVec3& position, const MathVec3& facing);
 void SndSet3dFactors(float rolloff, float minDistanceFactor, float maxDistanceFactor, float defaultRange);

@@ -367,6 +367,34 @@ TEST_F(SndCacheTest, ScriptsRunFromTheCacheAndPlayTheirChildren) {
     ASSERT_TRUE(Pump([] { return SndPlayingCount() == 0; }));
 }
 
+// A value set on a script sound reaches its script, whether the script was
+// still loading then or already running, and outlives the handle's detach.
+TEST_F(SndCacheTest, ScriptValuesReachTheScriptLoadedOrNot) {
+    std::string error;
+    ASSERT_TRUE(SndScriptAssemble("loop:\npush 77\ngetlocal\nstorevar 0\npush 50\nwait\njmp loop\n", &g_fetchBytes,
+                                  &error))
+        << error;
+    g_fetchAsks = 0;
+    SndCacheSetFetcher(FetchLater);  // the script's file comes a few frames late
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(0x1236, path);
+    HSound sound = SndPlay(path, SND_TYPE_EFFECTS);
+    SndSetScriptValue(sound, 77, 1);
+    SndSetScriptValue(sound, 77, 5);  // the later value wins
+    ASSERT_EQ(SndScheduledScriptCount(), 0u);
+    ASSERT_TRUE(Pump([] { return SndScheduledScriptCount() == 1; }));
+    CSoundImp* imp = SndTestSound(sound);
+    ASSERT_NE(imp, nullptr);
+    ASSERT_TRUE(imp->HasScript());
+    HSndScriptContext context = static_cast<HSndScriptContext>(imp->m_script);
+    ASSERT_TRUE(Pump([&] { return SndScriptGetVariable(context, 0) == 5; }));
+    SndSetScriptValue(sound, 77, -9);
+    SndDetach(sound);
+    ASSERT_TRUE(Pump([&] { return SndScriptGetVariable(context, 0) == -9; }));
+    SndSetScriptValue(nullptr, 77, 3);  // no handle: nothing
+    SndStopAll(0);
+}
+
 TEST_F(SndCacheTest, ScriptsThatEndDestroyTheirSoundAndSelfPlayingStaysBounded) {
     WriteMp3("hit.mp3", 20, 9);
     const std::u16string once = WriteScript("once.scr", "string \"hit.mp3\"\npush 0\nplay\n");

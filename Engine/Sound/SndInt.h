@@ -123,6 +123,9 @@ public:
     float m_distSq = 0.0f;
     SndDevSound* m_voice = nullptr;
     void* m_script = nullptr;  // its script context (HSndScriptContext)
+    // Script values set while the script was still loading, by key: the
+    // script takes them when it starts.
+    std::vector<std::pair<uint32_t, int32_t>> m_pendingScriptValues;
     uint32_t m_startTime = 0;
     uint32_t m_lastEnvTime = 0;
     uint32_t m_lastFilterTime = 0;

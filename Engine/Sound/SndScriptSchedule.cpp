@@ -41,6 +41,9 @@ bool SndAttachScript(CSoundImp* sound, void* code) {
     if (!context)
         return false;
     sound->m_script = context;
+    for (const auto& [key, value] : sound->m_pendingScriptValues)
+        SndScriptSetLocal(context, key, value);
+    sound->m_pendingScriptValues.clear();
     SndRemoveFromHeap(sound);
     sound->m_startTime = sound->m_wakeTime = SndGetState().now;
     Schedule().LinkTail(sound);

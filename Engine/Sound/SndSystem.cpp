@@ -430,6 +430,25 @@ bool SndSetPosition(HSound sound, const MathVec3& position) {
     return SndSoundSetPosition(handle->m_sound, position);
 }
 
+void SndSetScriptValue(HSound sound, uint32_t key, int32_t value) {
+    CSoundHandle* handle = HandleObject(sound);
+    if (!handle || !handle->m_sound)
+        return;
+    CSoundImp* imp = handle->m_sound;
+    if (imp->m_script) {
+        SndScriptSetLocal(static_cast<HSndScriptContext>(imp->m_script), key, value);
+        return;
+    }
+    if (imp->m_voice)
+        return;  // a plain sound already playing: no script to come
+    auto& pending = imp->m_pendingScriptValues;
+    const auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& kv) { return kv.first == key; });
+    if (it != pending.end())
+        it->second = value;
+    else
+        pending.push_back({key, value});
+}
+
 void SndSetListener(const MathVec3& position, const MathVec3& facing) {
     SndState& state = G().state;
     state.listenerSet = true;

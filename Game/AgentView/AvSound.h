@@ -47,5 +47,26 @@ uint32_t AvSoundHitFile(HModel model, uint32_t kind, uint32_t bit);
 // 16th hit within the last 4 to 6 s may add the crowd's roar. Nothing for a
 // kind past 14 or an empty mask.
 void AvSoundPlayHit(HModel model, uint32_t kind, uint32_t blowMask, const MathVec3& pos, bool important);
+// Scripted sounds: a sound script started at a point with values of its
+// own, through the world's playScript hook (nothing without one).
+struct AvScriptValue {
+    uint32_t key;
+    int32_t value;
+};
+constexpr uint32_t AV_SOUND_INCOMING_SCRIPT = 301114;
+constexpr uint32_t AV_SOUND_INCOMING_DELAY_KEY = 0xF604410C;
+constexpr uint32_t AV_SOUND_THREE_VALUE_SCRIPT = 276806;
+constexpr uint32_t AV_SOUND_THREE_VALUE_KEYS[3] = {0x590BA63D, 0x590BC47E, 0x590BC668};  // a, c, b's top bit
+// The incoming missile's whoosh waits until 0.22 s before its arrival, and
+// at least 100 ms; a flight time that is not a finite number (the server's)
+// gives the minimum.
+int32_t AvSoundIncomingDelayMs(float flightTime);
+// The whoosh of a missile flying from `from` at a target at `to`, played
+// nine tenths of the way along.
+void AvSoundPlayIncoming(float flightTime, const MathVec3& from, const MathVec3& to, bool important);
+// The three-value script: a and c as they are, b as the position of its
+// highest set bit.
+void AvSoundPlayScripted(uint32_t a, uint32_t b, uint32_t c, const MathVec3& pos, bool important);
+
 // The crowd's window starts again (the views' start).
 void AvSoundReset();

@@ -1,6 +1,7 @@
 #include "Game/AgentView/AvSound.h"
 #include "Game/AgentView/AvTestUtil.h"
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -111,6 +112,49 @@ TEST_F(AvSoundTest, StepLayerByQuality) {
             EXPECT_TRUE(world.sounds.empty()) << c.quality << " " << c.flags;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AvSoundIncoming, TheWhooshWaitsUntilJustBeforeTheArrival) {
+    struct Case {
+        float flightTime;
+        int32_t ms;
+    };
+    const Case kCases[] = {{0.3f, 100},      {1.0f, 780},        {0.32f, 100},     {0.33f, 110},
+                           {2.5f, 2280},     {0, 100},           {-4, 100},        {NAN, 100},
+                           {INFINITY, INT32_MAX}, {-INFINITY, 100}, {1e20f, INT32_MAX}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(AvSoundIncomingDelayMs(c.flightTime), c.ms) << c.flightTime;
+}
+
+TEST_F(AvSoundTest, ScriptedSoundsCarryTheirValues) {
+    AvSoundPlayIncoming(1.0f, {0, 0, 0}, {1000, -200, 50}, true);
+    AvSoundPlayScripted(7, 0x104, 0xfffffff0u, {5, 6, 7}, false);
+    AvSoundPlayScripted(1, 0, 2, {5, 6, 7}, false);  // no bit set in b
+    ASSERT_EQ(world.scripts.size(), 3u);
+    const auto& incoming = world.scripts[0];
+    EXPECT_EQ(incoming.fileId, AV_SOUND_INCOMING_SCRIPT);
+    EXPECT_TRUE(incoming.important);
+    EXPECT_FLOAT_EQ(incoming.pos.x, 900);  // nine tenths of the way
+    EXPECT_FLOAT_EQ(incoming.pos.y, -180);
+    EXPECT_FLOAT_EQ(incoming.pos.z, 45);
+    ASSERT_EQ(incoming.values.size(), 1u);
+    EXPECT_EQ(incoming.values[0].key, AV_SOUND_INCOMING_DELAY_KEY);
+    EXPECT_EQ(incoming.values[0].value, 780);
+    const auto& three = world.scripts[1];
+    EXPECT_EQ(three.fileId, AV_SOUND_THREE_VALUE_SCRIPT);
+    EXPECT_FALSE(three.important);
+    ASSERT_EQ(three.values.size(), 3u);
+    const std::pair<uint32_t, int32_t> expected[] = {{0x590BA63D, 7}, {0x590BC47E, -16}, {0x590BC668, 8}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(three.values[i].key, expected[i].first) << i;
+        EXPECT_EQ(three.values[i].value, expected[i].second) << i;
+    }
+    EXPECT_EQ(world.scripts[2].values[2].value, 0);
+    EXPECT_TRUE(world.sounds.empty());  // scripts only, no plain sounds
 }
 
 }  // namespace

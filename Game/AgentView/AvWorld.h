@@ -23,6 +23,7 @@ struct AvAgentPoint {
 };
 
 struct AvShadowLight;
+struct AvScriptValue;
 
 // A ground overlay made by the world for a ring; 0 is none.
 using AvOverlay = uintptr_t;
@@ -87,6 +88,9 @@ struct AvWorld {
     // own sound of an index (0: none; AvSoundModelFile in the program).
     void (*playSound)(uint32_t fileId, const MathVec3& pos, bool important) = nullptr;
     uint32_t (*modelSound)(HModel model, uint32_t index) = nullptr;
+    // A sound script started at a point with its own values (AvSound.h).
+    void (*playScript)(uint32_t fileId, const MathVec3& pos, bool important, const AvScriptValue values[],
+                       uint32_t count) = nullptr;
     uint32_t (*soundQuality)() = nullptr;  // 0 low .. 2 high
 
     // The map's light as the shadows take it (AvShadow.h); null: white.

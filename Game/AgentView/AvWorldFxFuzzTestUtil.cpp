@@ -9,6 +9,7 @@
 #include "Game/AgentView/AvMusic.h"
 #include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvShadow.h"
+#include "Game/AgentView/AvShadowSlots.h"
 #include "Game/AgentView/AvStreak.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 
@@ -76,6 +77,10 @@ bool AvWorldFxFuzzOneInput(const uint8_t* data, size_t size) {
     Reader in{data, size};
     bool ok = true;
     std::vector<AvShadow*> shadows;
+    // The silhouette slots follow the same shadows, from the same bytes.
+    AvShadowSlots slots;
+    std::vector<uint32_t> slotIds;
+    MathVec3 focus{};
     for (unsigned step = 0; in.at < in.size && step < 2048 && ok; ++step) {
         switch (in.U8() % 13) {
             case 0: {
@@ -145,21 +150,32 @@ bool AvWorldFxFuzzOneInput(const uint8_t* data, size_t size) {
                 std::vector<HGrModel> list;
                 AvRender(dt, &list, nullptr, nullptr);
                 AvDecalUpdate(in.F32());
+                slots.SortAndAssign(focus);
+                slots.Step(dt);
+                ok = slots.Silhouettes() <= 32;
                 break;
             }
             case 10: {
-                AvShadowSetQuality(in.U8());
+                const uint32_t quality = in.U8();
+                AvShadowSetQuality(quality);
+                slots.SetQuality(quality);
                 const float fade = AvShadowFade(in.F32());
                 ok = AvShadowGetQuality() < AV_SHADOW_QUALITIES && fade >= 0 && fade <= 1;
                 break;
             }
             case 11: {
                 if (shadows.size() < 16 && (in.U8() & 1)) {
-                    shadows.push_back(AvShadowCreate(nullptr, in.Vec3(), in.U8() & 1));
+                    const MathVec3 pos = in.Vec3();
+                    const bool priority = in.U8() & 1;
+                    shadows.push_back(AvShadowCreate(nullptr, pos, priority));
+                    slotIds.push_back(slots.Add(pos, priority, AvShadowTooBig(pos.x, pos.y)));
                 } else if (!shadows.empty()) {
-                    AvShadow* s = shadows[in.U8() % shadows.size()];
+                    const size_t i = in.U8() % shadows.size();
+                    AvShadow* s = shadows[i];
                     bool drawn = true;
                     const MathVec3 pos = in.Vec3();
+                    slots.SetPos(slotIds[i], pos);
+                    focus = pos;
                     AvShadowUpdate(s, nullptr, pos, in.U8(), in.F32(), in.F32(), &drawn);
                     AvShadowSetFadeRate(s, in.F32());
                     ok = !drawn;
@@ -171,6 +187,8 @@ bool AvWorldFxFuzzOneInput(const uint8_t* data, size_t size) {
                     const size_t i = in.U8() % shadows.size();
                     AvShadowClose(shadows[i]);
                     shadows.erase(shadows.begin() + long(i));
+                    slots.Remove(slotIds[i]);
+                    slotIds.erase(slotIds.begin() + long(i));
                 }
                 AvShadowLight light;
                 light.r = uint8_t(in.U8());

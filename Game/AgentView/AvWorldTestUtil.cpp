@@ -146,5 +146,9 @@ void AvFakeWorld::Install() {
     w.modelSound = [](HModel, uint32_t index) { return index == 0 ? s_fake->modelSound : 0u; };
     w.soundQuality = [] { return s_fake->soundQuality; };
     w.playSound = [](uint32_t fileId, const MathVec3& pos, bool) { s_fake->sounds.push_back({fileId, pos}); };
+    w.playScript = [](uint32_t fileId, const MathVec3& pos, bool important, const AvScriptValue values[],
+                      uint32_t count) {
+        s_fake->scripts.push_back({fileId, pos, important, std::vector<AvScriptValue>(values, values + count)});
+    };
     AvSetWorld(w);
 }

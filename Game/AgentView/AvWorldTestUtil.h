@@ -4,6 +4,7 @@
 // views' world; the destructor leaves an empty world.
 #pragma once
 
+#include "Game/AgentView/AvSound.h"
 #include "Game/AgentView/AvWorld.h"
 
 #include <cstdint>
@@ -62,6 +63,13 @@ public:
     std::vector<AvFakeBroadcast> broadcasts;
     std::vector<std::pair<uint32_t, uint32_t>> sentTargets;
     std::vector<std::pair<uint32_t, MathVec3>> sounds;  // {file id, point}
+    struct Script {
+        uint32_t fileId;
+        MathVec3 pos;
+        bool important;
+        std::vector<AvScriptValue> values;
+    };
+    std::vector<Script> scripts;
     uint32_t modelSound = 0;  // every model's sound 0
     uint32_t soundQuality = 2;
     uint32_t altitudeQueries = 0;

@@ -25,6 +25,16 @@ void PlaySound(uint32_t fileId, const MathVec3& pos, bool) {
     SndPlayAt(path, SND_TYPE_EFFECTS | SND_FLAG_NO_HANDLE, pos, SND_DEFAULT_RANGE);
 }
 
+// A sound script started at a point, given its values, and left to play on.
+void PlayScript(uint32_t fileId, const MathVec3& pos, bool important, const AvScriptValue values[], uint32_t count) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(fileId, path);
+    HSound sound = SndPlayAt(path, SND_TYPE_EFFECTS | (important ? SND_FLAG_IMPORTANT : 0u), pos, SND_DEFAULT_RANGE);
+    for (uint32_t i = 0; i < count; ++i)
+        SndSetScriptValue(sound, values[i].key, values[i].value);
+    SndDetach(sound);
+}
+
 bool TerrainLine(MathVec2 from, MathVec2 to, std::vector<MathVec3>* samples) {
     const MapData* map = MapGetCurrent();
     if (!map || !map->terrain) {
@@ -178,6 +188,7 @@ bool MainWorldObjectsRelay(uint32_t id, const void* msg) {
 
 void MainWorldObjectsInstall(AvWorld* world) {
     world->playSound = PlaySound;
+    world->playScript = PlayScript;
     world->modelSound = AvSoundModelFile;
     world->terrainLine = TerrainLine;
 
