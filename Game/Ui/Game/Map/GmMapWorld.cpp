@@ -825,6 +825,7 @@ void GmMapWorldInstall() {
 
 void GmMapWorldSetHooks(const GmMapWorldHooks* hooks) {
     s_hooks = hooks;
+    s_lastFocus = {0, 0};
 }
 
 bool GmMapWorldGetInfo(FrameId frame, GmMapWorldInfo* info) {

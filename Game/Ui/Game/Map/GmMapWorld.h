@@ -48,7 +48,9 @@ struct GmMapWorldHooks {
     const uint32_t* (*continentMaps)(unsigned continent, unsigned* count);
     MapId (*guildHall)();
 };
-void GmMapWorldSetHooks(const GmMapWorldHooks* hooks);  // null: the defaults
+// Null restores the defaults; either way the last known focus point (kept
+// while no agent answers) is forgotten.
+void GmMapWorldSetHooks(const GmMapWorldHooks* hooks);
 
 // State for tests and diagnostics; false for another frame.
 struct GmMapWorldInfo {

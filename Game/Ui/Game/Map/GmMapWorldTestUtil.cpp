@@ -19,6 +19,12 @@ GmMapWorldFakeMaps::GmMapWorldFakeMaps() {
         auto it = s_active->m_records.find(s_active->current);
         return it == s_active->m_records.end() ? uint32_t(0) : it->second.world;
     };
+    // The current map spans 128 x 128 map units: world (0, 0) is its
+    // rectangle's bottom left.
+    m_world.mapRect = [](MathRect* rect) {
+        *rect = {0, 0, 128 * 96, 128 * 96};
+        return true;
+    };
     GmMapSetWorld(&m_world);
 }
 
