@@ -37,7 +37,7 @@ constexpr uint32_t MSG_HOLDERS_CHANGED = 0x100000CB;
 constexpr uint32_t TYPE_GUILD_HALL = 4;
 constexpr uint32_t GAMEPAD_FLAGS = 64;
 constexpr uint32_t LANGUAGE_NONE = 18, TERRITORY_NONE = 7;
-constexpr uint32_t NOTIFY_DOUBLE_CLICK = 9;
+constexpr uint32_t NOTIFY_DOUBLE_CLICK = 9;  // a port line's, not the list's selection
 // Each form's size (the design size of its form).
 constexpr float WIDTH = 360, HEIGHT_PLAIN = 300, HEIGHT_PORTS = 400, HEIGHT_HALL = 260;
 
@@ -59,6 +59,41 @@ void PortsOf(MapId map, TArray<uint32_t>* out) {
         if (p && p->world != r->world)
             out->Add(port);
     }
+}
+
+// A port's line in the list: its name, white while selected; a press asks
+// the list to select it, a double click travels.
+constexpr uint32_t PORT_COLOR = 0xffb0b0b0, PORT_COLOR_SELECTED = 0xffffffff;
+
+int32_t PortItemProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_CREATE:
+            if (auto* rec = static_cast<FrameClassCreateRec*>(data))
+                *rec->baseProc = CtlTextProc;
+            return 0;
+        case FRAME_MSG_CREATE: {
+            const int32_t result = FrameCallBase(hdr, data, out);
+            CtlTextSetColor(hdr.frameId, PORT_COLOR);
+            return result;
+        }
+        case FRAME_MSG_MOUSE_DOWN:
+            if (const auto* m = static_cast<const FrameMouseRec*>(data); m && m->button == 0) {
+                const FrameId self = hdr.frameId;
+                FrameNotify(self, CTL_FRAMELIST_ITEM_NOTIFY_WANT_SELECT, 0, nullptr);
+                // Selecting may have closed the popup and this line with it.
+                if (FrameIsValid(self) && (m->clickFlags & FRAME_CLICK_DOUBLE))
+                    FrameNotify(self, NOTIFY_DOUBLE_CLICK, 0, nullptr);
+                return 1;
+            }
+            break;
+        case CTL_FRAMELIST_ITEM_MSG_SELECT:
+        case CTL_FRAMELIST_ITEM_MSG_DESELECT:
+            CtlTextSetColor(hdr.frameId, hdr.msgId == CTL_FRAMELIST_ITEM_MSG_SELECT ? PORT_COLOR_SELECTED : PORT_COLOR);
+            return 1;
+        default:
+            break;
+    }
+    return FrameCallBase(hdr, data, out);
 }
 
 struct MapInfo {
@@ -177,7 +212,10 @@ void OnCreate(MapInfo* m, const GmMapInfoCreateRec* rec) {
         TArray<uint32_t> listed;
         PortsOf(rec->map, &listed);
         for (uint32_t port : listed) {
-            const FrameId item = CtlFrameListAddItem(list, 0x4000, port, CtlTextProc, 0);
+            const FrameId item = CtlFrameListAddItem(list, 0x4000, port, PortItemProc, 0);
+            if (!item)
+                continue;
+            FrameSetMouseFlags(item, FRAME_MOUSE_LEFT, 0);
             if (const ConstMissionData* p = GmMapGetRecord(port))
                 CtlTextSetCodedText(item, TextEncodeId(p->nameTextId));
         }

@@ -15,6 +15,7 @@ GmMapWorldFakeMaps::GmMapWorldFakeMaps() {
     };
     m_world.currentMap = [] { return s_active->current; };
     m_world.questMap = [] { return s_active->quest; };
+    m_world.allowedMask = [] { return s_active->allowedChapters; };
     m_world.continent = [] {
         auto it = s_active->m_records.find(s_active->current);
         return it == s_active->m_records.end() ? uint32_t(0) : it->second.world;

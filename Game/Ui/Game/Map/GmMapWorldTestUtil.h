@@ -21,6 +21,7 @@ public:
     const uint32_t* Continent(unsigned continent, unsigned* count) const;
     MapId current = MAP_ID_NONE;
     MapId quest = MAP_ID_NONE;
+    uint32_t allowedChapters = ~0u;  // bit i: port table row i
 
     static GmMapWorldFakeMaps* s_active;
 
