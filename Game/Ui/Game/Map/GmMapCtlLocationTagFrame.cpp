@@ -12,6 +12,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
+#include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
 
 #include <algorithm>
@@ -288,10 +289,20 @@ void EnsureIcon(const Tag& tag) {
     const uint32_t flags = GmMapGetTravelFlags(tag.map);
     const FrameId icon = FrameGetChild(tag.frame, GM_MAP_TAG_CODE_ICON);
     if (flags & GM_MAP_TRAVEL_ICON) {
-        if (!icon)
-            if (const FrameId made = FrameCreate(tag.frame, 0x300, GM_MAP_TAG_CODE_ICON, GmMapLocationIconProc,
-                                                 tag.map, nullptr))
-                FrameSetLayer(made, 0);
+        if (icon)
+            return;
+        const FrameId made =
+            FrameCreate(tag.frame, 0x300, GM_MAP_TAG_CODE_ICON, GmMapLocationIconProc, tag.map, nullptr);
+        if (!made)
+            return;
+        FrameSetLayer(made, 0);
+        // An icon without its name carries the name as its tooltip.
+        const ConstMissionData* r = GmMapGetRecord(tag.map);
+        if ((flags & (GM_MAP_TRAVEL_ICON | GM_MAP_TRAVEL_NAME)) == GM_MAP_TRAVEL_ICON && r) {
+            const TextCodedString coded = TextEncodeId(r->nameTextId);
+            FrameSetTooltip(made, 0, UiTipProc, reinterpret_cast<uintptr_t>(coded),
+                            (TextCodedLength(coded) + 1) * sizeof(TextWord));
+        }
     } else if (icon) {
         FrameDestroy(icon);
     }
