@@ -79,6 +79,7 @@ struct WorldMap {
     float animTime = 1;
     uint32_t mission[4] = {};
     uint32_t phase = 3;
+    uint32_t questShown = CHAR_QUEST_NONE;  // the quest whose marker the view shows
 };
 
 WorldMap* MapOf(const FrameMsgHdr& hdr) {
@@ -392,6 +393,7 @@ void StartDrag(WorldMap* m) {
 void SetQuestMarker(WorldMap* m, uint32_t quest, MapId map, MathVec2 point) {
     const GmMapWorldQuestPoints q = GmMapWorldQuestMarker(m->mission, map, point);
     GmMapViewSetQuestMarker(m->view, int32_t(quest), q.arrow, q.marker);
+    m->questShown = quest;
     UpdateMissionIcons(m, false);
 }
 
@@ -751,26 +753,23 @@ int32_t Message(WorldMap* m, const FrameMsgHdr& hdr, void* data, void* out) {
         case MSG_QUEST_UPDATED:
         case MSG_QUEST_ACTIVE:
         case MSG_QUEST_MOVED:
-            if (data) {
-                // {quest, point (x, y, plane, -), map}
-                uint32_t words[6];
-                memcpy(words, data, sizeof(words));
+            if (const auto* rec = static_cast<const CharMsgQuest*>(data)) {
                 uint32_t active = 0, activeMap = MAP_ID_NONE;
                 CharPoint point = {};
                 const bool any = CharCliQuestGetActive(&active, &point, &activeMap) != 0;
-                if (!any || active == words[0]) {
-                    float x, y;
-                    memcpy(&x, &words[1], sizeof(x));
-                    memcpy(&y, &words[2], sizeof(y));
-                    SetQuestMarker(m, words[0], words[5], {x, y});
-                }
+                if (!any || active == rec->quest)
+                    SetQuestMarker(m, rec->quest, rec->mapId, {rec->point.x, rec->point.y});
             }
             return 0;
         case MSG_QUEST_CLEARED:
             GmMapViewClearQuestMarker(m->view);
+            m->questShown = CHAR_QUEST_NONE;
             return 0;
         case MSG_QUEST_REMOVED:
-            GmMapViewClearQuestMarker(m->view);
+            if (data && *static_cast<const uint32_t*>(data) == m->questShown) {
+                GmMapViewClearQuestMarker(m->view);
+                m->questShown = CHAR_QUEST_NONE;
+            }
             return 0;
         case MSG_GET_INFO:
             if (auto* info = static_cast<GmMapWorldInfo*>(out)) {
