@@ -140,7 +140,12 @@ bool GmMapWorldShowsIcon(MapId map, const GmMapWorldIconContext& c) {
 MathVec2 GmMapWorldPopupOrigin(MathVec2 p, MathVec2 size, MathVec2 frame) {
     const float x = p.x < frame.x / 2 ? p.x + GM_MAP_WORLD_POPUP_GAP : p.x - size.x - GM_MAP_WORLD_POPUP_GAP;
     const float y = p.y < frame.y / 2 ? p.y + GM_MAP_WORLD_POPUP_GAP : p.y - size.y - GM_MAP_WORLD_POPUP_GAP;
-    return {x, y};
+    // Kept inside the frame where it fits (a low frame, an icon near an
+    // edge), so that Travel can always be reached.
+    const auto keep = [](float v, float extent, float room) {
+        return extent <= room ? std::clamp(v, 0.0f, room - extent) : 0.0f;
+    };
+    return {keep(x, size.x, frame.x), keep(y, size.y, frame.y)};
 }
 
 MapId GmMapWorldTravelTarget(MapId map) {

@@ -88,9 +88,9 @@ struct GmMapWorldIconContext {
 };
 bool GmMapWorldShowsIcon(MapId map, const GmMapWorldIconContext& context);
 
-// The top left corner (frame coordinates, y up: the corner of least x and y)
-// of a popup of that size opened beside an icon at the anchor, 28 units away
-// toward the frame's middle.
+// The corner of least x and y (frame coordinates, y up) of a popup of that
+// size opened beside an icon at the anchor, 28 units away toward the frame's
+// middle, then moved inside the frame where it fits.
 MathVec2 GmMapWorldPopupOrigin(MathVec2 anchor, MathVec2 size, MathVec2 frame);
 
 // The map travelled to for a chosen map: its successor when its record says

@@ -163,7 +163,7 @@ TEST(GmMapWorldRules, CullingKeeps200By100AroundTheView) {
         EXPECT_EQ(GmMapWorldInside(e, c.p), c.inside) << c.p.x << " " << c.p.y;
 }
 
-// 28 units beside the anchor, toward the frame's middle.
+// 28 units beside the anchor, toward the frame's middle, inside the frame.
 TEST(GmMapWorldRules, PopupOpensBesideItsIconTowardTheMiddle) {
     const MathVec2 size = {360, 300};
     struct Case {
@@ -179,6 +179,15 @@ TEST(GmMapWorldRules, PopupOpensBesideItsIconTowardTheMiddle) {
         EXPECT_FLOAT_EQ(o.x, c.origin.x) << c.anchor.x << " " << c.anchor.y;
         EXPECT_FLOAT_EQ(o.y, c.origin.y) << c.anchor.x << " " << c.anchor.y;
     }
+    // A low frame (360): the popup is moved back inside it; in one lower
+    // than the popup it starts at the bottom.
+    struct Low {
+        MathVec2 anchor;
+        float frameHeight, y;
+    } low[] = {{{100, 200}, 360, 0}, {{100, 100}, 360, 60}, {{100, 20}, 360, 48}, {{100, 100}, 200, 0}};
+    for (const Low& c : low)
+        EXPECT_FLOAT_EQ(GmMapWorldPopupOrigin(c.anchor, size, {1280, c.frameHeight}).y, c.y)
+            << c.anchor.y << " in " << c.frameHeight;
 }
 
 class GmMapWorldRulesTest : public CtlTest {
