@@ -402,10 +402,11 @@ void BuildTitle(WorldMap* m, MapId map) {
     FrameSetLayer(title, 2);
     TextBuffer text;
     const ConstMissionData* r = GmMapGetRecord(map);
+    // A map without a name gets the observer's plain title.
     if (!m->observer && r && r->nameTextId != TEXT_ID_NONE)
         TextEncodeTo(&text, TEXT_TITLE, {TextParam::Coded(TEXT_PARAM_CODED1, TextEncodeId(r->nameTextId))});
     else
-        TextEncodeIdTo(&text, m->observer ? TEXT_TITLE_OBSERVER : TEXT_TITLE);
+        TextEncodeIdTo(&text, TEXT_TITLE_OBSERVER);
     TextAppendIdTo(&text, TEXT_SPACE);
     const TextCodedString coded = TextAppendIdTo(&text, TEXT_TITLE_TAIL);
     CtlTextSetCodedText(title, coded);
