@@ -22,6 +22,9 @@
 #include "Game/Guild/GuildCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
+#include "Engine/Map/MapData.h"
+#include "Game/Char/CharReq.h"
+#include "Game/Ui/Game/Map/GmMapCamera.h"
 #include "Game/Ui/Game/Map/GmMapCtlLocationTag.h"
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
 #include "Game/Ui/Game/Map/GmMapInfo.h"
@@ -41,6 +44,7 @@ constexpr uint32_t CURSOR_OVERVIEW = 52793, CURSOR_DETAIL = 52795, CURSOR_DRAG =
 constexpr uint32_t TEXT_CLOSE = 40, TEXT_RETURN = 512, TEXT_TITLE = 688, TEXT_TITLE_OBSERVER = 689;
 constexpr uint32_t TEXT_SPACE = 2, TEXT_TITLE_TAIL = 698;
 constexpr uint32_t KEY_ZOOM_OUT = 314;
+constexpr uint32_t KEY_GO_TO_POINT = 84, KEY_GO_TO_POINT_HOTKEY_FLAGS = 0x29, MODIFIERS_GO_TO_POINT = 0x6;
 constexpr uint32_t MODIFIER_PAN = 0x2;
 constexpr uint32_t MSG_SHOWN = 84;
 constexpr uint32_t MSG_EXPLORED_CHANGED = 0x1000008E;
@@ -99,6 +103,28 @@ const uint32_t* ContinentMaps(unsigned continent, unsigned* count) {
     if (s_hooks && s_hooks->continentMaps)
         return s_hooks->continentMaps(continent, count);
     return ConstMissionGetWorldMaps(continent, count);
+}
+
+bool CurrentMapRect(MathRect* rect) {
+    if (s_hooks && s_hooks->mapRect)
+        return s_hooks->mapRect(rect);
+    const MapData* map = MapGetCurrent();
+    if (!map)
+        return false;
+    *rect = {map->params.x0, map->params.y0, map->params.x1, map->params.y1};
+    return true;
+}
+
+bool IsGameMaster() {
+    return s_hooks && s_hooks->isGameMaster ? s_hooks->isGameMaster() : MissionCliIsGameMaster() != 0;
+}
+
+void GoToPoint(MathVec2 p) {
+    if (s_hooks && s_hooks->goToPoint) {
+        s_hooks->goToPoint(p);
+        return;
+    }
+    CharCliGoToPoint({p.x, p.y, 0, 0});
 }
 
 bool FocusPosition(MathVec2* p) {
@@ -473,6 +499,8 @@ void OnCreate(WorldMap* m) {
     const ConstMissionData* current = GmMapGetRecord(GmMapGetCurrentMap());
     if (current && current->type == MAP_TYPE_GUILD_HALL)
         Button(m, 0x40100, GM_MAP_WORLD_CODE_RETURN, TEXT_RETURN);
+    if (IsGameMaster())
+        FrameRegisterHotkey(f, KEY_GO_TO_POINT, KEY_GO_TO_POINT_HOTKEY_FLAGS);
     if (m->zoomable)
         FrameRegisterHotkey(f, KEY_ZOOM_OUT, 0);
     for (uint32_t msg : {uint32_t(FRAME_MSG_TICK), MSG_EXPLORED_CHANGED, MSG_ICONS_A, MSG_ICONS_B, MSG_ICONS_C,
@@ -655,7 +683,26 @@ void OnMouseUp(WorldMap* m, const FrameMouseRec& rec) {
     }
 }
 
+// The game master's request: the point under the pointer in world units
+// of the current map.
+void RequestPoint(WorldMap* m) {
+    if (m->observer || std::isinf(m->lastPointer.x) || !IsGameMaster())
+        return;
+    uint32_t rect[4];
+    GmMapGetMissionRect(rect, GmMapGetCurrentMap());
+    MathRect mapRect;
+    if (!CurrentMapRect(&mapRect))
+        return;
+    const MathVec2 p = GmMapToWorld(rect, mapRect, FrameToMap(m, m->lastPointer));
+    LogWrite(LOG_DEBUG, "World map: the game master asks for the point %.0f %.0f", double(p.x), double(p.y));
+    GoToPoint(p);
+}
+
 void OnKey(WorldMap* m, const FrameKeyCodeRec& rec) {
+    if (rec.key == KEY_GO_TO_POINT && (rec.mods & MODIFIERS_GO_TO_POINT) == MODIFIERS_GO_TO_POINT) {
+        RequestPoint(m);
+        return;
+    }
     if (rec.key != KEY_ZOOM_OUT)
         return;
     if (m->state == GM_MAP_WORLD_DETAIL && m->zoomable)

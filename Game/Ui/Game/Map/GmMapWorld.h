@@ -12,6 +12,10 @@
 // level. The continent comes from the last played map; one past the
 // continents' table shows the title and the buttons only.
 //
+// A game master may press key 84 with modifiers 0x2 and 0x4 to ask the
+// server to lead the character to the point under the pointer; the server
+// decides whether it does.
+//
 // Logged for walks: "World map: continent C, state S" at creation, "World
 // map: state S" at each change of state, and the travel requests. Game
 // thread only.
@@ -41,12 +45,19 @@ void GmMapWorldInstall();
 
 // What the world map reads of the game beyond the map helpers; null members:
 // the mission client's last played map, the focused agent's position, the
-// constant table's maps of the continent and the guild client's hall.
+// constant table's maps of the continent, the guild client's hall, the
+// loaded map's rectangle, the mission client's game-master flag and the
+// character client's point request.
 struct GmMapWorldHooks {
     MapId (*lastPlayedMap)();
     bool (*focusPosition)(MathVec2* worldPoint);  // world units of the current map
     const uint32_t* (*continentMaps)(unsigned continent, unsigned* count);
     MapId (*guildHall)();
+    // The game master's point request: the current map's rectangle in world
+    // units (false when none is loaded) and the request itself.
+    bool (*mapRect)(MathRect* rect);
+    bool (*isGameMaster)();
+    void (*goToPoint)(MathVec2 worldPoint);
 };
 // Null restores the defaults; either way the last known focus point (kept
 // while no agent answers) is forgotten.

@@ -31,6 +31,8 @@ struct Fake {
     MapId last = 10;
     std::optional<MathVec2> focus;  // world units of the current map
     MapId hall = MAP_ID_NONE;
+    bool gameMaster = false;
+    std::vector<MathVec2> pointsAsked;
     std::vector<std::pair<uint32_t, std::vector<uint32_t>>> heard;
 };
 Fake s_fake;
@@ -44,6 +46,12 @@ const GmMapWorldHooks kHooks = {
     },
     [](unsigned continent, unsigned* count) { return GmMapWorldFakeMaps::s_active->Continent(continent, count); },
     [] { return s_fake.hall; },
+    [](MathRect* rect) {
+        *rect = {0, 0, 128 * 96, 128 * 96};
+        return true;
+    },
+    [] { return s_fake.gameMaster; },
+    [](MathVec2 p) { s_fake.pointsAsked.push_back(p); },
 };
 
 int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -338,6 +346,35 @@ TEST_F(GmMapWorldTest, ADoubleClickTravelsAndAGuildHallSendsItsOwnRequest) {
     EXPECT_EQ(s_fake.heard[0].second[0], 10u);
     EXPECT_EQ(s_fake.heard[1].first, uint32_t(UI_MSG_TRAVEL_DISTRICT_KEY));
     EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_POPUP));
+}
+
+// A game master's key 84 with modifiers 0x2 and 0x4 asks for the point
+// under the pointer in world units; anybody else's, or other modifiers, ask
+// for nothing.
+TEST_F(GmMapWorldTest, AGameMastersKeyAsksForThePointUnderThePointer) {
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    struct Case {
+        bool gameMaster;
+        uint32_t mods;
+        bool asked;
+    } cases[] = {{true, 0x6, true}, {true, 0x2, false}, {false, 0x6, false}, {true, 0x7, true}};
+    for (const Case& c : cases) {
+        s_fake.gameMaster = c.gameMaster;
+        s_fake.pointsAsked.clear();
+        ASSERT_TRUE(Open());
+        const GmMapWorldInfo info = Info();
+        // The pointer over map 10's point (1000, 1000), the frame's middle.
+        Mouse(FRAME_MSG_MOUSE_MOVE, GmMapWorldMapToFrame(info.visible, info.size, {1000, 1000}), 0, 0);
+        FrameKeyCodeRec key = {84, 0, c.mods};
+        FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+        ASSERT_EQ(s_fake.pointsAsked.size(), c.asked ? 1u : 0u) << c.gameMaster << " " << c.mods;
+        if (c.asked) {
+            // 64 map units into map 10's rectangle from its left and top.
+            EXPECT_NEAR(s_fake.pointsAsked[0].x, 64 * 96, 0.5f);
+            EXPECT_NEAR(s_fake.pointsAsked[0].y, 128 * 96 - 64 * 96, 0.5f);
+        }
+        FrameDestroy(m_map);
+    }
 }
 
 // A last played map on a continent past the table of maps (a few maps lie
