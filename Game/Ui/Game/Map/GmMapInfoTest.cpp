@@ -115,6 +115,8 @@ TEST_F(GmMapInfoTest, PortsOnOtherContinentsOnlyAClickChoosesADoubleClickTravels
     Click(CtlFrameListGetItemFrameId(list, 194), false);
     EXPECT_EQ(Destination().map, 194u);
     EXPECT_EQ(Destination().district, 0) << "a new destination starts at district 0";
+    EXPECT_EQ(UiCtlDistrictGetState(FrameGetChild(m_popup, GM_MAP_INFO_CODE_DISTRICT)).current.mission, 194u)
+        << "the chooser offers the new destination's districts";
     EXPECT_TRUE(TakeNotices().empty()) << "a single click does not travel";
     Click(CtlFrameListGetItemFrameId(list, 449), true);
     EXPECT_EQ(Destination().map, 449u);

@@ -239,6 +239,17 @@ TEST_F(GmMapWorldTest, AHeldPressZoomsOutAMovedOneDrags) {
     EXPECT_TRUE(FrameIsEnabled(tag));
     EXPECT_FLOAT_EQ(Info().amount, 0);
 
+    // The key zooms in at the pointer and out again.
+    FrameKeyCodeRec key = {314, 0, 0};
+    Mouse(FRAME_MSG_MOUSE_MOVE, {500, 300}, 0, 0);
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_IN));
+    Run(0.42f);
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_OUT));
+    Run(0.42f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_OVERVIEW));
+
     // Back in detail, a press moved 3 units drags and never zooms out.
     const GmMapWorldInfo o = Info();
     Mouse(FRAME_MSG_MOUSE_DOWN, GmMapWorldMapToFrame(o.visible, o.size, {1000, 1000}), 0, 1);
@@ -267,6 +278,9 @@ TEST_F(GmMapWorldTest, AHeldPressZoomsOutAMovedOneDrags) {
     Mouse(FRAME_MSG_MOUSE_DOWN, p, 0, 1);
     Run(0.3f);
     EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL)) << "a small continent does not zoom out";
+    Mouse(FRAME_MSG_MOUSE_UP, p, 0, 0);
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL)) << "nor by its key";
 }
 
 // Tags: none for a map without a point or for another guild's hall; the
