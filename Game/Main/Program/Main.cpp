@@ -56,6 +56,7 @@
 #include "Game/Ui/Game/Inventory/Inventory.h"
 #include "Game/Ui/Game/Party/PtFrame.h"
 #include "Game/Ui/Game/Map/GmMapWindow.h"
+#include "Game/Ui/Game/Map/GmMapWorld.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
 #include "Game/Ui/Game/Templates/TemplatesList.h"
@@ -321,6 +322,8 @@ bool ProgramUiStart() {
     GuildInstall();
     // The map key opens the map window.
     GmMapWindowInstall();
+    // The world map key opens the full-screen world map.
+    GmMapWorldInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
     // "Purchase" on the select screen opens the in-game store.
     UiGameSetScreenProc(UI_GAME_CHILD_STORE, StoreFrameProc);

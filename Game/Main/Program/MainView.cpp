@@ -24,6 +24,7 @@
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewProjection.h"
 
@@ -265,6 +266,11 @@ GmViewInputServices MainViewInputServices() {
     MainCoreActionFillInput(&in);
     in.useSkill = UseSkill;
     in.openChat = OpenChat;
+    // The world map key opens and closes the full-screen world map.
+    in.toggleWorldMapFull = [] {
+        if (const FrameId frame = GmViewGet())
+            GmViewToggleWorldMap(frame);
+    };
     return in;
 }
 

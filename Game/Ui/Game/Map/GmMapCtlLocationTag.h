@@ -86,3 +86,30 @@ bool GmMapLocationGoalOpen(const GmMapLocationState& state);
 bool GmMapLocationImageListsBuild();
 void GmMapLocationImageListsRelease();
 HFrameImageList GmMapLocationImageList(uint32_t list);
+
+// The tag frames. A location tag (create parameter: the map id) holds the
+// location's name (child 1, shown while not compact) and its icon frame
+// (child 0); the icon frame holds one picture child per token, codes from
+// GM_MAP_TAG_PICTURE_FIRST, and pulses the pictures of an open goal: 0.2 to
+// 0.5 opacity in 0.2 s, back to 0.2 in 1.1 s, starting after a random part
+// of the 1.3 s period so that tags pulse out of step. A click on the icon
+// reaches the tag's parent as notification 7 (a first click) or 8 (a double
+// click). Both frames answer GM_MAP_TAG_MSG_MAP with their map id and take
+// GM_MAP_TAG_MSG_COMPACT {0 or 1} as a value.
+constexpr uint32_t GM_MAP_TAG_CODE_ICON = 0;
+constexpr uint32_t GM_MAP_TAG_CODE_NAME = 1;
+constexpr uint32_t GM_MAP_TAG_PICTURE_FIRST = 0x1000000;
+constexpr uint32_t GM_MAP_TAG_MSG_MAP = 84;      // out: MapId
+constexpr uint32_t GM_MAP_TAG_MSG_COMPACT = 85;  // data: 0 or 1 as a value
+constexpr uint32_t GM_MAP_TAG_NOTIFY_PICK = 7;
+constexpr uint32_t GM_MAP_TAG_NOTIFY_TRAVEL = 8;
+constexpr float GM_MAP_TAG_PULSE_LOW = 0.2f, GM_MAP_TAG_PULSE_HIGH = 0.5f;
+constexpr float GM_MAP_TAG_PULSE_RISE = 0.2f, GM_MAP_TAG_PULSE_FALL = 1.1f;
+constexpr uint32_t GM_MAP_TAG_NAME_QUEST_COLOR = 0xff00ff00;
+
+int32_t GmMapLocationTagProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t GmMapLocationIconProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The icon frame's current tokens, for tests; false for another frame.
+bool GmMapLocationIconGetTokens(FrameId icon, std::vector<GmMapImageToken>* tokens);
+// The map id a tag or icon frame answers, MAP_ID_NONE for another frame.
+MapId GmMapLocationTagGetMap(FrameId frame);

@@ -1,0 +1,417 @@
+// The world map the game view opens, over made-up maps on the recording
+// device: where it opens, the two zooms with their icon fades, a held press
+// against a drag, the tags it keeps, the popup and the travel that closes
+// it, and a last played map on no continent with a map.
+#include "Game/Ui/Game/Map/GmMapWorld.h"
+
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Game/Ui/Game/Map/GmMapCtlLocationTag.h"
+#include "Game/Ui/Game/Map/GmMapInfo.h"
+#include "Game/Ui/Game/Map/GmMapWorldRules.h"
+#include "Game/Ui/Game/Map/GmMapWorldTestUtil.h"
+#include "Game/Ui/Game/View/GmViewFlows.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/Game/View/GmViewTestUtil.h"
+#include "Game/Ui/UiMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Fake {
+    MapId last = 10;
+    std::optional<MathVec2> focus;  // world units of the current map
+    MapId hall = MAP_ID_NONE;
+    bool gameMaster = false;
+    std::vector<MathVec2> pointsAsked;
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> heard;
+};
+Fake s_fake;
+
+const GmMapWorldHooks kHooks = {
+    [] { return s_fake.last; },
+    [](MathVec2* p) {
+        if (s_fake.focus)
+            *p = *s_fake.focus;
+        return s_fake.focus.has_value();
+    },
+    [](unsigned continent, unsigned* count) { return GmMapWorldFakeMaps::s_active->Continent(continent, count); },
+    [] { return s_fake.hall; },
+    [](MathRect* rect) {
+        *rect = {0, 0, 128 * 96, 128 * 96};
+        return true;
+    },
+    [] { return s_fake.gameMaster; },
+    [](MathVec2 p) { s_fake.pointsAsked.push_back(p); },
+};
+
+int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == UI_MSG_DISTRICT_TRAVEL || hdr.msgId == UI_MSG_TRAVEL_DISTRICT_KEY) {
+        std::vector<uint32_t> words(4);
+        if (data)
+            memcpy(words.data(), data, 16);
+        s_fake.heard.push_back({hdr.msgId, words});
+        return 0;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+class GmMapWorldTest : public GmViewTest {
+protected:
+    void SetUp() override {
+        GmViewTest::SetUp();
+        s_fake = Fake{};
+        m_maps.emplace();
+        // Continent 0 (8192 x 9216) zooms; continent 1 (1250 x 1250) does not.
+        m_maps->Add(10, 0, 1000, 1000);
+        m_maps->Add(11, 0, 1300, 1100);
+        m_maps->Add(12, 0, 0, 0);       // no point at all: no tag
+        m_maps->Add(13, 0, 7000, 8000); // far from map 10
+        m_maps->Add(14, 0, 1200, 900, 4);  // a guild hall
+        m_maps->Add(20, 1, 900, 800);
+        m_maps->current = 10;
+        GmMapWorldSetHooks(&kHooks);
+        GmMapWorldInstall();
+        // The view's flows (its world map's fades among them) run with effects.
+        GmRouteEffects e{};
+        e.nowMs = [] { return uint64_t(0); };
+        e.playSound = [](uint32_t, uint32_t) {};
+        GmViewSetRouteEffects(&e);
+        m_listener = FrameCreate(0, 0, 77, ListenerProc, 0, nullptr);
+        FrameRegisterMsg(m_listener, UI_MSG_DISTRICT_TRAVEL);
+        FrameRegisterMsg(m_listener, UI_MSG_TRAVEL_DISTRICT_KEY);
+        MakeView();
+    }
+    void TearDown() override {
+        FrameDestroy(m_listener);
+        GmViewSetRouteProc(GM_ROUTE_PROC_WORLD_MAP, nullptr);
+        GmViewSetRouteEffects(nullptr);
+        GmMapWorldSetHooks(nullptr);
+        GmViewTest::TearDown();
+        m_maps.reset();
+    }
+    FrameId Open() {
+        GmViewShowWorldMap(m_view, true);
+        FrameRectPass();
+        m_map = FrameGetChild(m_view, GM_VIEW_CODE_WORLD_MAP_FULL);
+        return m_map;
+    }
+    GmMapWorldInfo Info() {
+        GmMapWorldInfo info{};
+        EXPECT_TRUE(GmMapWorldGetInfo(m_map, &info));
+        return info;
+    }
+    // Frame time: the map's tick, then the timers and fades.
+    void Run(float seconds, float step = 0.02f) {
+        for (float t = 0; t < seconds - 1e-4f; t += step) {
+            FrameTickRec rec = {step, step};
+            FrameSendSys(m_map, FRAME_MSG_TICK, &rec, nullptr);
+            FrameTimerTick(step);
+            FrameContentUpdate(step);
+        }
+    }
+    // Pointer events in the map's frame coordinates (sent normalised).
+    void Mouse(uint32_t msg, MathVec2 p, uint32_t button, uint32_t buttons) {
+        const GmMapWorldInfo info = Info();
+        FrameMouseRec m{};
+        m.button = button;
+        m.x = p.x / info.size.x * 2 - 1, m.y = p.y / info.size.y * 2 - 1;
+        m.buttonState = buttons;
+        FrameSendSys(m_map, msg, &m, nullptr);
+    }
+    FrameId Tag(MapId map) const { return FrameGetChild(m_map, GM_MAP_WORLD_CODE_TAG_FIRST + map); }
+    void NotifyFromTag(MapId map, uint32_t notifyId) {
+        FrameNotifyRec rec = {Tag(map), GM_MAP_WORLD_CODE_TAG_FIRST + map, notifyId, 0, nullptr, 0};
+        FrameSendSys(m_map, FRAME_MSG_NOTIFY, &rec, nullptr);
+    }
+    std::optional<GmMapWorldFakeMaps> m_maps;
+    FrameId m_map = 0;
+    FrameId m_listener = 0;
+};
+
+// A zoomable continent opens in the overview unless the character stands
+// somewhere on it; a small continent always opens in detail.
+TEST_F(GmMapWorldTest, OpensInOverviewOrDetailByContinentAndFocus) {
+    struct Case {
+        const char* what;
+        MapId last;
+        std::optional<MathVec2> focus;
+        uint32_t state;
+        bool zoomable;
+        float amount;
+    } cases[] = {
+        {"zoomable without focus", 10, std::nullopt, GM_MAP_WORLD_OVERVIEW, true, 0},
+        {"zoomable with focus", 10, MathVec2{64 * 96, 64 * 96}, GM_MAP_WORLD_DETAIL, true, 1},
+        {"small continent", 20, std::nullopt, GM_MAP_WORLD_DETAIL, false, 1},
+    };
+    for (const Case& c : cases) {
+        s_fake.last = c.last;
+        s_fake.focus = c.focus;
+        m_maps->current = c.last;
+        TakeLog("");
+        ASSERT_TRUE(Open()) << c.what;
+        const GmMapWorldInfo info = Info();
+        EXPECT_EQ(info.state, c.state) << c.what;
+        EXPECT_EQ(info.zoomable, c.zoomable) << c.what;
+        EXPECT_FLOAT_EQ(info.amount, c.amount) << c.what;
+        EXPECT_EQ(TakeLog("World map: continent " + std::to_string(c.last == 20 ? 1 : 0) + ", state " +
+                          std::to_string(c.state))
+                      .size(),
+                  1u)
+            << c.what;
+        if (c.focus) {
+            // The focus is the character's place on the continent: map 10's
+            // rectangle starts at (936, 936), the character stands 64 units in.
+            EXPECT_FLOAT_EQ(info.centre.x, 1000) << c.what;
+            EXPECT_FLOAT_EQ(info.centre.y, 1000) << c.what;
+        }
+        FrameDestroy(m_map);
+    }
+}
+
+// A press on the overview zooms in there: 0.4 s on the smoothstep, the
+// icons fading out over 0.16 s and back in over 0.08 s at the end, disabled
+// until the detail level is reached.
+TEST_F(GmMapWorldTest, ZoomInTakesFourTenthsWithTheIconFades) {
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_OVERVIEW));
+    const FrameId tag = Tag(10);
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(FrameIsEnabled(tag));
+    const GmMapWorldInfo before = Info();
+    const MathVec2 at = GmMapWorldMapToFrame(before.visible, before.size, {1000, 1000});
+    Mouse(FRAME_MSG_MOUSE_DOWN, at, 0, 1);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_IN));
+    EXPECT_FALSE(FrameIsEnabled(tag));
+    Run(0.08f);
+    EXPECT_NEAR(FrameGetOpacity(tag), 0.5f, 0.15f) << "half way through the 0.16 s fade-out";
+    Run(0.12f);  // 0.2 s: half the zoom
+    EXPECT_NEAR(Info().amount, 0.5f, 0.06f);
+    EXPECT_NEAR(FrameGetOpacity(tag), 0.0f, 0.01f);
+    Run(0.12f);  // 0.32 s: the icons come back over 0.08 s
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_IN));
+    Run(0.1f);
+    const GmMapWorldInfo after = Info();
+    EXPECT_EQ(after.state, uint32_t(GM_MAP_WORLD_DETAIL));
+    EXPECT_FLOAT_EQ(after.amount, 1.0f);
+    EXPECT_NEAR(after.centre.x, 1000, 1);
+    EXPECT_NEAR(after.visible.x1 - after.visible.x0, after.size.x, 0.01f) << "one map unit a frame unit";
+    ASSERT_TRUE(Tag(10));
+    EXPECT_TRUE(FrameIsEnabled(Tag(10)));
+    EXPECT_NEAR(FrameGetOpacity(Tag(10)), 1.0f, 0.01f);
+}
+
+// In detail a press held still for 0.2 s zooms out (0.4 s, the icons out
+// over 0.08 s and in over 0.16 s); a press moved 3 units first drags
+// instead, and a small continent never zooms out.
+TEST_F(GmMapWorldTest, AHeldPressZoomsOutAMovedOneDrags) {
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+    const MathVec2 p = {400, 300};
+    Mouse(FRAME_MSG_MOUSE_DOWN, p, 0, 1);
+    Run(0.1f);
+    Mouse(FRAME_MSG_MOUSE_MOVE, {p.x + 2, p.y}, 0, 1);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL)) << "2 units is no drag";
+    Run(0.12f);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_OUT));
+    Mouse(FRAME_MSG_MOUSE_UP, p, 0, 0);
+    const FrameId tag = Tag(10);
+    ASSERT_TRUE(tag);
+    EXPECT_FALSE(FrameIsEnabled(tag));
+    Run(0.1f);
+    EXPECT_NEAR(FrameGetOpacity(tag), 0.0f, 0.01f) << "out within 0.08 s";
+    Run(0.2f);  // 0.3 s: the fade-in began at 0.24 s
+    EXPECT_GT(FrameGetOpacity(tag), 0.2f);
+    EXPECT_LT(FrameGetOpacity(tag), 0.8f);
+    Run(0.12f);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_OVERVIEW));
+    EXPECT_NEAR(FrameGetOpacity(tag), 1.0f, 0.01f);
+    EXPECT_TRUE(FrameIsEnabled(tag));
+    EXPECT_FLOAT_EQ(Info().amount, 0);
+
+    // The key zooms in at the pointer and out again.
+    FrameKeyCodeRec key = {314, 0, 0};
+    Mouse(FRAME_MSG_MOUSE_MOVE, {500, 300}, 0, 0);
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_IN));
+    Run(0.42f);
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_OUT));
+    Run(0.42f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_OVERVIEW));
+
+    // Back in detail, a press moved 3 units drags and never zooms out.
+    const GmMapWorldInfo o = Info();
+    Mouse(FRAME_MSG_MOUSE_DOWN, GmMapWorldMapToFrame(o.visible, o.size, {1000, 1000}), 0, 1);
+    Run(0.42f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+    Mouse(FRAME_MSG_MOUSE_UP, p, 0, 0);
+    const MathVec2 centre = Info().centre;
+    Mouse(FRAME_MSG_MOUSE_DOWN, p, 0, 1);
+    Mouse(FRAME_MSG_MOUSE_MOVE, {p.x + 3, p.y}, 0, 1);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DRAGGING));
+    Mouse(FRAME_MSG_MOUSE_MOVE, {p.x + 53, p.y + 20}, 0, 1);
+    Run(0.3f);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DRAGGING));
+    // The map follows the pointer from the press on: 53 units right and 20
+    // up move the centre 53 map units left and 20 down (map y grows
+    // downward).
+    EXPECT_NEAR(Info().centre.x, centre.x - 53, 0.01f);
+    EXPECT_NEAR(Info().centre.y, centre.y + 20, 0.01f);
+    Mouse(FRAME_MSG_MOUSE_UP, p, 0, 0);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+    FrameDestroy(m_map);
+
+    s_fake.last = 20;
+    m_maps->current = 20;
+    ASSERT_TRUE(Open());
+    Mouse(FRAME_MSG_MOUSE_DOWN, p, 0, 1);
+    Run(0.3f);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL)) << "a small continent does not zoom out";
+    Mouse(FRAME_MSG_MOUSE_UP, p, 0, 0);
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL)) << "nor by its key";
+}
+
+// Tags: none for a map without a point or for another guild's hall; the
+// detail map keeps only tags within 200 x 100 frame units of the view.
+TEST_F(GmMapWorldTest, TagsForTheMapsThePlayerMaySee) {
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(Tag(10));
+    EXPECT_TRUE(Tag(11));
+    EXPECT_FALSE(Tag(12)) << "no point";
+    EXPECT_TRUE(Tag(13)) << "the overview keeps every tag";
+    EXPECT_FALSE(Tag(14)) << "another guild's hall";
+    EXPECT_EQ(GmMapLocationTagGetMap(Tag(11)), 11u);
+    FrameDestroy(m_map);
+
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    s_fake.hall = 14;
+    ASSERT_TRUE(Open());
+    Run(0.02f);
+    EXPECT_TRUE(Tag(10));
+    EXPECT_TRUE(Tag(11));
+    EXPECT_FALSE(Tag(13)) << "culled: far outside the detail view";
+    EXPECT_TRUE(Tag(14)) << "the player's own guild hall";
+    // Each tag is centred on its map's point.
+    const GmMapWorldInfo info = Info();
+    const MathRect r = FrameGetOuterRect(Tag(11));
+    const MathVec2 p = GmMapWorldMapToFrame(info.visible, info.size, {1300, 1100});
+    const MathRect map = FrameGetOuterRect(m_map);
+    EXPECT_NEAR((r.x0 + r.x1) / 2 - map.x0, p.x, 1);
+}
+
+// A pick opens the popup beside the tag; its Travel sends the district
+// travel of its destination, closes the popup, and half a second later the
+// world map presses its own close button, which closes it in the view.
+TEST_F(GmMapWorldTest, ThePopupsTravelSendsTheRequestAndClosesTheMap) {
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    ASSERT_TRUE(Open());
+    Run(0.32f);  // the view's fade-in
+    NotifyFromTag(11, GM_MAP_TAG_NOTIFY_PICK);
+    const FrameId popup = FrameGetChild(m_map, GM_MAP_WORLD_CODE_POPUP);
+    ASSERT_TRUE(popup);
+    FrameRectPass();
+    const GmMapWorldInfo info = Info();
+    const MathVec2 anchor = GmMapWorldMapToFrame(info.visible, info.size, {1300, 1100});
+    const MathRect r = FrameGetOuterRect(popup), map = FrameGetOuterRect(m_map);
+    EXPECT_NEAR(r.x0 - map.x0, anchor.x < info.size.x / 2 ? anchor.x + 28 : anchor.x - (r.x1 - r.x0) - 28, 1);
+    GmMapInfoDestination d{};
+    FrameSend(popup, GM_MAP_INFO_MSG_DESTINATION, nullptr, &d);
+    EXPECT_EQ(d.map, 11u);
+    EXPECT_EQ(d.district, 0);
+
+    FrameNotifyRec rec = {popup, GM_MAP_WORLD_CODE_POPUP, GM_MAP_INFO_NOTIFY_TRAVEL, 0, nullptr, 0};
+    FrameSendSys(m_map, FRAME_MSG_NOTIFY, &rec, nullptr);
+    ASSERT_EQ(s_fake.heard.size(), 1u);
+    EXPECT_EQ(s_fake.heard[0].first, uint32_t(UI_MSG_DISTRICT_TRAVEL));
+    EXPECT_EQ(s_fake.heard[0].second[0], 11u);
+    EXPECT_EQ(s_fake.heard[0].second[1], d.territory);
+    EXPECT_EQ(s_fake.heard[0].second[2], d.language);
+    EXPECT_EQ(s_fake.heard[0].second[3], 0u);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_POPUP));
+    EXPECT_NE(FrameGetUserData(m_map), uintptr_t(GM_WORLD_MAP_CLOSING));
+    Run(0.44f);
+    EXPECT_NE(FrameGetUserData(m_map), uintptr_t(GM_WORLD_MAP_CLOSING)) << "not before half a second";
+    Run(0.1f);
+    EXPECT_EQ(FrameGetUserData(m_map), uintptr_t(GM_WORLD_MAP_CLOSING)) << "the close button was pressed";
+}
+
+// A double click on a tag travels at once; a guild hall sends the guild
+// hall's broadcast instead of a district.
+TEST_F(GmMapWorldTest, ADoubleClickTravelsAndAGuildHallSendsItsOwnRequest) {
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    s_fake.hall = 14;
+    ASSERT_TRUE(Open());
+    NotifyFromTag(10, GM_MAP_TAG_NOTIFY_TRAVEL);
+    NotifyFromTag(14, GM_MAP_TAG_NOTIFY_TRAVEL);
+    ASSERT_EQ(s_fake.heard.size(), 2u);
+    EXPECT_EQ(s_fake.heard[0].first, uint32_t(UI_MSG_DISTRICT_TRAVEL));
+    EXPECT_EQ(s_fake.heard[0].second[0], 10u);
+    EXPECT_EQ(s_fake.heard[1].first, uint32_t(UI_MSG_TRAVEL_DISTRICT_KEY));
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_POPUP));
+}
+
+// A game master's key 84 with modifiers 0x2 and 0x4 asks for the point
+// under the pointer in world units; anybody else's, or other modifiers, ask
+// for nothing.
+TEST_F(GmMapWorldTest, AGameMastersKeyAsksForThePointUnderThePointer) {
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    struct Case {
+        bool gameMaster;
+        uint32_t mods;
+        bool asked;
+    } cases[] = {{true, 0x6, true}, {true, 0x2, false}, {false, 0x6, false}, {true, 0x7, true}};
+    for (const Case& c : cases) {
+        s_fake.gameMaster = c.gameMaster;
+        s_fake.pointsAsked.clear();
+        ASSERT_TRUE(Open());
+        const GmMapWorldInfo info = Info();
+        // The pointer over map 10's point (1000, 1000), the frame's middle.
+        Mouse(FRAME_MSG_MOUSE_MOVE, GmMapWorldMapToFrame(info.visible, info.size, {1000, 1000}), 0, 0);
+        FrameKeyCodeRec key = {84, 0, c.mods};
+        FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+        ASSERT_EQ(s_fake.pointsAsked.size(), c.asked ? 1u : 0u) << c.gameMaster << " " << c.mods;
+        if (c.asked) {
+            // 64 map units into map 10's rectangle from its left and top.
+            EXPECT_NEAR(s_fake.pointsAsked[0].x, 64 * 96, 0.5f);
+            EXPECT_NEAR(s_fake.pointsAsked[0].y, 128 * 96 - 64 * 96, 0.5f);
+        }
+        FrameDestroy(m_map);
+    }
+}
+
+// A last played map on a continent past the table of maps (a few maps lie
+// on world 9) gives the title and the buttons only.
+TEST_F(GmMapWorldTest, AMapOnNoContinentShowsTitleAndButtonsOnly) {
+    m_maps->Add(30, 9, 500, 500);
+    m_maps->Add(31, 9, 600, 600);
+    s_fake.last = 30;
+    m_maps->current = 30;
+    TakeLog("");
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_TITLE));
+    EXPECT_TRUE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_CLOSE));
+    EXPECT_FALSE(Tag(30));
+    EXPECT_FALSE(Tag(31));
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+    EXPECT_EQ(TakeLog("title and buttons only").size(), 1u);
+    // Pointer, keys and frames do nothing harmful.
+    Mouse(FRAME_MSG_MOUSE_DOWN, {100, 100}, 0, 1);
+    Mouse(FRAME_MSG_MOUSE_MOVE, {300, 100}, 0, 1);
+    Run(0.5f);
+    Mouse(FRAME_MSG_MOUSE_UP, {300, 100}, 0, 0);
+    Step();
+}
+
+}  // namespace
