@@ -6,7 +6,9 @@
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvSelect.h"
+#include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
+#include "Game/Char/CharReq.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
@@ -51,6 +53,31 @@ void PlaceFlag(uint32_t flag, const CharPoint& point) {
         AvFlagClear(flag);
 }
 
+// The player's hero n (1 to 7) in the character client's order.
+uint32_t HeroAgent(uint32_t n) {
+    unsigned cursor = 0;
+    for (uint32_t i = 1; const CharHeroActive* hero = CharCliHeroEnumActive(&cursor); ++i)
+        if (i == n)
+            return hero->agent;
+    return 0;
+}
+
+bool HeroFlag(uint32_t agent, CharPoint* out) {
+    const CharHeroActive* hero = CharCliHeroFindByAgent(agent);
+    if (!hero)
+        return false;
+    *out = {hero->x, hero->y, hero->plane, 0};
+    return true;
+}
+
+// The character client sends flag requests on game maps only.
+void SendFlag(uint32_t agent, const CharPoint& point) {
+    if (agent)
+        CharCliSetCommandPoint(agent, point);
+    else
+        CharCliSetCommandPointAll(point);
+}
+
 }  // namespace
 
 void MainCompassInstall() {
@@ -66,6 +93,10 @@ void MainCompassInstall() {
     w.observing = Observing;
     w.partyFlag = PartyFlag;
     w.placeFlag = PlaceFlag;
+    w.missionMap = MissionCliGetMap;
+    w.heroAgent = HeroAgent;
+    w.heroFlag = HeroFlag;
+    w.sendFlag = SendFlag;
     CompassSetWorld(&w);
     CompassInstall();
 }

@@ -60,7 +60,3 @@ MathRect CompassButtonRect(float s, uint32_t button) {
     const float y0 = button == COMPASS_BUTTON_CLEAR ? 14 * k : -k;
     return {x0, y0, x0 + cell, y0 + cell};
 }
-
-MathVec2 CompassButtonCell(uint32_t image) {
-    return {float(image % 4) * 64, float(image / 4) * 64};
-}

@@ -38,6 +38,3 @@ uint32_t CompassClearImage(bool anyButtonFlagPlaced, bool overClear);
 // Where a button's picture goes for a disc of size s (button 0 to 3, or
 // COMPASS_BUTTON_CLEAR).
 MathRect CompassButtonRect(float s, uint32_t button);
-// The cell of a picture in the button art (256 x 512, four 64 x 64 cells a
-// row from the top left): top left corner in pixels.
-MathVec2 CompassButtonCell(uint32_t image);

@@ -90,14 +90,6 @@ TEST(CompassButtonsTest, EachStateHasItsPicture) {
     EXPECT_EQ(CompassClearImage(false, true), 26u);
     EXPECT_EQ(CompassClearImage(true, false), 24u);
     EXPECT_EQ(CompassClearImage(true, true), 25u);
-    // Every picture has its cell in the 256 x 512 art.
-    for (uint32_t i = 0; i < COMPASS_BUTTON_IMAGES; ++i) {
-        const MathVec2 c = CompassButtonCell(i);
-        EXPECT_LE(c.x + 64, 256);
-        EXPECT_LE(c.y + 64, 512);
-    }
-    EXPECT_EQ(CompassButtonCell(26).x, 128);
-    EXPECT_EQ(CompassButtonCell(26).y, 384);
 }
 
 TEST(CompassButtonsTest, ThePicturesGoAlongTheRim) {

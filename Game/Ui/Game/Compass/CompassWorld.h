@@ -34,6 +34,24 @@ struct CompassWorld {
     // A command flag's marker standing on the ground at the point (flag 0
     // the party's); a point whose x or y is not finite removes it.
     void (*placeFlag)(uint32_t flag, const CharPoint& point);
+    // The kind of the current map: 0 outside a game map, where no flag can
+    // be used.
+    uint32_t (*missionMap)();
+    // The agent of the player's hero n (1 to 7, in the character client's
+    // order); 0 when there is no such hero.
+    uint32_t (*heroAgent)(uint32_t n);
+    // A hero's commanded point (x or y +infinity: none placed).
+    bool (*heroFlag)(uint32_t agent, CharPoint* out);
+    // Whether the party's flag may be used without heroes of the player's
+    // own: the party has henchmen or heroes to command.
+    bool (*partyCommandable)();
+    // Asks the server to move a flag: agent 0 the party's, else the hero's;
+    // a point whose x and y are +infinity takes it away. The server answers
+    // with the flag's new point.
+    void (*sendFlag)(uint32_t agent, const CharPoint& point);
+    // The ground point under a point of the screen (the 3-D view's ray);
+    // false when the ray meets no ground.
+    bool (*groundAt)(MathVec2 screen, CharPoint* out);
 };
 
 void CompassSetWorld(const CompassWorld* world);  // null: every member null
