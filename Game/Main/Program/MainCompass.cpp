@@ -78,6 +78,17 @@ void SendFlag(uint32_t agent, const CharPoint& point) {
         CharCliSetCommandPointAll(point);
 }
 
+// A batch of the player's stroke (at most 16 knots, as the request holds):
+// each knot y << 16 | x in 16 bits each.
+void SendKnots(uint32_t strokeId, const CompassKnot* knots, uint32_t count) {
+    uint32_t words[COMPASS_STROKE_BATCH];
+    const uint32_t n = count < COMPASS_STROKE_BATCH ? count : COMPASS_STROKE_BATCH;
+    for (uint32_t i = 0; i < n; ++i)
+        words[i] = uint32_t(knots[i].y) << 16 | (uint32_t(knots[i].x) & 0xFFFF);
+    if (n)
+        CharCliSend2B(strokeId, n, words);
+}
+
 }  // namespace
 
 void MainCompassInstall() {
@@ -97,6 +108,7 @@ void MainCompassInstall() {
     w.heroAgent = HeroAgent;
     w.heroFlag = HeroFlag;
     w.sendFlag = SendFlag;
+    w.sendKnots = SendKnots;
     CompassSetWorld(&w);
     CompassInstall();
 }

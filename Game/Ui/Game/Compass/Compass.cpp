@@ -19,6 +19,7 @@
 #include "Game/Ui/Game/Compass/CompassFlags.h"
 #include "Game/Ui/Game/Compass/CompassGeom.h"
 #include "Game/Ui/Game/Compass/CompassPings.h"
+#include "Game/Ui/Game/Compass/CompassStrokes.h"
 #include "Game/Ui/Game/Compass/CompassWorld.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 
@@ -72,7 +73,26 @@ struct State {
     MathVec2 flagsPaintedCentre{0, 0};
     HFrameImageList buttonImages = nullptr;  // 27 of 64 x 64
     HFrameImageList flagImages = nullptr;    // 8 of 32 x 32
+    // The strokes on the clock of the compass's steps, and their ribbon.
+    CompassStrokes strokes;
+    uint32_t clockMs = 0;
+    float clockCarry = 0;
+    uint32_t ribbonVertices = 0;
+    CompassStrokeDraw draw;
+    std::vector<CompassRibbonVertex> vertices;
+    std::vector<uint16_t> indices;
 };
+
+constexpr uint32_t kRingRed = 0xFFFF0000;  // a click's ping and a party member's
+
+// The strokes' ribbon for this step. The frame's content layers hold quad
+// models only, so the ribbon's vertices are built here for the layer that
+// will draw them.
+void UpdateRibbon(State& s) {
+    s.strokes.Gather(s.disc, MathVec2{s.centre.value[0], s.centre.value[1]}, s.rotation, s.clockMs, &s.draw);
+    CompassRibbonBuild(s.draw, s.disc, &s.vertices, &s.indices);
+    s.ribbonVertices = uint32_t(s.vertices.size());
+}
 
 HFrameImageList ImageList(uint32_t format, FrameImageDims image, FrameImageDims art, uint32_t file, uint32_t count) {
     char16_t path[FILE_ID_MAX_PATH];
@@ -187,6 +207,19 @@ void Prepare(State& s, float dt) {
     repaint |= s.pings.Update(dt, AgentPoint);
     repaint |= !s.pings.Pings().empty();
 
+    // The strokes' clock runs with the steps, in whole milliseconds.
+    float ms = s.clockCarry + (std::isfinite(dt) && dt > 0 ? std::min(dt, 60.0f) * 1000 : 0);
+    const uint32_t elapsed = uint32_t(ms);
+    s.clockCarry = ms - float(elapsed);
+    s.clockMs += elapsed;
+    const bool hadStrokes = !s.strokes.Empty();
+    s.strokes.Update(elapsed, [&w](uint32_t id, const CompassKnot* knots, uint32_t count) {
+        if (w.sendKnots)
+            w.sendKnots(id, knots, count);
+    });
+    if (hadStrokes || !s.strokes.Empty())
+        UpdateRibbon(s);
+
     std::vector<CompassDot> dots;
     CompassCollectDots(w, s.disc, Centre(s), s.rotation, locked, &dots);
     const uint32_t ring = w.observing && w.observing() ? followed : (w.target ? w.target() : 0);
@@ -279,11 +312,27 @@ void Hover(State& s, MathVec2 p) {
 // A left button's release on the compass: on a flag button the flag is
 // picked up (or put back when it was being placed), on the clear button
 // every flag is taken away, elsewhere a carried flag is let go.
+void ReleaseStroke(State& s, MathVec2 p) {
+    if (!s.strokes.Drawing())
+        return;
+    MathVec2 ping;
+    // A click without a stroke shows as a red ping, here as at the others'.
+    if (s.strokes.Release(CompassDiscToWorld(s.disc, p, Centre(s), s.rotation), s.clockMs, &ping) &&
+        s.pings.Add(ping, kRingRed)) {
+        const CompassWorld& w = CompassGetWorld();
+        if (w.playPingSound && FrameIsShownInTree(s.frame))
+            w.playPingSound();
+        FrameInvalidateLayers(s.frame, kLayersMoving);
+    }
+}
+
 void MouseUp(State& s, MathVec2 p) {
     s.pendingKey = kNoFlag;
     FrameKillTimer(s.frame, kKeyTimer);
-    if (!s.buttons)
+    if (!s.buttons) {
+        ReleaseStroke(s, p);
         return;
+    }
     bool onClear, disabled;
     const uint32_t b = ButtonHit(s, p, &onClear, &disabled);
     if (disabled) {
@@ -298,6 +347,15 @@ void MouseUp(State& s, MathVec2 p) {
         s.mode = b;
     }
     RepaintFlags(s);
+    ReleaseStroke(s, p);
+}
+
+// A left press on the disc, off the buttons, begins a stroke.
+void MouseDown(State& s, MathVec2 p) {
+    if (s.buttons && CompassButtonAt(CompassDiscSize(s.disc), p) != kNoFlag)
+        return;
+    if (CompassHitTest(s.disc, p))
+        s.strokes.Press(CompassDiscToWorld(s.disc, p, Centre(s), s.rotation), s.clockMs);
 }
 
 // A carried flag placed at a point of the disc.
@@ -439,6 +497,7 @@ void PaintFlags(State& s) {
 
 void PaintUnder(const State& s) {
     const MathRect& d = s.disc;
+
     const float size = CompassDiscSize(d);
     const MathVec2 mid{(d.x0 + d.x1) / 2, (d.y0 + d.y1) / 2};
     AddArt(s.frame, COMPASS_ART_FACE, 128, Square(mid, size * COMPASS_RIM), kFaceColor, 255, kLayerUnder);
@@ -521,6 +580,7 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_MINIMAP_PING);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_SHARED_POINT);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_HERO_POINT);
+        FrameRegisterMsg(hdr.frameId, CHAR_MSG_MINIMAP_DRAW);
         FrameSetMouseFlags(hdr.frameId, 8, 0);
         // The button art is 512 x 256, eight pictures a row.
         s->buttonImages = ImageList(2, {64, 64}, {512, 256}, COMPASS_ART_BUTTONS, COMPASS_BUTTON_IMAGES);
@@ -537,6 +597,7 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             for (HFrameImageList list : {s->buttonImages, s->flagImages})
                 if (list)
                     FrameImageListClose(list);
+
         }
         delete s;
         *hdr.param = 0;
@@ -563,8 +624,16 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         }
         return 1;
     case FRAME_MSG_MOUSE_MOVE:
-        if (const auto* rec = static_cast<const FrameMouseRec*>(data); rec && Finite({rec->x, rec->y}))
+        if (const auto* rec = static_cast<const FrameMouseRec*>(data); rec && Finite({rec->x, rec->y})) {
             Hover(*s, {rec->x, rec->y});
+            if (s->strokes.Drawing())
+                s->strokes.Drag(CompassDiscToWorld(s->disc, {rec->x, rec->y}, Centre(*s), s->rotation), s->clockMs);
+        }
+        return 1;
+    case FRAME_MSG_MOUSE_DOWN:
+        if (const auto* rec = static_cast<const FrameMouseRec*>(data);
+            rec && rec->button == 0 && Finite({rec->x, rec->y}))
+            MouseDown(*s, {rec->x, rec->y});
         return 1;
     case FRAME_MSG_MOUSE_OVER:
         if (!data && s->buttons) {
@@ -625,6 +694,23 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             }
         }
         return 1;
+    case CHAR_MSG_MINIMAP_DRAW:
+        // A party member's stroke; a lone knot of a new stroke is a ping.
+        if (const auto* m = static_cast<const CharMsgMinimapDraw*>(data); m && m->knots) {
+            CompassKnot knots[CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT];
+            const uint32_t count = std::min(m->count, CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT);
+            for (uint32_t i = 0; i < count; ++i)
+                knots[i] = {m->knots[i].x, m->knots[i].y};
+            MathVec2 ping;
+            if (s->strokes.AddRemote(m->u16value, m->value, knots, count, s->clockMs, &ping) &&
+                s->pings.Add(ping, kRingRed)) {
+                const CompassWorld& w = CompassGetWorld();
+                if (w.playPingSound && FrameIsShownInTree(hdr.frameId))
+                    w.playPingSound();
+                FrameInvalidateLayers(hdr.frameId, kLayersMoving);
+            }
+        }
+        return 1;
     case CHAR_MSG_SHARED_POINT:
         if (const auto* point = static_cast<const CharPoint*>(data))
             SetFlag(*s, 0, *point);
@@ -646,6 +732,9 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 if (d.agent == s->ringAgent)
                     shown->ringAgent = d.agent;
             shown->buttons = s->buttons;
+            shown->strokes = uint32_t(s->strokes.StrokeCount());
+            shown->ribbonVertices = s->ribbonVertices;
+            shown->drawing = s->strokes.Drawing();
             shown->mode = s->mode;
             shown->hover = s->hover;
             shown->overClear = s->overClear;
@@ -702,7 +791,13 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         StopPlacing(*s);
         return 1;
     case COMPASS_MSG_SET_ROUTE:
-        // The route needs the strokes: without them it changes nothing.
+        if (const auto* route = static_cast<const CompassRouteRec*>(data)) {
+            std::vector<MathVec2> points;
+            const uint32_t count = route->points ? std::min(route->count, COMPASS_STROKE_POINTS_MAX) : 0;
+            for (uint32_t i = 0; i < count; ++i)
+                points.push_back({route->points[2 * i], route->points[2 * i + 1]});
+            s->strokes.SetRoute(points.data(), count, s->clockMs);
+        }
         return 1;
     default:
         break;

@@ -38,11 +38,18 @@ enum : uint32_t {
     COMPASS_MSG_DROP_3D = 84,         // the game view: a flag drag dropped on the 3-D view; out u32
     COMPASS_MSG_WORLD_POINT = 85,     // the game view: a world point {x, y}
     COMPASS_MSG_IS_PLACING = 86,      // out u32
-    COMPASS_MSG_SET_ROUTE = 87,
+    COMPASS_MSG_SET_ROUTE = 87,       // CompassRouteRec
     COMPASS_MSG_KEY = 88,             // the game view's key commands: flag 0..7, 8 cancel (as the data value)
     COMPASS_MSG_CANCEL_FLAGS = 89,
     COMPASS_MSG_GET_MODE = 90,        // out u32
     COMPASS_MSG_IS_FLAG_PLACED = 91,  // data flag index, out u32
+};
+
+// The route the compass draws (private message 87): count world points
+// {x, y}, in place of the last route.
+struct CompassRouteRec {
+    uint32_t count;
+    const float* points;
 };
 
 // The compass's procedure; CompassInstall puts it on the game view's row.
@@ -65,5 +72,8 @@ struct CompassShown {
     bool overClear;      // the pointer is on the clear button and some flag stands
     uint32_t flagsShown; // bit f: flag f stands on the disc
     float flagAt[8][2];  // the world point of each flag that stands
+    uint32_t strokes;    // strokes alive (own, received, route)
+    uint32_t ribbonVertices;
+    bool drawing;        // the player draws a stroke
 };
 bool CompassGetShown(FrameId compass, CompassShown* out);

@@ -2,7 +2,9 @@
 // after the double-press time, a second press within it takes the flag
 // away), the rim's flag buttons (pick up, put back, clear every flag,
 // unusable buttons), drops on the disc and on the 3-D view, and the flags
-// the server places, for the player's heroes only.
+// the server places, for the player's heroes only; and the strokes drawn
+// on the disc: a click a ping, a drag sent as knots, a party member's
+// stroke and the route.
 #include "Game/Ui/Game/Compass/Compass.h"
 
 #include "Engine/Controls/CtlTestUtil.h"
@@ -10,6 +12,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
+#include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/Compass/CompassButtons.h"
 #include "Game/Ui/Game/Compass/CompassWorld.h"
 
@@ -35,6 +38,7 @@ struct Fake {
     std::vector<std::pair<uint32_t, CharPoint>> sent;    // every flag request
     std::vector<std::pair<uint32_t, CharPoint>> placed;  // every flag put in the world
     CharPoint ground{7000, -300, 3, 0};
+    std::vector<std::pair<uint32_t, std::vector<CompassKnot>>> knots;  // every batch sent
 };
 Fake* s_fake = nullptr;
 
@@ -72,6 +76,9 @@ protected:
         };
         w.partyCommandable = [] { return s_fake->partyCommandable; };
         w.sendFlag = [](uint32_t agent, const CharPoint& p) { s_fake->sent.emplace_back(agent, p); };
+        w.sendKnots = [](uint32_t id, const CompassKnot* k, uint32_t n) {
+            s_fake->knots.emplace_back(id, std::vector<CompassKnot>(k, k + n));
+        };
         w.groundAt = [](MathVec2, CharPoint* out) {
             *out = s_fake->ground;
             return true;
@@ -355,6 +362,66 @@ TEST_F(CompassFlagsTest, TheServerPlacesTheHeroesFlags) {
     CompassShown shown{};
     ASSERT_TRUE(CompassGetShown(second, &shown));
     EXPECT_EQ(shown.flagsShown, 1u << 1);
+}
+
+// A click on the disc is a red ping and one knot for the party; a drag is
+// sampled as the steps go and sent in order; a press on a flag button
+// draws nothing.
+TEST_F(CompassFlagsTest, StrokesOnTheDisc) {
+    const uint32_t pings = Shown().pings;
+    // The disc's middle is the followed agent at (1000, 2000).
+    MouseDown(m_compass, 100, 120);
+    EXPECT_TRUE(Shown().drawing);
+    MouseUp(m_compass, 100, 120);
+    EXPECT_EQ(Shown().pings, pings + 1);
+    Pass(300);
+    ASSERT_EQ(m_fake.knots.size(), 1u);
+    ASSERT_EQ(m_fake.knots[0].second.size(), 1u);
+    EXPECT_EQ(m_fake.knots[0].second[0].x, 10);  // 1000 / 96, rounded
+    EXPECT_EQ(m_fake.knots[0].second[0].y, 21);
+    m_fake.knots.clear();
+    MouseDown(m_compass, 100, 120);
+    for (int i = 1; i <= 4; ++i) {
+        Pass(30);
+        MouseMove(m_compass, 100 + 10.0f * float(i), 120, true);
+    }
+    MouseUp(m_compass, 150, 120);
+    EXPECT_EQ(Shown().pings, pings + 1);  // no click
+    EXPECT_GT(Shown().ribbonVertices, 0u);
+    Pass(300);
+    ASSERT_EQ(m_fake.knots.size(), 1u);
+    const std::vector<CompassKnot>& k = m_fake.knots[0].second;
+    ASSERT_GE(k.size(), 3u);
+    for (size_t i = 1; i < k.size(); ++i)
+        EXPECT_GE(k[i].x, k[i - 1].x) << i;
+    // The stroke fades out after five seconds.
+    for (int i = 0; i < 60; ++i)
+        Pass(100);
+    EXPECT_EQ(Shown().strokes, 0u);
+    EXPECT_EQ(Shown().ribbonVertices, 0u);
+    MouseDown(m_compass, Button(1).x, Button(1).y);
+    EXPECT_FALSE(Shown().drawing);
+}
+
+// A party member's lone knot of a new stroke is a ping; more knots are a
+// stroke; the route is one more.
+TEST_F(CompassFlagsTest, PartyStrokesAndTheRoute) {
+    const uint32_t pings = Shown().pings;
+    const CharMsgMinimapKnot one[] = {{11, 22}};
+    CharMsgMinimapDraw m{77, 3, 1, one};
+    FrameBroadcast(CHAR_MSG_MINIMAP_DRAW, &m, nullptr);
+    EXPECT_EQ(Shown().pings, pings + 1);
+    EXPECT_EQ(Shown().strokes, 0u);
+    const CharMsgMinimapKnot some[] = {{10, 20}, {11, 21}, {12, 21}};
+    m = {77, 4, 3, some};
+    FrameBroadcast(CHAR_MSG_MINIMAP_DRAW, &m, nullptr);
+    EXPECT_EQ(Shown().strokes, 1u);
+    const float points[] = {1000, 2000, 1500, 2500, 1800, 2000};
+    const CompassRouteRec route{3, points};
+    FrameSend(m_compass, COMPASS_MSG_SET_ROUTE, const_cast<CompassRouteRec*>(&route), nullptr);
+    EXPECT_EQ(Shown().strokes, 2u);
+    Pass(100);
+    EXPECT_GT(Shown().ribbonVertices, 0u);
 }
 
 }  // namespace

@@ -193,6 +193,8 @@ bool Holds(FrameId compass) {
         return false;
     if (shown.mode > 8 || shown.hover > 8 || shown.flagsShown > 0xFF)
         return false;
+    if (shown.ribbonVertices > COMPASS_RIBBON_VERTICES_MAX)
+        return false;
     return shown.ringAgent == 0 || s_state->agents.count(shown.ringAgent) != 0;
 }
 
@@ -211,9 +213,16 @@ bool ViewMessage(FrameId compass, Reader& in) {
         case 2:
             FrameSend(compass, COMPASS_MSG_IS_PLACING, nullptr, &out);
             return out <= 1;
-        case 3:
-            FrameSend(compass, COMPASS_MSG_SET_ROUTE, reinterpret_cast<void*>(uintptr_t(in.Word())), nullptr);
+        case 3: {
+            // A route of any points, or none.
+            float points[2 * 40];
+            const uint32_t n = in.Byte() % 41;
+            for (uint32_t i = 0; i < 2 * n; ++i)
+                points[i] = in.ServerFloat();
+            const CompassRouteRec route{n, in.Byte() % 8 ? points : nullptr};
+            FrameSend(compass, COMPASS_MSG_SET_ROUTE, const_cast<CompassRouteRec*>(&route), nullptr);
             return true;
+        }
         case 4:
             // Flags 0 to 7, 8 cancels; any other value too.
             FrameSend(compass, COMPASS_MSG_KEY,
@@ -278,10 +287,11 @@ MathVec2 FramePoint(Reader& in) {
     return {100 + 200 * r * std::cos(angle), 100 + 200 * r * std::sin(angle) + (in.Byte() & 1 ? 20 : 0)};
 }
 
-// The player handles the flags: presses, moves and drops on a compass; or
-// the heroes, their flags and the map change.
+// The player handles the flags and draws: presses, moves and drops on a
+// compass; the heroes, their flags and the map change; or a party member's
+// stroke arrives.
 void FlagStep(State& s, FrameId compass, Reader& in) {
-    switch (in.Byte() % 8) {
+    switch (in.Byte() % 10) {
         case 0: {
             const MathVec2 p = FramePoint(in);
             FrameMouseRec rec{uint32_t(in.Byte() % 3), 0, p.x, p.y, 1, 0, 0};
@@ -326,6 +336,23 @@ void FlagStep(State& s, FrameId compass, Reader& in) {
         case 6:
             s.mission = in.Byte() % 4 == 0 ? 0 : 1;
             break;
+        case 8: {
+            const MathVec2 p = FramePoint(in);
+            FrameMouseRec rec{uint32_t(in.Byte() % 3), 0, p.x, p.y, 1, 1, 0};
+            FrameSendSys(compass, FRAME_MSG_MOUSE_DOWN, &rec, nullptr);
+            break;
+        }
+        case 9: {
+            // Knots of any sender and stroke, any values, up to 16.
+            CharMsgMinimapKnot knots[16];
+            const uint32_t n = in.Byte() % 17;
+            for (uint32_t i = 0; i < n; ++i)
+                knots[i] = {int32_t(int16_t(in.Word())), int32_t(int16_t(in.Word()))};
+            const CharMsgMinimapDraw m{in.Byte() & 1 ? in.Byte() % 4u : in.Word(), in.Byte() & 1 ? in.Byte() % 4u : in.Word(),
+                                       n, knots};
+            FrameBroadcast(CHAR_MSG_MINIMAP_DRAW, const_cast<CharMsgMinimapDraw*>(&m), nullptr);
+            break;
+        }
         default:
             if (FrameIsDragActive())
                 FrameDragCancel();

@@ -10,6 +10,7 @@
 
 #include "Base/Rtl/Math.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Ui/Game/Compass/CompassStrokes.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,8 @@ struct CompassWorld {
     // a point whose x and y are +infinity takes it away. The server answers
     // with the flag's new point.
     void (*sendFlag)(uint32_t agent, const CharPoint& point);
+    // Sends knots of the player's own stroke to the party (at most 16).
+    void (*sendKnots)(uint32_t strokeId, const CompassKnot* knots, uint32_t count);
     // The ground point under a point of the screen (the 3-D view's ray);
     // false when the ray meets no ground.
     bool (*groundAt)(MathVec2 screen, CharPoint* out);
