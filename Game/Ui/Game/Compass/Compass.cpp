@@ -17,6 +17,7 @@
 #include "Game/Ui/Game/Compass/CompassButtons.h"
 #include "Game/Ui/Game/Compass/CompassDots.h"
 #include "Game/Ui/Game/Compass/CompassFlags.h"
+#include "Game/Ui/Game/Compass/CompassMarkers.h"
 #include "Game/Ui/Game/Compass/CompassGeom.h"
 #include "Game/Ui/Game/Compass/CompassPings.h"
 #include "Game/Ui/Game/Compass/CompassStrokes.h"
@@ -34,8 +35,8 @@ constexpr uint32_t kTexOp = 7;
 // glyph pages'), so one white picture serves every tint.
 constexpr uint32_t kTintedLayer = 0x1A;
 constexpr uint32_t kNoFlag = COMPASS_FLAGS;  // no flag is being placed
-constexpr uint32_t kLayerUnder = 4, kLayerRim = 5, kLayerOver = 8;
-constexpr uint32_t kLayersMoving = (1u << kLayerUnder) | (1u << kLayerOver);
+constexpr uint32_t kLayerUnder = 4, kLayerRim = 5, kLayerOver = 8, kLayerMarkers = 9;
+constexpr uint32_t kLayersMoving = (1u << kLayerUnder) | (1u << kLayerOver) | (1u << kLayerMarkers);
 constexpr uint32_t kLayersAll = kLayersMoving | (1u << kLayerRim);
 // A second press of a flag key within this time clears the flag; a single
 // press picks the flag up once it has passed.
@@ -81,7 +82,33 @@ struct State {
     CompassStrokeDraw draw;
     std::vector<CompassRibbonVertex> vertices;
     std::vector<uint16_t> indices;
+    CompassMarkers markers;
+    std::vector<CompassMarkerShown> markersShown;
 };
+
+bool MarkerLookup(uint32_t id, CompassMarkerRecord* out) {
+    const CompassWorld& w = CompassGetWorld();
+    return w.marker && w.marker(id, out);
+}
+
+bool MarkerVisibleHere(const CompassMarkerRecord& r) {
+    const CompassWorld& w = CompassGetWorld();
+    return !w.markerVisibleHere || w.markerVisibleHere(r.point);
+}
+
+void AddMarker(State& s, const CompassMarkerRecord& r) {
+    s.markers.Add(r, MarkerVisibleHere(r));
+}
+
+bool SameMarkers(const std::vector<CompassMarkerShown>& a, const std::vector<CompassMarkerShown>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || a[i].icon != b[i].icon || a[i].alpha != b[i].alpha ||
+            std::fabs(a[i].at.x - b[i].at.x) > 0.25f || std::fabs(a[i].at.y - b[i].at.y) > 0.25f)
+            return false;
+    return true;
+}
 
 constexpr uint32_t kRingRed = 0xFFFF0000;  // a click's ping and a party member's
 
@@ -226,6 +253,12 @@ void Prepare(State& s, float dt) {
     if (!SameDots(dots, s.dots) || ring != s.ringAgent) {
         s.dots.swap(dots);
         s.ringAgent = ring;
+        repaint = true;
+    }
+    std::vector<CompassMarkerShown> markers;
+    s.markers.Update(s.disc, Centre(s), s.rotation, MarkerLookup, &markers);
+    if (!SameMarkers(markers, s.markersShown)) {
+        s.markersShown.swap(markers);
         repaint = true;
     }
     // The flags on the disc move with the centre and the rotation.
@@ -391,7 +424,16 @@ void Drop(State& s, const FrameDragRec& d) {
             s.mode = b;
         }
     } else if (Finite(p)) {
-        PlaceOnDisc(s, p);
+        // A flag dropped on a marker stands on the marker's point.
+        MathVec2 at;
+        CompassMarkerRecord r;
+        if (const uint32_t m = s.markers.FindNearest(s.disc, p, &at); !m) {
+            PlaceOnDisc(s, p);
+        } else {
+            if (s.mode != kNoFlag && MarkerLookup(m, &r))
+                CompassSendFlag(CompassGetWorld(), s.mode, {r.point.x, r.point.y, 0, 0});
+            s.mode = kNoFlag;
+        }
     } else {
         s.mode = kNoFlag;
     }
@@ -541,6 +583,7 @@ void Repaint(State& s, const FrameRepaintRec& rec) {
         CompassCollectDots(CompassGetWorld(), s.disc, Centre(s), s.rotation,
                            CompassGetWorld().compassLock && CompassGetWorld().compassLock(), &dots);
         s.dots.swap(dots);
+        s.markers.Update(s.disc, Centre(s), s.rotation, MarkerLookup, &s.markersShown);
     }
     if (!(CompassDiscSize(s.disc) > 0))
         return;
@@ -563,6 +606,12 @@ void Repaint(State& s, const FrameRepaintRec& rec) {
         PaintOver(s);
         PaintFlags(s);
     }
+    if (rec.layers & (1u << kLayerMarkers)) {
+        const float half = CompassDiscSize(s.disc) * 16 / 256;
+        for (const CompassMarkerShown& m : s.markersShown)
+            if (m.alpha)
+                AddArt(s.frame, m.icon, 32, Square(m.at, half), kFaceColor, m.alpha, kLayerMarkers);
+    }
 }
 
 }  // namespace
@@ -581,6 +630,14 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_SHARED_POINT);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_HERO_POINT);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_MINIMAP_DRAW);
+        FrameRegisterMsg(hdr.frameId, CHAR_MSG_MARKER);
+        FrameRegisterMsg(hdr.frameId, CHAR_MSG_MAP_MARKED);
+        if (const CompassWorld& w = CompassGetWorld(); w.enumMarkers) {
+            uint32_t cursor = 0;
+            CompassMarkerRecord r;
+            while (w.enumMarkers(&cursor, &r) && s->markers.Add(r, MarkerVisibleHere(r))) {
+            }
+        }
         FrameSetMouseFlags(hdr.frameId, 8, 0);
         // The button art is 512 x 256, eight pictures a row.
         s->buttonImages = ImageList(2, {64, 64}, {512, 256}, COMPASS_ART_BUTTONS, COMPASS_BUTTON_IMAGES);
@@ -620,7 +677,8 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             const MathVec2 p{rec->x, rec->y};
             const bool button = s->buttons && (s->hover != kNoFlag || s->overClear ||
                                                CompassButtonBand(CompassDiscSize(s->disc), p));
-            *rec->result = button || CompassHitTest(s->disc, p) ? 1 : 0;
+            *rec->result =
+                button || CompassHitTest(s->disc, p) || s->markers.FindNearest(s->disc, p, nullptr) ? 1 : 0;
         }
         return 1;
     case FRAME_MSG_MOUSE_MOVE:
@@ -694,6 +752,14 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             }
         }
         return 1;
+    case CHAR_MSG_MARKER:
+        // The data value is the marker's id.
+        if (CompassMarkerRecord r; MarkerLookup(uint32_t(reinterpret_cast<uintptr_t>(data)), &r))
+            AddMarker(*s, r);
+        return 1;
+    case CHAR_MSG_MAP_MARKED:
+        s->markers.Retest(MarkerLookup, MarkerVisibleHere);
+        return 1;
     case CHAR_MSG_MINIMAP_DRAW:
         // A party member's stroke; a lone knot of a new stroke is a ping.
         if (const auto* m = static_cast<const CharMsgMinimapDraw*>(data); m && m->knots) {
@@ -735,6 +801,7 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             shown->strokes = uint32_t(s->strokes.StrokeCount());
             shown->ribbonVertices = s->ribbonVertices;
             shown->drawing = s->strokes.Drawing();
+            shown->markers = uint32_t(s->markersShown.size());
             shown->mode = s->mode;
             shown->hover = s->hover;
             shown->overClear = s->overClear;

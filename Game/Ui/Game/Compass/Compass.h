@@ -75,5 +75,6 @@ struct CompassShown {
     uint32_t strokes;    // strokes alive (own, received, route)
     uint32_t ribbonVertices;
     bool drawing;        // the player draws a stroke
+    uint32_t markers;    // map markers drawn
 };
 bool CompassGetShown(FrameId compass, CompassShown* out);

@@ -39,6 +39,8 @@ struct Fake {
     std::vector<std::pair<uint32_t, CharPoint>> placed;  // every flag put in the world
     CharPoint ground{7000, -300, 3, 0};
     std::vector<std::pair<uint32_t, std::vector<CompassKnot>>> knots;  // every batch sent
+    std::map<uint32_t, CompassMarkerRecord> markers;
+    bool explored = true;
 };
 Fake* s_fake = nullptr;
 
@@ -76,6 +78,22 @@ protected:
         };
         w.partyCommandable = [] { return s_fake->partyCommandable; };
         w.sendFlag = [](uint32_t agent, const CharPoint& p) { s_fake->sent.emplace_back(agent, p); };
+        w.marker = [](uint32_t id, CompassMarkerRecord* out) {
+            const auto it = s_fake->markers.find(id);
+            if (it == s_fake->markers.end())
+                return false;
+            *out = it->second;
+            return true;
+        };
+        w.enumMarkers = [](uint32_t* cursor, CompassMarkerRecord* out) {
+            auto it = s_fake->markers.lower_bound(*cursor);
+            if (it == s_fake->markers.end())
+                return false;
+            *out = it->second;
+            *cursor = it->first + 1;
+            return true;
+        };
+        w.markerVisibleHere = [](MathVec2) { return s_fake->explored; };
         w.sendKnots = [](uint32_t id, const CompassKnot* k, uint32_t n) {
             s_fake->knots.emplace_back(id, std::vector<CompassKnot>(k, k + n));
         };
@@ -422,6 +440,36 @@ TEST_F(CompassFlagsTest, PartyStrokesAndTheRoute) {
     EXPECT_EQ(Shown().strokes, 2u);
     Pass(100);
     EXPECT_GT(Shown().ribbonVertices, 0u);
+}
+
+// The server's markers show on the disc where explored; a flag dropped on
+// one stands on the marker's point; a compass made later shows the markers
+// there already.
+TEST_F(CompassFlagsTest, MarkersShowAndTakeFlags) {
+    m_fake.markers[4] = {4, {1000 + 1000, 2000}, COMPASS_MARKER_ON_COMPASS, 50465, 0};
+    m_fake.markers[5] = {5, {1000, 2000 + 9000}, COMPASS_MARKER_ON_COMPASS, 50465, 0};
+    m_fake.explored = false;
+    FrameBroadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(4)), nullptr);
+    FrameBroadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(5)), nullptr);
+    FrameBroadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(99)), nullptr);  // gone: nothing
+    Pass();
+    EXPECT_EQ(Shown().markers, 0u);
+    m_fake.explored = true;
+    FrameBroadcast(CHAR_MSG_MAP_MARKED, nullptr, nullptr);
+    Pass();
+    EXPECT_EQ(Shown().markers, 2u);
+    // Marker 4 is 1000 units east: 18.06 frame units right of the middle.
+    FlagKey(1);
+    Pass(250);
+    Drop({100 + 18.06f, 120});
+    ASSERT_EQ(m_fake.sent.size(), 1u);
+    EXPECT_EQ(m_fake.sent[0].first, 50u);
+    EXPECT_TRUE(Same(m_fake.sent[0].second, {2000, 2000, 0, 0}));
+    const FrameId second = Make(m_view, CompassProc, 0, COMPASS_CODE + 1, {0, 0}, {200, 220});
+    Pass();
+    CompassShown shown{};
+    ASSERT_TRUE(CompassGetShown(second, &shown));
+    EXPECT_EQ(shown.markers, 2u);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ struct State {
     uint32_t heroes = 2, mission = 1;
     bool partyCommandable = false;
     std::map<uint32_t, CharPoint> heroFlags;
+    std::map<uint32_t, CompassMarkerRecord> markers;
+    bool explored = true;
     bool ok = true;
 };
 constexpr uint32_t kHeroAgent0 = 100;
@@ -142,6 +144,14 @@ CompassWorld World() {
         if ((agent && (agent <= kHeroAgent0 || agent > kHeroAgent0 + s_state->heroes)) || !s_state->mission)
             s_state->ok = false;
     };
+    w.marker = [](uint32_t id, CompassMarkerRecord* out) {
+        const auto it = s_state->markers.find(id);
+        if (it == s_state->markers.end())
+            return false;
+        *out = it->second;
+        return true;
+    };
+    w.markerVisibleHere = [](MathVec2) { return s_state->explored; };
     w.groundAt = [](MathVec2 p, CharPoint* out) {
         *out = {p.x, p.y, 0, 0};
         return std::isfinite(p.x) && std::isfinite(p.y);
@@ -193,7 +203,7 @@ bool Holds(FrameId compass) {
         return false;
     if (shown.mode > 8 || shown.hover > 8 || shown.flagsShown > 0xFF)
         return false;
-    if (shown.ribbonVertices > COMPASS_RIBBON_VERTICES_MAX)
+    if (shown.ribbonVertices > COMPASS_RIBBON_VERTICES_MAX || shown.markers > s_state->markers.size())
         return false;
     return shown.ringAgent == 0 || s_state->agents.count(shown.ringAgent) != 0;
 }
@@ -291,7 +301,7 @@ MathVec2 FramePoint(Reader& in) {
 // compass; the heroes, their flags and the map change; or a party member's
 // stroke arrives.
 void FlagStep(State& s, FrameId compass, Reader& in) {
-    switch (in.Byte() % 10) {
+    switch (in.Byte() % 11) {
         case 0: {
             const MathVec2 p = FramePoint(in);
             FrameMouseRec rec{uint32_t(in.Byte() % 3), 0, p.x, p.y, 1, 0, 0};
@@ -351,6 +361,26 @@ void FlagStep(State& s, FrameId compass, Reader& in) {
             const CharMsgMinimapDraw m{in.Byte() & 1 ? in.Byte() % 4u : in.Word(), in.Byte() & 1 ? in.Byte() % 4u : in.Word(),
                                        n, knots};
             FrameBroadcast(CHAR_MSG_MINIMAP_DRAW, const_cast<CharMsgMinimapDraw*>(&m), nullptr);
+            break;
+        }
+        case 10: {
+            // A marker placed, moved or gone, of any id, point and flags;
+            // or the explored map changes.
+            const uint32_t id = in.Byte() & 1 ? in.Byte() % 24 : in.Word();
+            switch (in.Byte() % 4) {
+                case 0:
+                    s.markers.erase(id);
+                    break;
+                case 1:
+                    s.explored = in.Byte() & 1;
+                    FrameBroadcast(CHAR_MSG_MAP_MARKED, nullptr, nullptr);
+                    return;
+                default:
+                    s.markers[id] = {id, {in.ServerFloat(), in.ServerFloat()}, in.Byte() & 1 ? 2u : in.Word(),
+                                     in.Byte() & 1 ? 50465u : in.Word(), in.Word()};
+                    break;
+            }
+            FrameBroadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(id)), nullptr);
             break;
         }
         default:

@@ -10,6 +10,7 @@
 
 #include "Base/Rtl/Math.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Ui/Game/Compass/CompassMarkers.h"
 #include "Game/Ui/Game/Compass/CompassStrokes.h"
 
 #include <cstdint>
@@ -52,6 +53,12 @@ struct CompassWorld {
     void (*sendFlag)(uint32_t agent, const CharPoint& point);
     // Sends knots of the player's own stroke to the party (at most 16).
     void (*sendKnots)(uint32_t strokeId, const CompassKnot* knots, uint32_t count);
+    // The map markers: a marker's record (false when it is gone), the
+    // markers in turn (cursor from 0; false at the end), and whether a
+    // world point counts as explored for them (or the map shows whole).
+    bool (*marker)(uint32_t id, CompassMarkerRecord* out);
+    bool (*enumMarkers)(uint32_t* cursor, CompassMarkerRecord* out);
+    bool (*markerVisibleHere)(MathVec2 point);
     // The ground point under a point of the screen (the 3-D view's ray);
     // false when the ray meets no ground.
     bool (*groundAt)(MathVec2 screen, CharPoint* out);
