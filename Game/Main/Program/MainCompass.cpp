@@ -53,6 +53,11 @@ void PlaceFlag(uint32_t flag, const CharPoint& point) {
         AvFlagClear(flag);
 }
 
+// Flags are commanded on game maps only: not in outposts, nor between maps.
+uint32_t OnGameMap() {
+    return MissionCliGetMap() == MISSION_MAP_GAME ? 1 : 0;
+}
+
 // The player's hero n (1 to 7) in the character client's order.
 uint32_t HeroAgent(uint32_t n) {
     unsigned cursor = 0;
@@ -104,7 +109,7 @@ void MainCompassInstall() {
     w.observing = Observing;
     w.partyFlag = PartyFlag;
     w.placeFlag = PlaceFlag;
-    w.missionMap = MissionCliGetMap;
+    w.missionMap = OnGameMap;
     w.heroAgent = HeroAgent;
     w.heroFlag = HeroFlag;
     w.sendFlag = SendFlag;
