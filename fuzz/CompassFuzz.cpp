@@ -1,8 +1,9 @@
-// Compasses fed the party's pings, the server's shared points, the game
-// view's messages, measures, hit tests and a world of agents that changes
-// in any way, on the recording back-end (see
-// Game/Ui/Game/Compass/CompassFuzzTestUtil.h): nothing may trip an
-// assertion, the pings stay within eight, no drawn transform may hold a NaN.
+// Compasses fed the party's pings, strokes and markers, the server's flag
+// points, the game view's messages, the player's presses and drops,
+// measures, hit tests and a world of agents that changes in any way, on the
+// recording back-end (see Game/Ui/Game/Compass/CompassFuzzTestUtil.h):
+// nothing may trip an assertion, the pings stay within eight, the ribbon
+// within 16-bit indices, no drawn transform may hold a NaN.
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"

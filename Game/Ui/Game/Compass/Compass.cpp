@@ -2,17 +2,25 @@
 #include "Game/Ui/Game/Compass/Compass.h"
 
 #include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/SmoothDamp.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameCursor.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrModel.h"
+#include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Ui/Game/Compass/CompassButtons.h"
 #include "Game/Ui/Game/Compass/CompassDots.h"
+#include "Game/Ui/Game/Compass/CompassFlags.h"
+#include "Game/Ui/Game/Compass/CompassMarkers.h"
 #include "Game/Ui/Game/Compass/CompassGeom.h"
 #include "Game/Ui/Game/Compass/CompassPings.h"
+#include "Game/Ui/Game/Compass/CompassStrokes.h"
 #include "Game/Ui/Game/Compass/CompassWorld.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 
@@ -26,9 +34,14 @@ constexpr uint32_t kTexOp = 7;
 // Art layers whose colour and alpha the model's colour modulates (as the
 // glyph pages'), so one white picture serves every tint.
 constexpr uint32_t kTintedLayer = 0x1A;
-constexpr uint32_t kNoFlag = 8;  // AI_COMMAND_FLAGS: no flag is being placed
-constexpr uint32_t kLayerUnder = 4, kLayerRim = 5, kLayerOver = 8;
-constexpr uint32_t kLayersMoving = (1u << kLayerUnder) | (1u << kLayerOver);
+constexpr uint32_t kNoFlag = COMPASS_FLAGS;  // no flag is being placed
+constexpr uint32_t kLayerUnder = 4, kLayerRim = 5, kLayerOver = 8, kLayerMarkers = 9;
+constexpr uint32_t kLayersMoving = (1u << kLayerUnder) | (1u << kLayerOver) | (1u << kLayerMarkers);
+constexpr uint32_t kLayersAll = kLayersMoving | (1u << kLayerRim);
+// A second press of a flag key within this time clears the flag; a single
+// press picks the flag up once it has passed.
+constexpr uint32_t kKeyTimer = 0;
+constexpr float kDoublePress = 0.2f;
 constexpr float kMapUnit = 96.0f;  // world units of a map unit
 // Changes smaller than this (in frame units) are not worth a repaint.
 constexpr float kStill = 0.25f;
@@ -45,7 +58,74 @@ struct State {
     CompassPings pings;
     std::vector<CompassDot> dots;
     uint32_t ringAgent = 0;
+    // The command flags: the one being placed (carried by a drag of type 0
+    // that ends at the next press), a flag key waiting for its second press,
+    // a drag to begin at the next step, the flag buttons (made once some
+    // flag can be used, kept until the compass goes), the button under the
+    // pointer, and where each flag stands.
+    uint32_t mode = kNoFlag;
+    uint32_t pendingKey = kNoFlag;
+    bool dragPending = false;
+    bool buttons = false;
+    uint32_t hover = kNoFlag;
+    bool overClear = false;
+    bool flagShown[COMPASS_FLAGS] = {};
+    MathVec2 flagAt[COMPASS_FLAGS] = {};
+    MathVec2 flagsPaintedCentre{0, 0};
+    HFrameImageList buttonImages = nullptr;  // 27 of 64 x 64
+    HFrameImageList flagImages = nullptr;    // 8 of 32 x 32
+    // The strokes on the clock of the compass's steps, and their ribbon.
+    CompassStrokes strokes;
+    uint32_t clockMs = 0;
+    float clockCarry = 0;
+    uint32_t ribbonVertices = 0;
+    CompassStrokeDraw draw;
+    std::vector<CompassRibbonVertex> vertices;
+    std::vector<uint16_t> indices;
+    CompassMarkers markers;
+    std::vector<CompassMarkerShown> markersShown;
 };
+
+bool MarkerLookup(uint32_t id, CompassMarkerRecord* out) {
+    const CompassWorld& w = CompassGetWorld();
+    return w.marker && w.marker(id, out);
+}
+
+bool MarkerVisibleHere(const CompassMarkerRecord& r) {
+    const CompassWorld& w = CompassGetWorld();
+    return !w.markerVisibleHere || w.markerVisibleHere(r.point);
+}
+
+void AddMarker(State& s, const CompassMarkerRecord& r) {
+    s.markers.Add(r, MarkerVisibleHere(r));
+}
+
+bool SameMarkers(const std::vector<CompassMarkerShown>& a, const std::vector<CompassMarkerShown>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || a[i].icon != b[i].icon || a[i].alpha != b[i].alpha ||
+            std::fabs(a[i].at.x - b[i].at.x) > 0.25f || std::fabs(a[i].at.y - b[i].at.y) > 0.25f)
+            return false;
+    return true;
+}
+
+constexpr uint32_t kRingRed = 0xFFFF0000;  // a click's ping and a party member's
+
+// The strokes' ribbon for this step. The frame's content layers hold quad
+// models only, so the ribbon's vertices are built here for the layer that
+// will draw them.
+void UpdateRibbon(State& s) {
+    s.strokes.Gather(s.disc, MathVec2{s.centre.value[0], s.centre.value[1]}, s.rotation, s.clockMs, &s.draw);
+    CompassRibbonBuild(s.draw, s.disc, &s.vertices, &s.indices);
+    s.ribbonVertices = uint32_t(s.vertices.size());
+}
+
+HFrameImageList ImageList(uint32_t format, FrameImageDims image, FrameImageDims art, uint32_t file, uint32_t count) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(file, path);
+    return FrameImageListCreate(format, kTexOp, 18, image, art, path, count);
+}
 
 State* StateOf(const FrameMsgHdr& hdr) {
     return reinterpret_cast<State*>(*hdr.param);
@@ -78,6 +158,15 @@ void AddArt(FrameId frame, uint32_t file, uint32_t dims, const MathRect& rect, u
     }
 }
 
+void AddImage(FrameId frame, HFrameImageList list, uint32_t index, const MathRect& rect, uint32_t layer) {
+    if (!list)
+        return;
+    HGrModel model = nullptr;
+    FrameAddImageListModel(frame, rect, list, index, layer, &model);
+    if (model)
+        GrModelClose(model);
+}
+
 MathRect Square(MathVec2 c, float half) {
     return {c.x - half, c.y - half, c.x + half, c.y + half};
 }
@@ -95,8 +184,26 @@ bool SameDots(const std::vector<CompassDot>& a, const std::vector<CompassDot>& b
     return true;
 }
 
+void EndFlagDrag(const State& s);
+
 void Prepare(State& s, float dt) {
     const CompassWorld& w = CompassGetWorld();
+    if (s.dragPending) {
+        // The flag picked on a button or by its key follows the pointer
+        // until the next left press drops it.
+        // A drag of this compass still going ends first, without letting
+        // the new flag go.
+        s.dragPending = false;
+        const uint32_t mode = s.mode;
+        EndFlagDrag(s);
+        s.mode = mode;
+        FrameDragBegin(s.frame, 0, FRAME_DRAG_CLICK_TO_END, 0, nullptr, 0);
+        FrameInvalidateLayers(s.frame, kLayersAll);
+    }
+    if (!s.buttons && CompassFlagsUsable(w)) {
+        s.buttons = true;
+        FrameInvalidateLayers(s.frame, kLayersAll);
+    }
     const uint32_t followed = w.focusAgent ? w.focusAgent() : 0;
     MathVec2 target;
     if (followed && AgentPoint(followed, &target)) {
@@ -127,6 +234,19 @@ void Prepare(State& s, float dt) {
     repaint |= s.pings.Update(dt, AgentPoint);
     repaint |= !s.pings.Pings().empty();
 
+    // The strokes' clock runs with the steps, in whole milliseconds.
+    float ms = s.clockCarry + (std::isfinite(dt) && dt > 0 ? std::min(dt, 60.0f) * 1000 : 0);
+    const uint32_t elapsed = uint32_t(ms);
+    s.clockCarry = ms - float(elapsed);
+    s.clockMs += elapsed;
+    const bool hadStrokes = !s.strokes.Empty();
+    s.strokes.Update(elapsed, [&w](uint32_t id, const CompassKnot* knots, uint32_t count) {
+        if (w.sendKnots)
+            w.sendKnots(id, knots, count);
+    });
+    if (hadStrokes || !s.strokes.Empty())
+        UpdateRibbon(s);
+
     std::vector<CompassDot> dots;
     CompassCollectDots(w, s.disc, Centre(s), s.rotation, locked, &dots);
     const uint32_t ring = w.observing && w.observing() ? followed : (w.target ? w.target() : 0);
@@ -135,19 +255,291 @@ void Prepare(State& s, float dt) {
         s.ringAgent = ring;
         repaint = true;
     }
+    std::vector<CompassMarkerShown> markers;
+    s.markers.Update(s.disc, Centre(s), s.rotation, MarkerLookup, &markers);
+    if (!SameMarkers(markers, s.markersShown)) {
+        s.markersShown.swap(markers);
+        repaint = true;
+    }
+    // The flags on the disc move with the centre and the rotation.
+    if (std::any_of(std::begin(s.flagShown), std::end(s.flagShown), [](bool b) { return b; }) &&
+        Moved(Centre(s), s.flagsPaintedCentre, kStill * 4))
+        repaint = true;
     if (repaint)
         FrameInvalidateLayers(s.frame, kLayersMoving);
 }
 
-// The party flag (command flag 0) stands where the server last put it.
-void PlacePartyFlag(const CharPoint& point) {
+// A flag stands where the server last put it: on the disc and, through
+// the world, on the ground. A point for an agent that is not one of the
+// player's first seven heroes (a hero that has left, or a server's mistake)
+// changes nothing.
+void SetFlag(State& s, uint32_t agent, const CharPoint& point) {
     const CompassWorld& w = CompassGetWorld();
+    const uint32_t f = CompassFlagOfAgent(w, agent);
+    if (f >= COMPASS_FLAGS) {
+        LogWrite(LOG_ERROR, "Compass: a flag point for agent %u, who is none of the player's heroes, is ignored",
+                 agent);
+        return;
+    }
+    s.flagShown[f] = std::isfinite(point.x) && std::isfinite(point.y);
+    if (s.flagShown[f])
+        s.flagAt[f] = {point.x, point.y};
     if (w.placeFlag)
-        w.placeFlag(0, point);
+        w.placeFlag(f, point);
+    FrameInvalidateLayers(s.frame, kLayersAll);
+}
+
+void RepaintFlags(const State& s) {
+    FrameInvalidateLayers(s.frame, kLayersAll);
+}
+
+// Ends the drag carrying a flag, when this compass carries one.
+void EndFlagDrag(const State& s) {
+    if (FrameIsDragActive() && FrameGetDragSource() == s.frame)
+        FrameDragCancel();
+}
+
+void StopPlacing(State& s) {
+    s.mode = kNoFlag;
+    RepaintFlags(s);
+    EndFlagDrag(s);
+}
+
+// The button under a point: 0 to 3, or none (also on the clear button,
+// which sets *onClear while some flag stands); *disabled when the button's
+// flag cannot be used, or nothing stands for the clear button to clear.
+uint32_t ButtonHit(const State& s, MathVec2 p, bool* onClear, bool* disabled) {
+    const CompassWorld& w = CompassGetWorld();
+    *onClear = *disabled = false;
+    const uint32_t b = CompassButtonAt(CompassDiscSize(s.disc), p);
+    if (b == COMPASS_BUTTON_CLEAR) {
+        *onClear = CompassAnyFlagPlaced(w);
+        *disabled = !*onClear;
+        return kNoFlag;
+    }
+    if (b < COMPASS_FLAG_BUTTONS)
+        *disabled = !CompassFlagAvailable(w, b);
+    return b;
+}
+
+bool Finite(MathVec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The pointer moved over the frame: the button under it lights. A button
+// whose flag cannot be used lights nothing.
+void Hover(State& s, MathVec2 p) {
+    if (!s.buttons)
+        return;
+    bool onClear, disabled;
+    uint32_t b = ButtonHit(s, p, &onClear, &disabled);
+    if (disabled && b < COMPASS_FLAGS)
+        b = kNoFlag;
+    if (b != s.hover || onClear != s.overClear) {
+        s.hover = b;
+        s.overClear = onClear;
+        RepaintFlags(s);
+    }
+}
+
+// A left button's release on the compass: on a flag button the flag is
+// picked up (or put back when it was being placed), on the clear button
+// every flag is taken away, elsewhere a carried flag is let go.
+void ReleaseStroke(State& s, MathVec2 p) {
+    if (!s.strokes.Drawing())
+        return;
+    MathVec2 ping;
+    // A click without a stroke shows as a red ping, here as at the others'.
+    if (s.strokes.Release(CompassDiscToWorld(s.disc, p, Centre(s), s.rotation), s.clockMs, &ping) &&
+        s.pings.Add(ping, kRingRed)) {
+        const CompassWorld& w = CompassGetWorld();
+        if (w.playPingSound && FrameIsShownInTree(s.frame))
+            w.playPingSound();
+        FrameInvalidateLayers(s.frame, kLayersMoving);
+    }
+}
+
+void MouseUp(State& s, MathVec2 p) {
+    s.pendingKey = kNoFlag;
+    FrameKillTimer(s.frame, kKeyTimer);
+    if (!s.buttons) {
+        ReleaseStroke(s, p);
+        return;
+    }
+    bool onClear, disabled;
+    const uint32_t b = ButtonHit(s, p, &onClear, &disabled);
+    if (disabled) {
+        s.mode = kNoFlag;
+    } else {
+        if (onClear)
+            CompassClearFlag(CompassGetWorld(), COMPASS_FLAGS);
+        else if (b == kNoFlag)
+            EndFlagDrag(s);
+        else if (s.mode == kNoFlag)
+            s.dragPending = true;
+        s.mode = b;
+    }
+    RepaintFlags(s);
+    ReleaseStroke(s, p);
+}
+
+// A left press on the disc, off the buttons, begins a stroke.
+void MouseDown(State& s, MathVec2 p) {
+    if (s.buttons && CompassButtonAt(CompassDiscSize(s.disc), p) != kNoFlag)
+        return;
+    if (CompassHitTest(s.disc, p))
+        s.strokes.Press(CompassDiscToWorld(s.disc, p, Centre(s), s.rotation), s.clockMs);
+}
+
+// A carried flag placed at a point of the disc.
+void PlaceOnDisc(State& s, MathVec2 p) {
+    if (s.mode != kNoFlag && CompassHitTest(s.disc, p)) {
+        const MathVec2 at = CompassDiscToWorld(s.disc, p, Centre(s), s.rotation);
+        CompassSendFlag(CompassGetWorld(), s.mode, {at.x, at.y, 0, 0});
+    }
+    s.mode = kNoFlag;
+}
+
+// The drag carrying a flag dropped on the compass: the second press of a
+// double click on a flag button takes that flag away; on the clear button
+// every flag goes; on a flag button the flag carried is put back (its own
+// button) or changed for that one; elsewhere on the disc the flag is placed.
+void Drop(State& s, const FrameDragRec& d) {
+    const MathVec2 p{d.x, d.y};
+    bool onClear = false, disabled = false;
+    const uint32_t b = s.buttons && Finite(p) ? ButtonHit(s, p, &onClear, &disabled) : kNoFlag;
+    if (disabled) {
+        s.mode = kNoFlag;
+    } else if (d.doubleClick && b < COMPASS_FLAGS) {
+        CompassClearFlag(CompassGetWorld(), b);
+        s.mode = kNoFlag;
+    } else if (onClear) {
+        CompassClearFlag(CompassGetWorld(), COMPASS_FLAGS);
+        s.mode = kNoFlag;
+    } else if (b < COMPASS_FLAGS) {
+        if (s.mode == b) {
+            s.mode = kNoFlag;
+        } else {
+            s.dragPending = true;
+            s.mode = b;
+        }
+    } else if (Finite(p)) {
+        // A flag dropped on a marker stands on the marker's point.
+        MathVec2 at;
+        CompassMarkerRecord r;
+        if (const uint32_t m = s.markers.FindNearest(s.disc, p, &at); !m) {
+            PlaceOnDisc(s, p);
+        } else {
+            if (s.mode != kNoFlag && MarkerLookup(m, &r))
+                CompassSendFlag(CompassGetWorld(), s.mode, {r.point.x, r.point.y, 0, 0});
+            s.mode = kNoFlag;
+        }
+    } else {
+        s.mode = kNoFlag;
+    }
+    RepaintFlags(s);
+}
+
+// A flag key: one press picks the flag up once the double-press time has
+// passed (or puts it back when it is being placed); a second press of the
+// same key within that time takes the flag away when it stands. The cancel
+// value lets a carried flag go.
+void FlagKey(State& s, uintptr_t value) {
+    if (!s.buttons)
+        return;
+    if (value == kNoFlag) {
+        FrameKillTimer(s.frame, kKeyTimer);
+        if (s.mode != kNoFlag)
+            StopPlacing(s);
+        s.pendingKey = kNoFlag;
+        return;
+    }
+    const CompassWorld& w = CompassGetWorld();
+    if (value > kNoFlag || !CompassFlagAvailable(w, uint32_t(value)))
+        return;
+    const uint32_t f = uint32_t(value);
+    FrameKillTimer(s.frame, kKeyTimer);
+    if (s.pendingKey != f) {
+        FrameSetTimer(s.frame, kKeyTimer, kDoublePress);
+        s.pendingKey = f;
+        return;
+    }
+    if (CompassIsFlagPlaced(w, f)) {
+        CompassClearFlag(w, f);
+        StopPlacing(s);
+    }
+    s.pendingKey = kNoFlag;
+}
+
+void KeyTimer(State& s) {
+    if (s.pendingKey >= COMPASS_FLAGS)
+        return;
+    if (s.mode == s.pendingKey) {
+        StopPlacing(s);
+    } else {
+        if (s.mode == kNoFlag)
+            s.dragPending = true;
+        s.mode = s.pendingKey;
+        RepaintFlags(s);
+    }
+    s.pendingKey = kNoFlag;
+}
+
+uint32_t CursorOf(uint32_t mode) {
+    switch (mode) {
+    case 2:
+        return COMPASS_CURSOR_HERO2;
+    case 3:
+        return COMPASS_CURSOR_HERO3;
+    case 0:
+    case kNoFlag:
+        return COMPASS_CURSOR_PARTY;
+    default:
+        return COMPASS_CURSOR_HERO;
+    }
+}
+
+void SetCursor(FrameId frame, uint32_t file) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(file, path);
+    FrameSetCursorImage(frame, path, {0, 0});
+}
+
+void PaintButtons(const State& s) {
+    const CompassWorld& w = CompassGetWorld();
+    const float size = CompassDiscSize(s.disc);
+    bool anyButtonFlag = false;
+    for (uint32_t b = 0; b < COMPASS_FLAG_BUTTONS; ++b) {
+        const bool placed = CompassIsFlagPlaced(w, b);
+        anyButtonFlag |= placed;
+        const uint32_t image = CompassButtonImage(
+            b, {!CompassFlagAvailable(w, b), s.hover == b, s.mode == b, placed});
+        AddImage(s.frame, s.buttonImages, image, CompassButtonRect(size, b), kLayerRim);
+    }
+    AddImage(s.frame, s.buttonImages, CompassClearImage(anyButtonFlag, s.overClear),
+             CompassButtonRect(size, COMPASS_BUTTON_CLEAR), kLayerRim);
+}
+
+// Each flag that stands, on the disc (on the range circle when farther).
+void PaintFlags(State& s) {
+    const MathRect& d = s.disc;
+    const float half = CompassDiscSize(d) / 256 * 16;
+    for (uint32_t f = 0; f < COMPASS_FLAGS; ++f) {
+        if (!s.flagShown[f])
+            continue;
+        bool inside = false;
+        MathVec2 q = CompassWorldToDisc(d, s.flagAt[f], Centre(s), s.rotation, COMPASS_RIM, &inside);
+        if (!inside)
+            q = CompassDiscClamp(d, q, COMPASS_RIM);
+        const uint32_t image = f < COMPASS_FLAG_BUTTONS ? f : 1;
+        AddImage(s.frame, s.flagImages, image, Square({q.x, q.y + d.y0}, half), kLayerOver);
+    }
+    s.flagsPaintedCentre = Centre(s);
 }
 
 void PaintUnder(const State& s) {
     const MathRect& d = s.disc;
+
     const float size = CompassDiscSize(d);
     const MathVec2 mid{(d.x0 + d.x1) / 2, (d.y0 + d.y1) / 2};
     AddArt(s.frame, COMPASS_ART_FACE, 128, Square(mid, size * COMPASS_RIM), kFaceColor, 255, kLayerUnder);
@@ -191,18 +583,35 @@ void Repaint(State& s, const FrameRepaintRec& rec) {
         CompassCollectDots(CompassGetWorld(), s.disc, Centre(s), s.rotation,
                            CompassGetWorld().compassLock && CompassGetWorld().compassLock(), &dots);
         s.dots.swap(dots);
+        s.markers.Update(s.disc, Centre(s), s.rotation, MarkerLookup, &s.markersShown);
     }
     if (!(CompassDiscSize(s.disc) > 0))
         return;
-    if (rec.layers & (1u << kLayerUnder))
+    if (rec.layers & (1u << kLayerUnder)) {
+        // The band behind the flag buttons lies under the face.
+        if (s.buttons) {
+            const float size = CompassDiscSize(disc);
+            AddArt(s.frame, COMPASS_ART_BUTTON_RIM, 256, {0, 0, size, size}, kFaceColor, 255, kLayerUnder);
+        }
         PaintUnder(s);
+    }
     if (rec.layers & (1u << kLayerRim)) {
         const MathVec2 mid{(disc.x0 + disc.x1) / 2, (disc.y0 + disc.y1) / 2};
         AddArt(s.frame, COMPASS_ART_RIM, 128, Square(mid, CompassDiscSize(disc) * (COMPASS_RIM + 0.03f)), kFaceColor,
                255, kLayerRim);
+        if (s.buttons)
+            PaintButtons(s);
     }
-    if (rec.layers & (1u << kLayerOver))
+    if (rec.layers & (1u << kLayerOver)) {
         PaintOver(s);
+        PaintFlags(s);
+    }
+    if (rec.layers & (1u << kLayerMarkers)) {
+        const float half = CompassDiscSize(s.disc) * 16 / 256;
+        for (const CompassMarkerShown& m : s.markersShown)
+            if (m.alpha)
+                AddArt(s.frame, m.icon, 32, Square(m.at, half), kFaceColor, m.alpha, kLayerMarkers);
+    }
 }
 
 }  // namespace
@@ -219,13 +628,34 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         FrameRegisterMsg(hdr.frameId, FRAME_MSG_PREPARE);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_MINIMAP_PING);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_SHARED_POINT);
+        FrameRegisterMsg(hdr.frameId, CHAR_MSG_HERO_POINT);
+        FrameRegisterMsg(hdr.frameId, CHAR_MSG_MINIMAP_DRAW);
+        FrameRegisterMsg(hdr.frameId, CHAR_MSG_MARKER);
+        FrameRegisterMsg(hdr.frameId, CHAR_MSG_MAP_MARKED);
+        if (const CompassWorld& w = CompassGetWorld(); w.enumMarkers) {
+            uint32_t cursor = 0;
+            CompassMarkerRecord r;
+            while (w.enumMarkers(&cursor, &r) && s->markers.Add(r, MarkerVisibleHere(r))) {
+            }
+        }
         FrameSetMouseFlags(hdr.frameId, 8, 0);
-        // A flag placed before the compass was made stands already.
-        if (CharPoint flag; CompassGetWorld().partyFlag && CompassGetWorld().partyFlag(&flag) &&
-                            std::isfinite(flag.x) && std::isfinite(flag.y))
-            PlacePartyFlag(flag);
+        // The button art is 512 x 256, eight pictures a row.
+        s->buttonImages = ImageList(2, {64, 64}, {512, 256}, COMPASS_ART_BUTTONS, COMPASS_BUTTON_IMAGES);
+        s->flagImages = ImageList(17, {32, 32}, {128, 64}, COMPASS_ART_FLAGS, COMPASS_FLAGS);
+        // Flags placed before the compass was made stand already.
+        for (uint32_t f = 0; f < COMPASS_FLAGS; ++f)
+            if (CharPoint flag; CompassFlagPoint(CompassGetWorld(), f, &flag) && std::isfinite(flag.x) &&
+                                std::isfinite(flag.y))
+                SetFlag(*s, f ? CompassHeroAgent(CompassGetWorld(), f) : 0, flag);
         return 1;
     case FRAME_MSG_DESTROY:
+        if (s) {
+            EndFlagDrag(*s);
+            for (HFrameImageList list : {s->buttonImages, s->flagImages})
+                if (list)
+                    FrameImageListClose(list);
+
+        }
         delete s;
         *hdr.param = 0;
         break;
@@ -243,8 +673,67 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         }
         return 1;
     case FRAME_MSG_HIT_TEST_CLIENT:
-        if (const auto* rec = static_cast<const FrameHitTestRec*>(data); rec && rec->result)
-            *rec->result = CompassHitTest(s->disc, {rec->x, rec->y}) ? 1 : 0;
+        if (const auto* rec = static_cast<const FrameHitTestRec*>(data); rec && rec->result) {
+            const MathVec2 p{rec->x, rec->y};
+            const bool button = s->buttons && (s->hover != kNoFlag || s->overClear ||
+                                               CompassButtonBand(CompassDiscSize(s->disc), p));
+            *rec->result =
+                button || CompassHitTest(s->disc, p) || s->markers.FindNearest(s->disc, p, nullptr) ? 1 : 0;
+        }
+        return 1;
+    case FRAME_MSG_MOUSE_MOVE:
+        if (const auto* rec = static_cast<const FrameMouseRec*>(data); rec && Finite({rec->x, rec->y})) {
+            Hover(*s, {rec->x, rec->y});
+            if (s->strokes.Drawing())
+                s->strokes.Drag(CompassDiscToWorld(s->disc, {rec->x, rec->y}, Centre(*s), s->rotation), s->clockMs);
+        }
+        return 1;
+    case FRAME_MSG_MOUSE_DOWN:
+        if (const auto* rec = static_cast<const FrameMouseRec*>(data);
+            rec && rec->button == 0 && Finite({rec->x, rec->y}))
+            MouseDown(*s, {rec->x, rec->y});
+        return 1;
+    case FRAME_MSG_MOUSE_OVER:
+        if (!data && s->buttons) {
+            s->hover = kNoFlag;
+            s->overClear = false;
+            RepaintFlags(*s);
+        }
+        return 1;
+    case FRAME_MSG_MOUSE_UP:
+        if (const auto* rec = static_cast<const FrameMouseRec*>(data);
+            rec && rec->button == 0 && Finite({rec->x, rec->y}))
+            MouseUp(*s, {rec->x, rec->y});
+        return 1;
+    case FRAME_MSG_TIMER:
+        if (const auto* rec = static_cast<const FrameTimerRec*>(data); rec && rec->id == kKeyTimer)
+            KeyTimer(*s);
+        return 1;
+    case FRAME_MSG_DRAG_OVER:
+        if (const auto* rec = static_cast<const FrameDragRec*>(data); rec && rec->type == 0) {
+            if (rec->resultOut)
+                *rec->resultOut = 1;
+            if (Finite({rec->x, rec->y}))
+                Hover(*s, {rec->x, rec->y});
+        }
+        return 1;
+    case FRAME_MSG_DROP:
+        if (const auto* rec = static_cast<const FrameDragRec*>(data); rec && rec->type == 0)
+            Drop(*s, *rec);
+        return 1;
+    case FRAME_MSG_DRAG_MOVE:
+        // The pointer shows the flag carried, or that nothing here takes it.
+        if (const auto* rec = static_cast<const FrameDragRec*>(data); rec && rec->type == 0)
+            SetCursor(hdr.frameId, rec->result ? CursorOf(s->mode) : uint32_t(COMPASS_CURSOR_NO_DROP));
+        return 1;
+    case FRAME_MSG_DRAG_END:
+        if (const auto* rec = static_cast<const FrameDragRec*>(data); rec && rec->type == 0) {
+            FrameClearCursor(hdr.frameId);
+            if (!rec->result && s->mode != kNoFlag) {
+                s->mode = kNoFlag;
+                RepaintFlags(*s);
+            }
+        }
         return 1;
     case FRAME_MSG_REPAINT:
         if (const auto* rec = static_cast<const FrameRepaintRec*>(data))
@@ -263,9 +752,39 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             }
         }
         return 1;
+    case CHAR_MSG_MARKER:
+        // The data value is the marker's id.
+        if (CompassMarkerRecord r; MarkerLookup(uint32_t(reinterpret_cast<uintptr_t>(data)), &r))
+            AddMarker(*s, r);
+        return 1;
+    case CHAR_MSG_MAP_MARKED:
+        s->markers.Retest(MarkerLookup, MarkerVisibleHere);
+        return 1;
+    case CHAR_MSG_MINIMAP_DRAW:
+        // A party member's stroke; a lone knot of a new stroke is a ping.
+        if (const auto* m = static_cast<const CharMsgMinimapDraw*>(data); m && m->knots) {
+            CompassKnot knots[CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT];
+            const uint32_t count = std::min(m->count, CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT);
+            for (uint32_t i = 0; i < count; ++i)
+                knots[i] = {m->knots[i].x, m->knots[i].y};
+            MathVec2 ping;
+            if (s->strokes.AddRemote(m->u16value, m->value, knots, count, s->clockMs, &ping) &&
+                s->pings.Add(ping, kRingRed)) {
+                const CompassWorld& w = CompassGetWorld();
+                if (w.playPingSound && FrameIsShownInTree(hdr.frameId))
+                    w.playPingSound();
+                FrameInvalidateLayers(hdr.frameId, kLayersMoving);
+            }
+        }
+        return 1;
     case CHAR_MSG_SHARED_POINT:
         if (const auto* point = static_cast<const CharPoint*>(data))
-            PlacePartyFlag(*point);
+            SetFlag(*s, 0, *point);
+        return 1;
+    case CHAR_MSG_HERO_POINT:
+        // A hero's flag; agent 0 would be the party's, which comes above.
+        if (const auto* m = static_cast<const CharMsgHeroPoint*>(data); m && m->agent)
+            SetFlag(*s, m->agent, {m->x, m->y, m->plane, 0});
         return 1;
     case kMsgGetShown:
         if (auto* shown = static_cast<CompassShown*>(out)) {
@@ -278,28 +797,74 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             for (const CompassDot& d : s->dots)
                 if (d.agent == s->ringAgent)
                     shown->ringAgent = d.agent;
+            shown->buttons = s->buttons;
+            shown->strokes = uint32_t(s->strokes.StrokeCount());
+            shown->ribbonVertices = s->ribbonVertices;
+            shown->drawing = s->strokes.Drawing();
+            shown->markers = uint32_t(s->markersShown.size());
+            shown->mode = s->mode;
+            shown->hover = s->hover;
+            shown->overClear = s->overClear;
+            for (uint32_t f = 0; f < COMPASS_FLAGS; ++f) {
+                if (!s->flagShown[f])
+                    continue;
+                shown->flagsShown |= 1u << f;
+                shown->flagAt[f][0] = s->flagAt[f].x;
+                shown->flagAt[f][1] = s->flagAt[f].y;
+            }
         }
         return 1;
     case COMPASS_MSG_DROP_3D:
-    case COMPASS_MSG_IS_PLACING:
-        // No flag is being placed until the rim's flag buttons exist.
+        // The flag carried, dropped on the 3-D view, goes where the pointer
+        // meets the ground.
         if (out)
-            *static_cast<uint32_t*>(out) = 0;
+            *static_cast<uint32_t*>(out) = s->mode != kNoFlag;
+        if (s->mode != kNoFlag) {
+            const CompassWorld& w = CompassGetWorld();
+            CharPoint ground;
+            if (const auto* rec = static_cast<const FrameDragRec*>(data);
+                rec && Finite({rec->x, rec->y}) && w.groundAt && w.groundAt({rec->x, rec->y}, &ground))
+                CompassSendFlag(w, s->mode, ground);
+            s->mode = kNoFlag;
+            RepaintFlags(*s);
+        }
+        return 1;
+    case COMPASS_MSG_WORLD_POINT:
+        if (s->mode != kNoFlag) {
+            if (const auto* p = static_cast<const float*>(data); p && Finite({p[0], p[1]}))
+                CompassSendFlag(CompassGetWorld(), s->mode, {p[0], p[1], 0, 0});
+            s->mode = kNoFlag;
+            RepaintFlags(*s);
+        }
+        return 1;
+    case COMPASS_MSG_IS_PLACING:
+        if (out)
+            *static_cast<uint32_t*>(out) = s->mode != kNoFlag;
         return 1;
     case COMPASS_MSG_GET_MODE:
         if (out)
-            *static_cast<uint32_t*>(out) = kNoFlag;
+            *static_cast<uint32_t*>(out) = s->mode;
         return 1;
     case COMPASS_MSG_IS_FLAG_PLACED:
         if (out)
-            *static_cast<uint32_t*>(out) = 0;
+            *static_cast<uint32_t*>(out) = CompassIsFlagPlaced(CompassGetWorld(), uint32_t(std::min<uintptr_t>(
+                                                                                         reinterpret_cast<uintptr_t>(data), kNoFlag)));
         return 1;
     case COMPASS_MSG_KEY:
+        FlagKey(*s, reinterpret_cast<uintptr_t>(data));
+        return 1;
     case COMPASS_MSG_CANCEL_FLAGS:
-    case COMPASS_MSG_WORLD_POINT:
+        CompassClearFlag(CompassGetWorld(), COMPASS_FLAGS);
+        StopPlacing(*s);
+        return 1;
     case COMPASS_MSG_SET_ROUTE:
-        // Key commands and flag points need the flag buttons: without them
-        // they change nothing.
+        if (const auto* route = static_cast<const CompassRouteRec*>(data)) {
+            std::vector<MathVec2> points;
+            const uint32_t count = route->points ? std::min(route->count, COMPASS_STROKE_POINTS_MAX) : 0;
+            for (uint32_t i = 0; i < count; ++i)
+                points.push_back({route->points[2 * i], route->points[2 * i + 1]});
+            s->strokes.SetRoute(points.data(), count, s->clockMs);
+        }
         return 1;
     default:
         break;

@@ -1,14 +1,17 @@
 // The compass fuzz target's steps (see CompassFuzzTestUtil.h).
 #include "Game/Ui/Game/Compass/CompassFuzzTestUtil.h"
 
+#include "Base/Os/OsInput.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/Record/RecDdi.h"
 #include "Engine/Text/Text.h"
+#include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Char/CharReq.h"
@@ -76,8 +79,16 @@ struct State {
     MathVec3 view{0, 1, -0.5f};
     bool viewKnown = true, locked = false, observing = false;
     CharPoint partyFlag{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0, 0};
+    // The player's heroes (agents 101 to 100 + heroes) and their flags, the
+    // map kind and whether the party can be commanded without heroes.
+    uint32_t heroes = 2, mission = 1;
+    bool partyCommandable = false;
+    std::map<uint32_t, CharPoint> heroFlags;
+    std::map<uint32_t, CompassMarkerRecord> markers;
+    bool explored = true;
     bool ok = true;
 };
+constexpr uint32_t kHeroAgent0 = 100;
 State* s_state = nullptr;
 
 CompassWorld World() {
@@ -116,6 +127,34 @@ CompassWorld World() {
     w.placeFlag = [](uint32_t flag, const CharPoint&) {
         if (flag >= 8)
             s_state->ok = false;
+    };
+    w.missionMap = [] { return s_state->mission; };
+    w.heroAgent = [](uint32_t n) { return n >= 1 && n <= s_state->heroes ? kHeroAgent0 + n : 0u; };
+    w.heroFlag = [](uint32_t agent, CharPoint* out) {
+        const auto it = s_state->heroFlags.find(agent);
+        if (it == s_state->heroFlags.end())
+            return false;
+        *out = it->second;
+        return true;
+    };
+    w.partyCommandable = [] { return s_state->partyCommandable; };
+    // Requests go for the party's flag or a hero of the player's only, on a
+    // game map only.
+    w.sendFlag = [](uint32_t agent, const CharPoint&) {
+        if ((agent && (agent <= kHeroAgent0 || agent > kHeroAgent0 + s_state->heroes)) || !s_state->mission)
+            s_state->ok = false;
+    };
+    w.marker = [](uint32_t id, CompassMarkerRecord* out) {
+        const auto it = s_state->markers.find(id);
+        if (it == s_state->markers.end())
+            return false;
+        *out = it->second;
+        return true;
+    };
+    w.markerVisibleHere = [](MathVec2) { return s_state->explored; };
+    w.groundAt = [](MathVec2 p, CharPoint* out) {
+        *out = {p.x, p.y, 0, 0};
+        return std::isfinite(p.x) && std::isfinite(p.y);
     };
     return w;
 }
@@ -162,6 +201,10 @@ bool Holds(FrameId compass) {
         return false;
     if (shown.pings > 8 || shown.dots > COMPASS_DOT_GROUPS * s_state->agents.size())
         return false;
+    if (shown.mode > 8 || shown.hover > 8 || shown.flagsShown > 0xFF)
+        return false;
+    if (shown.ribbonVertices > COMPASS_RIBBON_VERTICES_MAX || shown.markers > s_state->markers.size())
+        return false;
     return shown.ringAgent == 0 || s_state->agents.count(shown.ringAgent) != 0;
 }
 
@@ -180,9 +223,16 @@ bool ViewMessage(FrameId compass, Reader& in) {
         case 2:
             FrameSend(compass, COMPASS_MSG_IS_PLACING, nullptr, &out);
             return out <= 1;
-        case 3:
-            FrameSend(compass, COMPASS_MSG_SET_ROUTE, reinterpret_cast<void*>(uintptr_t(in.Word())), nullptr);
+        case 3: {
+            // A route of any points, or none.
+            float points[2 * 40];
+            const uint32_t n = in.Byte() % 41;
+            for (uint32_t i = 0; i < 2 * n; ++i)
+                points[i] = in.ServerFloat();
+            const CompassRouteRec route{n, in.Byte() % 8 ? points : nullptr};
+            FrameSend(compass, COMPASS_MSG_SET_ROUTE, const_cast<CompassRouteRec*>(&route), nullptr);
             return true;
+        }
         case 4:
             // Flags 0 to 7, 8 cancels; any other value too.
             FrameSend(compass, COMPASS_MSG_KEY,
@@ -238,6 +288,108 @@ void WorldStep(State& s, Reader& in) {
     }
 }
 
+// A point of a compass frame: mostly on the rim's buttons or the disc of a
+// 200 x 220 compass, now and then anywhere.
+MathVec2 FramePoint(Reader& in) {
+    if (in.Byte() % 4 == 0)
+        return {in.ServerFloat(), in.ServerFloat()};
+    const float angle = float(in.Byte()) / 256 * 6.2832f, r = float(in.Byte()) / 255 * 0.55f;
+    return {100 + 200 * r * std::cos(angle), 100 + 200 * r * std::sin(angle) + (in.Byte() & 1 ? 20 : 0)};
+}
+
+// The player handles the flags and draws: presses, moves and drops on a
+// compass; the heroes, their flags and the map change; or a party member's
+// stroke arrives.
+void FlagStep(State& s, FrameId compass, Reader& in) {
+    switch (in.Byte() % 11) {
+        case 0: {
+            const MathVec2 p = FramePoint(in);
+            FrameMouseRec rec{uint32_t(in.Byte() % 3), 0, p.x, p.y, 1, 0, 0};
+            FrameSendSys(compass, FRAME_MSG_MOUSE_UP, &rec, nullptr);
+            break;
+        }
+        case 1: {
+            const MathVec2 p = FramePoint(in);
+            FrameMouseRec rec{BUTTON_NONE, 0, p.x, p.y, 1, 0, 0};
+            FrameSendSys(compass, FRAME_MSG_MOUSE_MOVE, &rec, nullptr);
+            break;
+        }
+        case 2:
+            FrameSendSys(compass, FRAME_MSG_MOUSE_OVER, reinterpret_cast<void*>(uintptr_t(in.Byte() & 1)), nullptr);
+            break;
+        case 3: {
+            // A drop, a drag over or a drag's end, of any type and result.
+            const MathVec2 p = FramePoint(in);
+            int32_t result = 0;
+            const uint32_t msg = in.Byte() % 3 == 0 ? FRAME_MSG_DROP
+                                 : in.Byte() & 1    ? FRAME_MSG_DRAG_OVER
+                                                    : FRAME_MSG_DRAG_END;
+            FrameDragRec rec{p.x, p.y, in.Byte() % 4 == 0 ? in.Word() : 0u, nullptr, int32_t(in.Byte() % 2),
+                             msg == FRAME_MSG_DRAG_END ? nullptr : &result, 0, in.Byte() & 1u};
+            FrameSendSys(compass, msg, &rec, nullptr);
+            break;
+        }
+        case 4: {
+            // The server's point of a hero's flag, for a hero or any agent.
+            CharMsgHeroPoint m{in.Byte() & 1 ? kHeroAgent0 + in.Byte() % 9 : in.Word(), in.ServerFloat(),
+                               in.ServerFloat(), in.Word(), 0};
+            if (in.Byte() % 4 == 0)
+                m.x = std::numeric_limits<float>::infinity();
+            s.heroFlags[m.agent] = {m.x, m.y, m.plane, 0};
+            FrameBroadcast(CHAR_MSG_HERO_POINT, &m, nullptr);
+            break;
+        }
+        case 5:
+            s.heroes = in.Byte() % 9;  // up to one more than a compass has flags for
+            s.partyCommandable = in.Byte() & 1;
+            break;
+        case 6:
+            s.mission = in.Byte() % 4 == 0 ? 0 : 1;
+            break;
+        case 8: {
+            const MathVec2 p = FramePoint(in);
+            FrameMouseRec rec{uint32_t(in.Byte() % 3), 0, p.x, p.y, 1, 1, 0};
+            FrameSendSys(compass, FRAME_MSG_MOUSE_DOWN, &rec, nullptr);
+            break;
+        }
+        case 9: {
+            // Knots of any sender and stroke, any values, up to 16.
+            CharMsgMinimapKnot knots[16];
+            const uint32_t n = in.Byte() % 17;
+            for (uint32_t i = 0; i < n; ++i)
+                knots[i] = {int32_t(int16_t(in.Word())), int32_t(int16_t(in.Word()))};
+            const CharMsgMinimapDraw m{in.Byte() & 1 ? in.Byte() % 4u : in.Word(), in.Byte() & 1 ? in.Byte() % 4u : in.Word(),
+                                       n, knots};
+            FrameBroadcast(CHAR_MSG_MINIMAP_DRAW, const_cast<CharMsgMinimapDraw*>(&m), nullptr);
+            break;
+        }
+        case 10: {
+            // A marker placed, moved or gone, of any id, point and flags;
+            // or the explored map changes.
+            const uint32_t id = in.Byte() & 1 ? in.Byte() % 24 : in.Word();
+            switch (in.Byte() % 4) {
+                case 0:
+                    s.markers.erase(id);
+                    break;
+                case 1:
+                    s.explored = in.Byte() & 1;
+                    FrameBroadcast(CHAR_MSG_MAP_MARKED, nullptr, nullptr);
+                    return;
+                default:
+                    s.markers[id] = {id, {in.ServerFloat(), in.ServerFloat()}, in.Byte() & 1 ? 2u : in.Word(),
+                                     in.Byte() & 1 ? 50465u : in.Word(), in.Word()};
+                    break;
+            }
+            FrameBroadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(id)), nullptr);
+            break;
+        }
+        default:
+            if (FrameIsDragActive())
+                FrameDragCancel();
+            break;
+    }
+}
+
 }  // namespace
 
 bool CompassFuzzOneInput(const uint8_t* data, size_t size) {
@@ -258,7 +410,7 @@ bool CompassFuzzOneInput(const uint8_t* data, size_t size) {
     for (unsigned steps = 0; in.More() && steps < 400 && state.ok; ++steps) {
         const unsigned slot = in.Byte() % kCompasses;
         const FrameId compass = compasses[slot];
-        switch (in.Byte() % 10) {
+        switch (in.Byte() % 12) {
             case 0: {
                 // A party member's ping of a map point, in any colour.
                 CharMsgMinimapPing ping{int32_t(in.Byte() & 1 ? in.Word() : in.Word() % 200),
@@ -303,6 +455,10 @@ bool CompassFuzzOneInput(const uint8_t* data, size_t size) {
                 FrameDestroy(compass);
                 compasses[slot] = MakeCompass(parent, slot, in);
                 break;
+            case 10:
+            case 11:
+                FlagStep(state, compass, in);
+                break;
             default:
                 RunFrame(in.Byte() % 3 == 0 ? in.Byte() * 40u : 16u);
                 state.ok = DrewNoNan();
@@ -321,6 +477,8 @@ bool CompassFuzzOneInput(const uint8_t* data, size_t size) {
         CompassShown shown{};
         state.ok = state.ok && CompassGetShown(c, &shown) && shown.pings == 0;
     }
+    if (FrameIsDragActive())
+        FrameDragCancel();
     FrameDestroy(parent);
     RunFrame(16);
     // The recorder keeps every call it was given until it is reset; the

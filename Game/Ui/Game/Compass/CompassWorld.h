@@ -10,6 +10,8 @@
 
 #include "Base/Rtl/Math.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Ui/Game/Compass/CompassMarkers.h"
+#include "Game/Ui/Game/Compass/CompassStrokes.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +36,32 @@ struct CompassWorld {
     // A command flag's marker standing on the ground at the point (flag 0
     // the party's); a point whose x or y is not finite removes it.
     void (*placeFlag)(uint32_t flag, const CharPoint& point);
+    // The kind of the current map: 0 outside a game map, where no flag can
+    // be used.
+    uint32_t (*missionMap)();
+    // The agent of the player's hero n (1 to 7, in the character client's
+    // order); 0 when there is no such hero.
+    uint32_t (*heroAgent)(uint32_t n);
+    // A hero's commanded point (x or y +infinity: none placed).
+    bool (*heroFlag)(uint32_t agent, CharPoint* out);
+    // Whether the party's flag may be used without heroes of the player's
+    // own: the party has henchmen or heroes to command.
+    bool (*partyCommandable)();
+    // Asks the server to move a flag: agent 0 the party's, else the hero's;
+    // a point whose x and y are +infinity takes it away. The server answers
+    // with the flag's new point.
+    void (*sendFlag)(uint32_t agent, const CharPoint& point);
+    // Sends knots of the player's own stroke to the party (at most 16).
+    void (*sendKnots)(uint32_t strokeId, const CompassKnot* knots, uint32_t count);
+    // The map markers: a marker's record (false when it is gone), the
+    // markers in turn (cursor from 0; false at the end), and whether a
+    // world point counts as explored for them (or the map shows whole).
+    bool (*marker)(uint32_t id, CompassMarkerRecord* out);
+    bool (*enumMarkers)(uint32_t* cursor, CompassMarkerRecord* out);
+    bool (*markerVisibleHere)(MathVec2 point);
+    // The ground point under a point of the screen (the 3-D view's ray);
+    // false when the ray meets no ground.
+    bool (*groundAt)(MathVec2 screen, CharPoint* out);
 };
 
 void CompassSetWorld(const CompassWorld* world);  // null: every member null
