@@ -26,6 +26,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -567,6 +568,62 @@ TEST_F(GmMapWindowLayers, TheArrowFollowsTheFocusAndTheHeading) {
     EXPECT_FLOAT_EQ(s.arrowAt.y, 769);
     EXPECT_FLOAT_EQ(s.arrowDir.x, 1);
     EXPECT_FLOAT_EQ(s.arrowDir.y, 0);
+}
+
+// The world map's inset (style 0x1000): zoom 1 whatever the panel's, the
+// centre on the map's middle whatever is asked, the wheel zooms nothing;
+// it keeps the anchor its parent gives for the callout. Drops inside the
+// current map notify the parent with the world point; a drag of type 0 is
+// accepted over the map only, other types are left alone.
+std::vector<MathVec2> s_drops;
+int32_t DropParent(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_NOTIFY && data) {
+        const auto* rec = static_cast<const FrameNotifyRec*>(data);
+        if (rec->notifyId == 7)
+            s_drops.push_back(*reinterpret_cast<const MathVec2*>(rec->param));
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+TEST_F(GmMapWindowLayers, TheInsetAndDrops) {
+    Open(3);  // the panel's zoom
+    const FrameId parent = FrameCreate(m_view, 0, 1, DropParent, 0, u"");
+    FrameSetPosition(parent, {0, 400, 300, 400, 300});
+    const FrameId inset = FrameCreate(parent, 0x1300, 7, GmMapWindowProc, 0, u"");
+    FrameSetPosition(inset, {0, 200, 150, 200, 150});
+    FrameRectPass();
+    const FrameId panel = m_window;
+    m_window = inset;
+    GmMapWindowState s = State();
+    EXPECT_TRUE(s.inset);
+    EXPECT_FLOAT_EQ(s.zoom, 1);
+    const MathVec2 middle = GmMapClampCenter({864, 764}, s.size, 1, s.bounds);
+    EXPECT_FLOAT_EQ(s.centre.x, middle.x);
+    EXPECT_FLOAT_EQ(s.centre.y, middle.y);
+    Wheel(240);
+    EXPECT_FLOAT_EQ(State().zoom, 1);
+    const float anchor[2] = {12.5f, -40};
+    FrameSend(inset, FRAME_MSG_EX, const_cast<float*>(anchor), nullptr);
+    EXPECT_FLOAT_EQ(State().anchor.x, 12.5f);
+    EXPECT_FLOAT_EQ(State().anchor.y, -40);
+
+    s_drops.clear();
+    const MathVec2 inside = Pointer(ToMap({960, -480})), outside = Pointer({700, 764});
+    for (const auto& [point, type, accepted] :
+         {std::tuple{inside, 0u, 1}, std::tuple{outside, 0u, 0}, std::tuple{inside, 2u, -7}}) {
+        int32_t result = -7;
+        FrameDragRec rec{};
+        rec.x = point.x, rec.y = point.y, rec.type = type, rec.resultOut = &result;
+        FrameSendSys(inset, FRAME_MSG_DRAG_OVER, &rec, nullptr);
+        EXPECT_EQ(result, accepted) << point.x << " type " << type;
+        FrameSendSys(inset, FRAME_MSG_DROP, &rec, nullptr);
+    }
+    ASSERT_EQ(s_drops.size(), 2u) << "the drops inside the map";
+    EXPECT_NEAR(s_drops[0].x, 960, 0.05f);
+    EXPECT_NEAR(s_drops[0].y, -480, 0.05f);
+    m_window = panel;
+    EXPECT_FLOAT_EQ(State().zoom, 3) << "the inset leaves the panel's zoom alone";
+    FrameDestroy(parent);
 }
 
 }  // namespace
