@@ -11,7 +11,6 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
-#include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
@@ -313,38 +312,14 @@ void Render(MapWindow* w) {
     ArrowDraw(w, device);
 }
 
-// The inset's callout toward the anchor its parent gave.
+// The inset's callout toward the anchor its parent gave. The frame's
+// content layers hold quad models only, so the triangles are worked out
+// here and kept for diagnostics; they are not drawn yet.
 void PaintCallout(MapWindow* w, const FramePaintRec& paint) {
     const FrameId frame = w->camera.frame;
     const MathVec2 a = FrameMapPoint(FrameGetParent(frame), w->anchor, frame);
     const GmMapCallout callout = GmMapCalloutBuild(a, {paint.rect[0], paint.rect[1], paint.rect[2], paint.rect[3]});
     w->callouts = callout.indexCount / 3;
-    if (!callout.indexCount)
-        return;
-    float vertices[4][3];
-    for (int i = 0; i < 4; ++i)
-        vertices[i][0] = callout.vertices[i].x, vertices[i][1] = callout.vertices[i].y, vertices[i][2] = 0;
-    HGrGeoset geoset = GrGeosetCreate(4, GR_FVF_POSITION, vertices, callout.indexCount, callout.indices, 0);
-    const uint32_t colour = 0x60000000;
-    HGrTexture texture = GrBuildSolidColorTexture(&colour);
-    const uint32_t op = 7, param = 0;
-    HGrMaterial material = GrMaterialCreate(1, &texture, &op, &param, nullptr, nullptr, 0x20003E0, 0);
-    if (texture)
-        GrTextureClose(texture);
-    const HandleRec* geometry = HandleRecOf(geoset);
-    HGrModel model = geoset && material ? GrModelCreate(1, &geometry, &material, nullptr, nullptr) : nullptr;
-    if (geoset)
-        GrGeosetClose(geoset);
-    if (material)
-        GrMaterialClose(material);
-    if (!model)
-        return;
-    GrTransformPush(GR_TRANSFORM_WORLD);
-    GrTransformIdentity(GR_TRANSFORM_WORLD);
-    GrModelSetTransform(model, 0);
-    GrTransformPop(GR_TRANSFORM_WORLD, 1);
-    FrameAddModels(frame, 1, &model, 1);
-    GrModelClose(model);
 }
 
 void OnMouseDown(MapWindow* w, const FrameMouseRec& m) {

@@ -12,6 +12,7 @@
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrMaterial.h"
@@ -202,7 +203,14 @@ private:
             m_slots.resize(id + 1);
         Slot& slot = m_slots[id];
         CharMarkerInfo m{};
-        if (!Get(id, &m)) {
+        const bool exists = Get(id, &m);
+        // The tooltip of a marker that went or can no longer be seen goes
+        // with it.
+        if (id == m_tipMarker && (!exists || !Shown(m))) {
+            m_tipMarker = 0;
+            FrameClearTooltip(m_camera->frame);
+        }
+        if (!exists) {
             if (slot.id) {
                 slot.visible = false;
                 Invalidate(m_pages[slot.image / PAGE_IMAGES]);

@@ -5,6 +5,7 @@
 #include "Game/Ui/Game/Map/GmMapWindowLayer.h"
 
 #include "Base/Rtl/Handle.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
@@ -60,6 +61,11 @@ public:
     void Prepare(float seconds) override {
         (void)seconds;
         const GmMapWindowClient& client = GmMapWindowGetClient();
+        // The tooltip of an agent that left goes with it.
+        if (m_tipAgent && !(client.agentValid && client.agentValid(m_tipAgent))) {
+            m_tipAgent = 0;
+            FrameClearTooltip(m_camera->frame);
+        }
         m_dots.clear();
         m_ringShown = false;
         m_focus = client.focusAgent ? client.focusAgent() : 0;

@@ -314,7 +314,8 @@ TEST_F(GmMapWindowLayers, PagesOfSixteenAndRemovedMarkersKeepTheirCells) {
 
 // A marker picks within 13 / zoom map units; the press is taken (no drag)
 // and, for an observer, observes the marker; a hover shows its name, an
-// unnamed or hidden marker shows none.
+// unnamed or hidden marker shows none, and the name goes when the marker
+// does.
 TEST_F(GmMapWindowLayers, MarkersPickWithinThirteenOverTheZoom) {
     m_fake.markers[5] = Marker(5, {0, 0}, 1, u"Brackenhold gate");
     m_fake.markers[9] = Marker(9, {-3072, 0}, 0, u"Hidden");  // unexplored
@@ -348,6 +349,15 @@ TEST_F(GmMapWindowLayers, MarkersPickWithinThirteenOverTheZoom) {
     EXPECT_EQ(Layers().tipMarker, 0u) << "a hidden marker has no tooltip";
     Mouse(FRAME_MSG_MOUSE_MOVE, Pointer(ToMap({0, -960})), 0);
     EXPECT_EQ(Layers().tipMarker, 0u) << "a marker without a name has none";
+    // The tooltip goes with its marker.
+    Mouse(FRAME_MSG_MOUSE_MOVE, Pointer(at), 0);
+    ASSERT_EQ(Layers().tipMarker, 5u);
+    const CharMarkerInfo kept = m_fake.markers[5];
+    m_fake.markers.erase(5);
+    Broadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(5)));
+    EXPECT_EQ(Layers().tipMarker, 0u);
+    m_fake.markers[5] = kept;
+    Broadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(5)));
     // Not observing: the marker still takes the press, nothing is sent.
     m_fake.observing = false;
     m_fake.observed.clear();
