@@ -15,10 +15,12 @@
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/Record/RecDdi.h"
 #include "Game/Ui/Game/Map/GmMapWindowFuzzTestUtil.h"
+#include "fuzz/FuzzSeeds.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -42,7 +44,29 @@ bool Start() {
     return true;
 }
 
+// Inputs of some length in each mode (the first byte): a player, an
+// observer, a local map, an empty rectangle, a game master, outside a game
+// map, a large map; the rest from a fixed generator, so that a fresh run
+// starts from inputs that reach every step.
+std::vector<std::vector<uint8_t>> Seeds() {
+    std::vector<std::vector<uint8_t>> seeds;
+    uint32_t x = 104;
+    for (uint8_t mode : {0x00, 0x01, 0x02, 0x03, 0x1C, 0x20, 0x40, 0x80, 0x23}) {
+        std::vector<uint8_t> seed(700);
+        for (uint8_t& b : seed)
+            x = x * 1664525u + 1013904223u, b = uint8_t(x >> 24);
+        seed[0] = mode;
+        seeds.push_back(seed);
+    }
+    return seeds;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    FuzzWriteSeeds(*argc, *argv, Seeds());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = Start();

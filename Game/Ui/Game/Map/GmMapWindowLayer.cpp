@@ -122,6 +122,13 @@ void GmMapWindowQuad(GmMapVertexCuv out[4], MathVec2 c, float h, uint32_t argb, 
     out[3] = {c.x + h, c.y - h, 0, argb, u0 + du, v0 + dv};
 }
 
+void GmMapWindowPlaceIdentity(HGrModel model) {
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrModelSetTransform(model, 0);
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+}
+
 void GmMapWindowDrawModels(HGrDevice device, uint32_t count, const HGrModel models[]) {
     if (!count)
         return;

@@ -144,6 +144,9 @@ struct GmMapVertexCuv {
 void GmMapWindowQuad(GmMapVertexCuv out[4], MathVec2 centre, float h, uint32_t argb, float u0, float v0, float du,
                     float dv);
 
+// Gives the model the identity world transform (its geometry is in drawing
+// space already).
+void GmMapWindowPlaceIdentity(HGrModel model);
 // A model drawn under the camera view: its transforms captured, then drawn.
 void GmMapWindowDrawModels(HGrDevice device, uint32_t count, const HGrModel models[]);
 // A textured quad of half-side 0.5 (x, y, z, u, v) with its own material,

@@ -320,8 +320,10 @@ private:
             if (complete && !m_pages.empty()) {
                 m_model = GrModelCreate(uint32_t(m_pages.size()), geometry.data(), materials.data(), nullptr,
                                         nullptr);
-                if (m_model)
+                if (m_model) {
                     GrModelSetLayer(m_model, 6);
+                    GmMapWindowPlaceIdentity(m_model);
+                }
             }
             m_modelDirty = false;
         }

@@ -196,8 +196,10 @@ private:
         const HandleRec* geometry = HandleRecOf(geoset);
         m_model = GrModelCreate(1, &geometry, &m_material, nullptr, nullptr);
         GrGeosetClose(geoset);
-        if (m_model)
+        if (m_model) {
             GrModelSetLayer(m_model, 6);
+            GmMapWindowPlaceIdentity(m_model);
+        }
     }
 
     // The nearest dot within the pick radius whose agent is still valid

@@ -110,12 +110,8 @@ private:
         for (HGrMaterial m : materials)
             if (m)
                 GrMaterialClose(m);
-        if (m_picture) {
-            GrTransformPush(GR_TRANSFORM_WORLD);
-            GrTransformIdentity(GR_TRANSFORM_WORLD);
-            GrModelSetTransform(m_picture, 0);
-            GrTransformPop(GR_TRANSFORM_WORLD, 1);
-        }
+        if (m_picture)
+            GmMapWindowPlaceIdentity(m_picture);
     }
 
     void UpdateEdge() {
@@ -131,8 +127,8 @@ private:
         const MathRect bounds = {float(b[0]), -float(b[3]), float(b[2]), -float(b[1])};
         if (m_edge)
             GmMapEdgeBandUpdate(m_edge, bounds, EDGE_WIDTH, q);
-        else
-            m_edge = GmMapEdgeBandCreate(bounds, EDGE_WIDTH, q);
+        else if ((m_edge = GmMapEdgeBandCreate(bounds, EDGE_WIDTH, q)))
+            GmMapWindowPlaceIdentity(m_edge);
     }
 
     HGrModel m_picture = nullptr;
