@@ -245,6 +245,13 @@ private:
         Page& page = m_pages[slot.image / PAGE_IMAGES];
         if (!page.texture || !m.c)
             return;
+        // The icon's file id comes from the server: one no path can name
+        // leaves the cell empty.
+        if (m.c > FILE_ID_MAX) {
+            LogWrite(LOG_ERROR, "Map window: marker %u names icon file %#x, past the file ids; no icon", m.markerId,
+                     m.c);
+            return;
+        }
         char16_t path[FILE_ID_MAX_PATH];
         FileIdToPath(m.c, path);
         HGrTexture icon = GrTextureCreateFromFile(path, 0x70);

@@ -297,6 +297,11 @@ TEST_F(GmMapWindowLayers, PagesOfSixteenAndRemovedMarkersKeepTheirCells) {
     // Ids the character client cannot hold change nothing.
     for (uintptr_t id : {uintptr_t(0), uintptr_t(0x1000), uintptr_t(0xFFFFFFFF)})
         Broadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(id));
+    // An icon file id past the ids a path can name leaves the cell empty.
+    m_fake.markers[8] = Marker(8, {0, 960}, 1);
+    m_fake.markers[8].c = 0xFFFFFFF0;
+    Broadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(8)));
+    EXPECT_EQ(TakeLog("names icon file 0xfffffff0, past the file ids").size(), 1u);
     Prepare();
     info = Layers();
     ASSERT_TRUE(Find(info, 6));
@@ -304,8 +309,9 @@ TEST_F(GmMapWindowLayers, PagesOfSixteenAndRemovedMarkersKeepTheirCells) {
     EXPECT_FALSE(Find(info, 6)->visible);
     EXPECT_EQ(Find(info, 6)->colour, 0x00FFFFFFu);
     EXPECT_EQ(Find(info, 7)->image, 17u) << "a new marker takes the next cell";
+    EXPECT_EQ(Find(info, 8)->image, 18u);
     EXPECT_EQ(info.markerPages, 2u);
-    EXPECT_EQ(info.markers.size(), 18u);
+    EXPECT_EQ(info.markers.size(), 19u);
     m_fake.observing = true;  // clicks on a removed marker's place reach nothing
     Mouse(FRAME_MSG_MOUSE_DOWN, Pointer(ToMap({2 * 1920, 0})));
     EXPECT_TRUE(m_fake.observed.empty());
