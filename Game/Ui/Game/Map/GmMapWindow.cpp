@@ -20,8 +20,6 @@
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTransform.h"
-#include "Engine/Text/Text.h"
-#include "Game/Const/ConstText.h"
 #include "Game/Ui/Game/Map/GmMapCamera.h"
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
 #include "Game/Ui/Game/Map/GmMapWindowLayer.h"
@@ -43,7 +41,6 @@ constexpr uint32_t MOUSE_FLAGS = FRAME_MOUSE_LEFT | FRAME_MOUSE_RIGHT | FRAME_MO
 constexpr uint32_t STYLE_INSET = 0x1000;
 constexpr uint32_t CURSOR_DRAG = 89821;
 constexpr uint32_t FILE_ARROW = 23867, FILE_ARROW_OBSERVER = 158487;
-constexpr uint32_t TEXT_TITLE = 699, TEXT_TITLE_NAMED = 55784;
 constexpr uint32_t NOTIFY_DROP = 7;
 constexpr uint32_t MSG_GET_STATE = WND_MSG_FIRST + 1;   // out: GmMapWindowState
 constexpr uint32_t MSG_GET_LAYERS = WND_MSG_FIRST + 2;  // out: GmMapWindowLayerInfo
@@ -202,15 +199,6 @@ void Place(MapWindow* w) {
     w->lastFocus = c.focus;
 }
 
-void SetTitle(FrameId frame) {
-    const ConstMissionData* record = GmMapGetRecord(GmMapGetCurrentMap());
-    TextCodedString title = TextEncodeId(TEXT_TITLE);
-    if (record && record->nameTextId != 0 && record->nameTextId < TEXT_ID_NONE)
-        title = TextEncode(TEXT_TITLE_NAMED, {TextParam::Coded(10, TextEncodeId(TEXT_TITLE)),
-                                              TextParam::Coded(11, TextEncodeId(record->nameTextId))});
-    FrameSetTitle(frame, title);
-}
-
 void BuildLayers(MapWindow* w) {
     GmMapWindowCamera* c = &w->camera;
     if (w->local) {
@@ -246,7 +234,6 @@ void Create(MapWindow* w) {
     if (!w->camera.inset)
         FrameSetPosition(frame, {0, DEFAULT_WIDTH / 2, DEFAULT_HEIGHT / 2, DEFAULT_WIDTH / 2, DEFAULT_HEIGHT / 2});
     BuildLayers(w);
-    SetTitle(frame);
     w->arrow = ArrowCreate(w->observing ? FILE_ARROW_OBSERVER : FILE_ARROW);
     UpdateArrow(w);
     w->camera.SetCenter(w->camera.GetFocus(), true);
