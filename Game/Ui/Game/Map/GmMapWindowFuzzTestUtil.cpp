@@ -84,6 +84,7 @@ struct Marker {
 struct State {
     std::map<uint32_t, Marker> markers;
     std::map<uint32_t, MathVec3> agents;
+    std::set<uint32_t> agentsEver;  // every agent this input made
     std::map<uint32_t, uint32_t> filters;
     std::vector<GmMapHero> heroes;
     CharPoint party{INFINITY, INFINITY, 0, 0};
@@ -267,11 +268,13 @@ bool Holds(FrameId window) {
     for (const auto& f : info.flags)
         if (f.shown && !Finite(f.at))
             return Fail("f.shown && !Finite(f.at)");
-    if (info.dots.size() > kGroups * s_state->agents.size())
-        return Fail("info.dots.size() > kGroups * s_state->agents.size()");
+    // The dots are those of the last prepare step: agents may have gone
+    // since.
+    if (info.dots.size() > kGroups * s_state->agentsEver.size())
+        return Fail("info.dots.size() > kGroups * s_state->agentsEver.size()");
     for (const auto& d : info.dots)
-        if (!Finite(d.at) || !s_state->agents.count(d.agent))
-            return Fail("!Finite(d.at) || !s_state->agents.count(d.agent)");
+        if (!Finite(d.at) || !s_state->agentsEver.count(d.agent))
+            return Fail("!Finite(d.at) || !s_state->agentsEver.count(d.agent)");
     return !info.markerHighlight || Finite(info.markerHighlightAt) || Fail("highlight");
 }
 
@@ -357,6 +360,7 @@ void WorldStep(State& s, Reader& in) {
         case 0:
         case 1:
             s.agents[agent] = {in.Coord(), in.Coord(), in.Coord()};
+            s.agentsEver.insert(agent);
             s.filters[agent] = in.Byte() % 2 ? in.Word() : 1u << (in.Byte() % 24);
             break;
         case 2:
@@ -449,6 +453,7 @@ bool MapWindowFuzzOneInput(const uint8_t* data, size_t size) {
     state.half = mode & 0x80 ? 30000 : 6144;
     for (uint32_t a = 1; a <= 4; ++a) {
         state.agents[a] = {float(a) * 500, float(a) * -300, 0};
+        state.agentsEver.insert(a);
         state.filters[a] = 0x801u << (a % 3);
     }
     state.heroes = {{2, 300, 300}};

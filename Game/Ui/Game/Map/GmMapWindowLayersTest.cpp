@@ -642,4 +642,32 @@ TEST_F(GmMapWindowLayers, TheInsetAndDrops) {
     FrameDestroy(parent);
 }
 
+// Local-map mode (here an observer's): R and the bounds are the current
+// map's own rectangle in map units from 0, the zoom starts at 2.5, and a
+// drag holds the camera still for six seconds instead of one.
+TEST_F(GmMapWindowLayers, ALocalMapOpensAtTwoAndAHalfOnItsOwnRectangle) {
+    m_fake.observing = true;
+    g_half = 30000;  // 60000 world units: 625 map units
+    m_fake.agents = {{21, {0, 0, 0}}};
+    m_fake.focusAgent = 21;
+    m_window = DialogShow(m_view, GM_WINDOW_MAP, true, 0);
+    FrameRectPass();
+    GmMapWindowState s = State();
+    EXPECT_TRUE(s.local);
+    EXPECT_FLOAT_EQ(s.zoom, 2.5f);
+    const uint32_t rect[4] = {0, 0, 625, 625};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.mission[i], rect[i]) << i;
+        EXPECT_EQ(s.bounds[i], rect[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(s.centre.x, 312.5f) << "on the followed agent";
+    Mouse(FRAME_MSG_MOUSE_DOWN, {0, 0});
+    m_fake.agents[21] = {960, 0, 0};
+    Prepare(0.1f);
+    EXPECT_FLOAT_EQ(State().holdFollow, 6);
+    Mouse(FRAME_MSG_MOUSE_UP, {0, 0}, 0);
+    Prepare(5.0f);
+    EXPECT_FLOAT_EQ(State().holdFollow, 1);
+}
+
 }  // namespace
