@@ -56,7 +56,6 @@ struct Page {
 class LayerMarkers final : public GmMapWindowLayer {
 public:
     explicit LayerMarkers(GmMapWindowCamera* camera) : GmMapWindowLayer(camera) {
-        m_highlight = GmMapWindowQuadCreate(FILE_HIGHLIGHT, 0x20, 4, 0, 0);
         const GmMapWindowClient& client = GmMapWindowGetClient();
         if (client.markerEnum) {
             uint32_t cursor = 0;
@@ -351,6 +350,11 @@ private:
             return;
         m_highlightShown = true;
         m_highlightAt = at;
+        // The ring's art is loaded the first time a marker is followed.
+        if (!m_highlight && !m_highlightTried) {
+            m_highlightTried = true;
+            m_highlight = GmMapWindowQuadCreate(FILE_HIGHLIGHT, 0x20, 4, 0, 0);
+        }
         if (!m_highlight)
             return;
         GrTransformPush(GR_TRANSFORM_WORLD);
@@ -389,6 +393,7 @@ private:
     bool m_modelDirty = false;
     uint32_t m_nextImage = 0;
     HGrModel m_highlight = nullptr;
+    bool m_highlightTried = false;
     bool m_highlightShown = false;
     MathVec2 m_highlightAt = {0, 0};
     uint32_t m_tipMarker = 0;

@@ -45,7 +45,6 @@ public:
         m_material = GrMaterialCreate(1, &texture, &op, &param, nullptr, nullptr, 0x20003E0, 10);
         if (texture)
             GrTextureClose(texture);
-        m_ring = GmMapWindowQuadCreate(FILE_RING, 0x20, 4, 0x99A, 11);
         FrameRegisterMsg(camera->frame, AV_MSG_FOCUS_CHANGED);
     }
     ~LayerObserver() override {
@@ -157,6 +156,11 @@ public:
 private:
     void PlaceRing(MathVec2 at, float h, float u0) {
         m_ringShown = true;
+        // The ring's art is loaded the first time an agent is followed.
+        if (!m_ring && !m_ringTried) {
+            m_ringTried = true;
+            m_ring = GmMapWindowQuadCreate(FILE_RING, 0x20, 4, 0x99A, 11);
+        }
         if (!m_ring)
             return;
         GrTransformPush(GR_TRANSFORM_WORLD);
@@ -221,6 +225,7 @@ private:
     HGrMaterial m_material = nullptr;
     HGrModel m_model = nullptr;
     HGrModel m_ring = nullptr;
+    bool m_ringTried = false;
     bool m_ringShown = false;
     uint32_t m_focus = 0;
     std::vector<GmMapWindowLayerInfo::Dot> m_dots;
