@@ -69,6 +69,11 @@ struct GmMapWindowLayerInfo {
     uint32_t kinds = 0;
     // Picture layer.
     uint32_t pictureTiles = 0;  // 0: no picture
+    // World layer: the quest whose marker shows, at its point (map units;
+    // +infinity for none).
+    bool questShown = false;
+    uint32_t quest = 0;
+    MathVec2 questAt = {0, 0};
     // Hero flags: flag 0 the party's, 1 to 3 the first three heroes'.
     struct Flag {
         bool shown;

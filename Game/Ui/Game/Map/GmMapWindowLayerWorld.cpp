@@ -89,7 +89,12 @@ public:
         GmMapViewDraw(m_view, device);
     }
     void DrawOverlay(HGrDevice device) override { GmMapViewDrawQuestMarker(m_view, device); }
-    void Describe(GmMapWindowLayerInfo* info) const override { info->kinds |= GM_MAP_WINDOW_LAYER_WORLD; }
+    void Describe(GmMapWindowLayerInfo* info) const override {
+        info->kinds |= GM_MAP_WINDOW_LAYER_WORLD;
+        info->questShown = m_hasQuest;
+        info->quest = m_quest;
+        info->questAt = m_questAt;
+    }
 
 private:
     // The shown rectangle follows the camera (also before the first
@@ -110,11 +115,13 @@ private:
         const MathVec2 target = finite ? m_camera->WorldToMap({point.x, point.y}) : inf;
         GmMapViewSetQuestMarker(m_view, int32_t(quest), inf, target);
         m_quest = quest;
+        m_questAt = target;
         m_hasQuest = true;
     }
 
     GmMapView* m_view = nullptr;
     uint32_t m_quest = 0;
+    MathVec2 m_questAt = {0, 0};
     bool m_hasQuest = false;
 };
 

@@ -55,6 +55,8 @@ struct Fake {
     std::vector<uint32_t> explored = std::vector<uint32_t>(128, 0);
     std::vector<CharPoint> points;
     std::vector<uint32_t> observed;
+    bool questActive = false;
+    uint32_t activeQuest = 0;
 };
 Fake* g_fake = nullptr;
 
@@ -114,6 +116,10 @@ GmMapWindowClient FakeClient() {
     c.viewVector = [](MathVec3* out) {
         *out = {1, 0, 0};
         return true;
+    };
+    c.activeQuest = [](uint32_t* quest, CharPoint* point) {
+        *quest = g_fake->activeQuest, *point = {0, 0, 0, 0};
+        return g_fake->questActive;
     };
     c.goToPoint = [](const CharPoint& p) { g_fake->points.push_back(p); };
     c.observeMarker = [](uint32_t marker) { g_fake->observed.push_back(marker); };
@@ -668,6 +674,52 @@ TEST_F(GmMapWindowLayers, ALocalMapOpensAtTwoAndAHalfOnItsOwnRectangle) {
     Mouse(FRAME_MSG_MOUSE_UP, {0, 0}, 0);
     Prepare(5.0f);
     EXPECT_FLOAT_EQ(State().holdFollow, 1);
+}
+
+// The quest marker follows the active quest: a quest's marker message moves
+// it while no quest is active or when the quest is the active one; the
+// removal of that quest or the end of the active quest clears it; a point
+// that is not finite shows nowhere.
+TEST_F(GmMapWindowLayers, TheQuestMarkerFollowsTheActiveQuest) {
+    m_fake.questActive = true;
+    m_fake.activeQuest = 12;
+    Open();
+    GmMapWindowLayerInfo info = Layers();
+    ASSERT_TRUE(info.questShown) << "the active quest's marker at creation";
+    EXPECT_EQ(info.quest, 12u);
+    EXPECT_FLOAT_EQ(info.questAt.x, 864);
+    struct Case {
+        const char* what;
+        uint32_t msg, quest;
+        MathVec2 point;
+        bool active;  // a quest is active (number 12)
+        bool shown;
+        uint32_t shownQuest;
+        MathVec2 at;
+    };
+    const Case kCases[] = {
+        {"the active quest moves", CHAR_MSG_QUEST_MARKER_SET, 12, {960, 0}, true, true, 12, {874, 764}},
+        {"another quest, one active", CHAR_MSG_QUEST_CURRENT, 13, {-960, 0}, true, true, 12, {874, 764}},
+        {"another quest, none active", CHAR_MSG_QUEST_ADDED, 13, {-960, 0}, false, true, 13, {854, 764}},
+        {"the removal of another", CHAR_MSG_QUEST_REMOVED, 12, {0, 0}, false, true, 13, {854, 764}},
+        {"a point at infinity", CHAR_MSG_QUEST_MARKER, 13, {INFINITY, 0}, false, true, 13, {INFINITY, INFINITY}},
+        {"a point that is not a number", CHAR_MSG_QUEST_MARKER, 13, {NAN, 5}, false, true, 13, {INFINITY, INFINITY}},
+        {"the removal of the shown one", CHAR_MSG_QUEST_REMOVED, 13, {0, 0}, false, false, 0, {0, 0}},
+        {"back", CHAR_MSG_QUEST_MARKER, 14, {0, 960}, false, true, 14, {864, 754}},
+        {"the active quest ends", CHAR_MSG_QUEST_CLEARED, 0, {0, 0}, false, false, 0, {0, 0}},
+    };
+    for (const Case& c : kCases) {
+        m_fake.questActive = c.active;
+        const CharMsgQuest msg = {c.quest, {c.point.x, c.point.y, 0, 0}, 0, 0};
+        Broadcast(c.msg, c.msg == CHAR_MSG_QUEST_REMOVED ? static_cast<const void*>(&c.quest) : &msg);
+        info = Layers();
+        EXPECT_EQ(info.questShown, c.shown) << c.what;
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(info.quest, c.shownQuest) << c.what;
+        EXPECT_FLOAT_EQ(info.questAt.x, c.at.x) << c.what;
+        EXPECT_FLOAT_EQ(info.questAt.y, c.at.y) << c.what;
+    }
 }
 
 }  // namespace
