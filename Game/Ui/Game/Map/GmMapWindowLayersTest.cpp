@@ -57,6 +57,8 @@ struct Fake {
     std::vector<uint32_t> observed;
     bool questActive = false;
     uint32_t activeQuest = 0;
+    bool eyeKnown = false;
+    MathVec3 eye = {0, 0, 0};
 };
 Fake* g_fake = nullptr;
 
@@ -116,6 +118,10 @@ GmMapWindowClient FakeClient() {
     c.viewVector = [](MathVec3* out) {
         *out = {1, 0, 0};
         return true;
+    };
+    c.eyePos = [](MathVec3* out) {
+        *out = g_fake->eye;
+        return g_fake->eyeKnown;
     };
     c.activeQuest = [](uint32_t* quest, CharPoint* point) {
         *quest = g_fake->activeQuest, *point = {0, 0, 0, 0};
@@ -649,8 +655,9 @@ TEST_F(GmMapWindowLayers, TheInsetAndDrops) {
 }
 
 // Local-map mode (here an observer's): R and the bounds are the current
-// map's own rectangle in map units from 0, the zoom starts at 2.5, and a
-// drag holds the camera still for six seconds instead of one.
+// map's own rectangle in map units from 0, the zoom starts at 2.5, the
+// arrow stands at the game camera's eye, and a drag holds the camera still
+// for six seconds instead of one.
 TEST_F(GmMapWindowLayers, ALocalMapOpensAtTwoAndAHalfOnItsOwnRectangle) {
     m_fake.observing = true;
     g_half = 30000;  // 60000 world units: 625 map units
@@ -667,6 +674,13 @@ TEST_F(GmMapWindowLayers, ALocalMapOpensAtTwoAndAHalfOnItsOwnRectangle) {
         EXPECT_EQ(s.bounds[i], rect[i]) << i;
     }
     EXPECT_FLOAT_EQ(s.centre.x, 312.5f) << "on the followed agent";
+    EXPECT_FLOAT_EQ(s.arrowAt.x, 312.5f) << "without the camera's eye: on the focus";
+    // An observer's arrow stands at the game camera's eye.
+    m_fake.eyeKnown = true;
+    m_fake.eye = {-9600, 4800, 700};
+    Prepare();
+    EXPECT_FLOAT_EQ(State().arrowAt.x, 212.5f);
+    EXPECT_FLOAT_EQ(State().arrowAt.y, 262.5f);
     Mouse(FRAME_MSG_MOUSE_DOWN, {0, 0});
     m_fake.agents[21] = {960, 0, 0};
     Prepare(0.1f);
