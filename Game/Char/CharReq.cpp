@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Game/Char/CharProto.h"
 
@@ -253,7 +254,13 @@ void CharCliSend42(uint32_t agent) {
 }
 
 void CharCliSend43(uint32_t value) {
-    Request(GUARD_NONE, false, M1{0x43, value & 0xFF});
+    // The request carries one byte: a larger marker id would name another
+    // marker.
+    if (value > 0xFF) {
+        LogWrite(LOG_ERROR, "CharCli: observed marker %u does not fit its one-byte request; not sent", value);
+        return;
+    }
+    Request(GUARD_NONE, false, M1{0x43, value});
 }
 
 void CharCliSend44(uint32_t value) {

@@ -111,6 +111,8 @@ void CharCliHeroReleaseTo(uint32_t hero, uint32_t value);
 // 0x41 {agent, profession}: the secondary profession of the character or a hero.
 void CharCliSendSecondaryProfession(uint32_t agent, uint32_t profession);
 void CharCliSend42(uint32_t agent);
+// 0x43 {u8 marker}: observe a marker; ids of 256 and above are refused
+// (logged, nothing sent).
 void CharCliSend43(uint32_t value);
 void CharCliSend44(uint32_t value);
 void CharCliSend4F(uint32_t a, uint32_t b, uint32_t c);

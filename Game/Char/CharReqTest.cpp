@@ -166,6 +166,8 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
             // Requests without a guard go out whatever the character's state.
             CharCliSendSecondaryProfession(7, 1);
             CharCliSend42(7);
+            CharCliSend43(0x100);  // past the request's one byte: refused
+            CharCliSend43(0x1001);
             CharCliSend43(1);
             CharCliSend44(9);
             CharCliSend4F(1, 2, 3);

@@ -40,3 +40,44 @@ MathRect GmMapVisibleRect(MathVec2 centre, MathVec2 frameSize, float zoom) {
     const float w = frameSize.x / z, h = frameSize.y / z;
     return {centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2};
 }
+
+void GmMapAdjustForFrame(const MathRect& visible, MathVec2* extent, MathVec2* centre) {
+    const MathVec2 requested = *centre, e = *extent;
+    const MathVec2 shown = {visible.x1 - visible.x0, visible.y1 - visible.y0};
+    MathVec2 c = requested;
+    if (visible.x0 < 1)
+        c.x += e.x - shown.x;
+    if (visible.y0 < 1)
+        c.y -= e.y - shown.y;
+    const float d = shown.x - e.x;
+    if (d < 0)
+        c.x += c.x < requested.x ? -1.5f * d : 0.5f * d;
+    if (shown.y < e.y)
+        c.y += 0.5f * (e.y - shown.y);
+    *extent = shown;
+    *centre = c;
+}
+
+GmMapCallout GmMapCalloutBuild(MathVec2 anchor, const MathRect& paint) {
+    GmMapCallout out{};
+    const float xa = paint.x0 + 5, xb = paint.x1 - 4, ya = paint.y0 + 4, yb = paint.y1 + 3;
+    const bool outsideY = anchor.y > yb || anchor.y < ya;
+    const bool outsideX = anchor.x > xb || anchor.x < xa;
+    const bool left = anchor.x < (paint.x0 + paint.x1) / 2, low = anchor.y < (paint.y0 + paint.y1) / 2;
+    const float nearX = left ? xa : xb, farX = left ? xb : xa;
+    const float nearY = low ? ya : yb, farY = low ? yb : ya;
+    out.vertices[0] = anchor;
+    out.vertices[1] = {nearX, nearY};
+    out.vertices[2] = {farX, nearY};
+    out.vertices[3] = {nearX, farY};
+    const auto add = [&](uint16_t a, uint16_t b, uint16_t c) {
+        out.indices[out.indexCount++] = a;
+        out.indices[out.indexCount++] = b;
+        out.indices[out.indexCount++] = c;
+    };
+    if (outsideY)
+        add(0, 2, 1);
+    if (outsideX)
+        add(0, 1, 3);
+    return out;
+}

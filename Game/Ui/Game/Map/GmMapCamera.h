@@ -36,3 +36,21 @@ MathVec2 GmMapToWorld(const uint32_t mission[4], const MathRect& mapRect, MathVe
 
 // The rectangle of map units a frame of that size shows round the centre.
 MathRect GmMapVisibleRect(MathVec2 centre, MathVec2 frameSize, float zoom);
+
+// The inset's correction for the clipped part of its frame: V is the frame's
+// visible rectangle in its own client coordinates, extent and centre the
+// requested view (map units, zoom 1). The extent becomes V's size; the
+// centre moves by the clipped amount on the sides V starts at (x0 or y0
+// below 1) and by half the shortfall otherwise.
+void GmMapAdjustForFrame(const MathRect& visible, MathVec2* extent, MathVec2* centre);
+
+// The inset's callout toward an anchor (in the frame's client coordinates)
+// from the paint rectangle's inner edges: up to two triangles, one when the
+// anchor lies beyond the top or bottom edge, one when beyond the left or
+// right edge; none for an anchor inside.
+struct GmMapCallout {
+    MathVec2 vertices[4];  // the anchor, (near x, near y), (far x, near y), (near x, far y)
+    uint16_t indices[6];
+    uint32_t indexCount;   // 0, 3 or 6
+};
+GmMapCallout GmMapCalloutBuild(MathVec2 anchor, const MathRect& paint);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,60 @@ TEST(GmMapCamera, PointerAndWorldConversions) {
     const MathVec2 corner = GmMapToWorld(mission, map, {400, 300});
     EXPECT_FLOAT_EQ(corner.x, -6144);
     EXPECT_FLOAT_EQ(corner.y, 6144);
+}
+
+// The inset's view over a frame 400 x 300 round (500, 400): the extent
+// becomes the visible part; the centre moves by the clipped amount on the
+// sides the visible part starts at and by half the shortfall.
+TEST(GmMapCamera, TheInsetCorrectsItsViewForAClippedFrame) {
+    struct Case {
+        const char* what;
+        MathRect visible;
+        MathVec2 extent, centre;
+    };
+    const Case kCases[] = {
+        {"not clipped", {0, 0, 400, 300}, {400, 300}, {500, 400}},
+        {"clipped 100 on the left and 50 below", {100, 50, 400, 300}, {300, 250}, {450, 425}},
+        {"clipped 100 on the right and 50 on top", {0, 0, 300, 250}, {300, 250}, {550, 375}},
+        {"clipped less than a unit on the left", {0.5f, 0, 400, 300}, {399.5f, 300}, {500.25f, 400}},
+    };
+    for (const Case& c : kCases) {
+        MathVec2 e = {400, 300}, centre = {500, 400};
+        GmMapAdjustForFrame(c.visible, &e, &centre);
+        EXPECT_FLOAT_EQ(e.x, c.extent.x) << c.what;
+        EXPECT_FLOAT_EQ(e.y, c.extent.y) << c.what;
+        EXPECT_FLOAT_EQ(centre.x, c.centre.x) << c.what;
+        EXPECT_FLOAT_EQ(centre.y, c.centre.y) << c.what;
+    }
+}
+
+// The callout from the paint rectangle {0, 0, 200, 100} (inner edges x 5 and
+// 196, y 4 and 103): a triangle toward an anchor beyond the top or bottom
+// edge, one toward an anchor beyond the left or right edge, none inside.
+TEST(GmMapCamera, TheCalloutPointsOnlyAtAnAnchorOutside) {
+    struct Case {
+        const char* what;
+        MathVec2 anchor;
+        std::vector<uint16_t> indices;
+        MathVec2 nearCorner, farX, farY;  // vertices 1, 2 and 3
+    };
+    const Case kCases[] = {
+        {"inside", {100, 50}, {}, {196, 103}, {5, 103}, {196, 4}},
+        {"on an inner edge", {5, 4}, {}, {5, 4}, {196, 4}, {5, 103}},
+        {"beyond the top", {100, 150}, {0, 2, 1}, {196, 103}, {5, 103}, {196, 4}},
+        {"beyond the left", {4.9f, 50}, {0, 1, 3}, {5, 103}, {196, 103}, {5, 4}},
+        {"beyond a corner", {-50, -50}, {0, 2, 1, 0, 1, 3}, {5, 4}, {196, 4}, {5, 103}},
+        {"not a number", {NAN, NAN}, {}, {196, 103}, {5, 103}, {196, 4}},
+    };
+    for (const Case& c : kCases) {
+        const GmMapCallout got = GmMapCalloutBuild(c.anchor, {0, 0, 200, 100});
+        EXPECT_EQ(std::vector<uint16_t>(got.indices, got.indices + got.indexCount), c.indices) << c.what;
+        const MathVec2 want[3] = {c.nearCorner, c.farX, c.farY};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(got.vertices[i + 1].x, want[i].x) << c.what << " " << i + 1;
+            EXPECT_FLOAT_EQ(got.vertices[i + 1].y, want[i].y) << c.what << " " << i + 1;
+        }
+    }
 }
 
 }  // namespace
