@@ -13,6 +13,7 @@
 #include "Game/AgentView/AvModelView.h"
 #include "Game/AgentView/AvMusic.h"
 #include "Game/AgentView/AvProj.h"
+#include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvSound.h"
 #include "Game/AgentView/AvStreak.h"
 #include "Game/AgentView/AvTrigger.h"
@@ -48,6 +49,7 @@ void AvInit(uint32_t mapKind, uint32_t missionType, uint32_t mapFlags) {
     AvTriggerResetClock();
     AvSoundReset();
     AvMusicInit();
+    AvShadowInit();
     s_running = true;
 }
 
@@ -61,6 +63,7 @@ void AvShutdown() {
     AvSelectShutdown();
     // Character views cancel their own triggers as they go.
     AvManagerShutdown();
+    AvShadowShutdown();
     AvItemShutdown();
     AvGadgetShutdown();
     AvProjShutdown();
@@ -89,6 +92,7 @@ void AvUpdate(float dt) {
     AvCharDataTick(dt);
     AvDecalUpdate(dt);
     AvManagerUpdate(dt);
+    AvShadowFrameStep(dt);
     AvSelectUpdate(dt);
 }
 
@@ -100,6 +104,7 @@ void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32
     }
     const size_t before = drawList ? drawList->size() : 0;
     if (s_running) {
+        AvShadowSortAndAssign(AvGetFocusPoint());
         AvManagerCollectDraw(dt, drawList);
         AvMannequinCollectDraw(AvGetCameraEye(), drawList);
     }

@@ -13,6 +13,7 @@
 #include "Game/AgentView/AvUtil.h"
 #include "Game/AgentView/AvWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -685,7 +686,7 @@ bool AvChar::Render(bool culled, float dt, std::vector<HGrModel>* drawList) {
     const size_t before = drawList ? drawList->size() : 0;
     float advance = dt * scale;
     if (UpdateShadow(draw, dt))
-        advance = 0;  // the shadow animated the model itself
+        advance = std::max(0.0f, advance - dt);  // the shadow animated the model by dt itself
     ModelUpdateRender(m_model, advance, draw ? drawList : nullptr, 0);
     if (!draw)
         return false;
