@@ -88,8 +88,8 @@ void DrawSilhouette(AvShadow* shadow, HModel model, const MathVec3& pos, uint32_
     ModelGetBoundsAxis(model, 1, &radius, &top, &bottom);
     const float scale = ModelGetScale(model);
     const bool changed = shadow->extents.Measure(radius * scale, (top - bottom) * scale);
-    const AvShadowCamera camera =
-        AvShadowCameraOf(pos, shadow->extents.Radius(), shadow->extents.Height(), AvShadowSunOf(SunElevation()));
+    const AvShadowCamera camera = AvShadowCameraOf(pos, shadow->extents.Radius(), shadow->extents.Height(),
+                                                   AvShadowSunOf(SunElevation()));
     const AvWorld& w = AvGetWorld();
     if (changed && shadow->overlay && w.overlaySetRect)
         w.overlaySetRect(shadow->overlay, camera.ground);
@@ -269,5 +269,6 @@ int32_t AvShadowGetTexIndex(const AvShadow* shadow) {
 }
 
 uint32_t AvShadowSilhouettes() {
-    return uint32_t(std::count_if(s_live.begin(), s_live.end(), [](const AvShadow* s) { return s->texIndex >= 0; }));
+    return uint32_t(
+        std::count_if(s_live.begin(), s_live.end(), [](const AvShadow* s) { return s->texIndex >= 0; }));
 }

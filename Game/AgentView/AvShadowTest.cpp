@@ -1,9 +1,9 @@
+#include "Engine/Gr/Record/RecDdi.h"
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharTestUtil.h"
 #include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvShadowTarget.h"
-#include "Engine/Gr/Record/RecDdi.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,9 @@ TEST(AvShadowFade, FallsFrom1000ToTheShadowDistance) {
         uint32_t quality;
         float distance, fade;
     };
-    const Case kCases[] = {{3, 0, 1},       {3, 1000, 1},      {3, 1250, 0.5f}, {3, 1500, 0}, {3, 2400, 0},
-                           {0, 1250, 0.5f}, {4, 1500, 2.0f / 3}, {4, 2000, 1.0f / 3}, {4, 2500, 0}};
+    const Case kCases[] = {{3, 0, 1},           {3, 1000, 1},        {3, 1250, 0.5f},
+                           {3, 1500, 0},        {3, 2400, 0},        {0, 1250, 0.5f},
+                           {4, 1500, 2.0f / 3}, {4, 2000, 1.0f / 3}, {4, 2500, 0}};
     for (const Case& c : kCases) {
         AvShadowSetQuality(c.quality);
         EXPECT_NEAR(AvShadowFade(c.distance), c.fade, 1e-5) << c.quality << " " << c.distance;
@@ -60,8 +61,7 @@ TEST(AvShadowColor, DarknessNeverPastThreeQuarters) {
     const Case kCases[] = {
         {AvShadowLight{}, 1, 0xffffffff},  // bright light: no darkening
         {black, 1, 0xff404040},            // 255 - 255 x 0.75 = 63.75
-        {offset, 1, 0xff404040},
-        {black, 0.5f, 0xff202020},
+        {offset, 1, 0xff404040},          {black, 0.5f, 0xff202020},
         {tinted, 1, 0xffff409f},  // 255 - 0, 255 - 191.25, 255 - 96
         {AvShadowLight{}, 0, 0xff000000},
     };
@@ -83,7 +83,8 @@ protected:
     }
     const AvFakeOverlay* ShadowOverlay(const AvChar* view) const {
         const AvShadow* shadow = view->Shadow();
-        return shadow && AvShadowGetOverlay(shadow) ? &world.overlays[AvShadowGetOverlay(shadow) - 1] : nullptr;
+        return shadow && AvShadowGetOverlay(shadow) ? &world.overlays[AvShadowGetOverlay(shadow) - 1]
+                                                    : nullptr;
     }
 };
 
@@ -95,8 +96,8 @@ TEST_F(AvShadowCharTest, TheViewFadesItsShadowByItsCameraDistance) {
         bool shadow;
         uint32_t color;
     };
-    const Case kCases[] = {{600, true, 0xffffffff}, {1200, true, 0xff999999}, {1400, true, 0xff333333},
-                           {1600, false, 0}};
+    const Case kCases[] = {
+        {600, true, 0xffffffff}, {1200, true, 0xff999999}, {1400, true, 0xff333333}, {1600, false, 0}};
     AvChar* view = Add(41, kAvTestPlayerClass, 7);
     ASSERT_NE(view, nullptr);
     for (const Case& c : kCases) {
@@ -172,12 +173,14 @@ TEST_F(AvShadowSilhouetteTest, TheNearestHoldTheQualitysTexturesAndTheRestAreBlo
         bool targets;
         uint32_t silhouettes;
     };
-    const Case kCases[] = {{3, true, 9}, {4, true, 12}, {2, true, 1}, {1, true, 0}, {0, true, 0}, {3, false, 0},
-                           {4, false, 0}};
+    const Case kCases[] = {{3, true, 9}, {4, true, 12}, {2, true, 1}, {1, true, 0},
+                           {0, true, 0}, {3, false, 0}, {4, false, 0}};
     std::vector<AvChar*> views = AddRow(12);
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "quality " << c.quality << (c.targets ? "" : " without render targets"));
-        GrDevSetModeMetric(m_device, GR_MODE_HIDDEN, GR_METRIC_CAPS, c.targets ? AV_SHADOW_RENDER_TARGET_CAPS : 0);
+        SCOPED_TRACE(testing::Message()
+                     << "quality " << c.quality << (c.targets ? "" : " without render targets"));
+        GrDevSetModeMetric(m_device, GR_MODE_HIDDEN, GR_METRIC_CAPS,
+                           c.targets ? AV_SHADOW_RENDER_TARGET_CAPS : 0);
         AvShadowInit();
         AvShadowSetQuality(c.quality);
         Run(1.0f);  // the shadows fade out as blobs and back in with their textures
@@ -221,19 +224,17 @@ TEST_F(AvShadowSilhouetteTest, PassingCharactersTradeTexturesWithAFade) {
     const int32_t ninth = AvShadowGetTexIndex(views[8]->Shadow());
     ASSERT_GE(ninth, 0);
     world.agents[52].point = {15, 0, 0, 0};  // the last comes nearest
-    Frame();                                  // its view follows
+    Frame();                                 // its view follows
     struct Step {
         uint32_t color8, color11;  // the overlays' grey: the fade
         bool silhouette8, silhouette11;
     };
     const Step kSteps[] = {
-        {0xffffffff, 0xffffffff, true, false},  // the swap starts
-        {0xff999999, 0xff999999, true, false},  // 0.1 s out
-        {0xff333333, 0xff333333, true, false},
-        {0xff000000, 0xff000000, false, true},  // faded out: traded
-        {0xff666666, 0xff666666, false, true},  // 0.1 s in
-        {0xffcccccc, 0xffcccccc, false, true},
-        {0xffffffff, 0xffffffff, false, true},
+        {0xffffffff, 0xffffffff, true, false},                                         // the swap starts
+        {0xff999999, 0xff999999, true, false},                                         // 0.1 s out
+        {0xff333333, 0xff333333, true, false}, {0xff000000, 0xff000000, false, true},  // faded out: traded
+        {0xff666666, 0xff666666, false, true},                                         // 0.1 s in
+        {0xffcccccc, 0xffcccccc, false, true}, {0xffffffff, 0xffffffff, false, true},
     };
     int line = 0;
     for (const Step& s : kSteps) {

@@ -13,7 +13,8 @@ float Capped(float v, float cap) {
 }  // namespace
 
 AvShadowSun AvShadowSunOf(float elevation) {
-    const float e = std::isnan(elevation) ? AV_SHADOW_SUN_MIN : std::clamp(elevation, AV_SHADOW_SUN_MIN, AV_SHADOW_SUN_MAX);
+    const float e = std::isnan(elevation) ? AV_SHADOW_SUN_MIN
+                                          : std::clamp(elevation, AV_SHADOW_SUN_MIN, AV_SHADOW_SUN_MAX);
     return {std::cos(e), std::sin(e)};
 }
 

@@ -29,9 +29,9 @@ struct AvShadowSun {
 AvShadowSun AvShadowSunOf(float elevation);
 
 struct AvShadowCamera {
-    MathRect ortho;          // the orthographic rectangle: {-m, -r, m, r}
-    MathVec3 eye, target;    // up is (0, 1, 0)
-    MathRect ground;         // what the texture covers, around the foot point
+    MathRect ortho;        // the orthographic rectangle: {-m, -r, m, r}
+    MathVec3 eye, target;  // up is (0, 1, 0)
+    MathRect ground;       // what the texture covers, around the foot point
 };
 // The camera over a silhouette of radius r and height h standing at pos
 // (the world's up is -z): it looks at the middle of the figure from the

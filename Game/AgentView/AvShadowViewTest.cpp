@@ -14,8 +14,8 @@ TEST(AvShadowSun, TheElevationStaysBetweenFortyAndEightyFiveDegrees) {
         float elevation, expected;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    const Case kCases[] = {{0, 40 * kDeg},      {-1, 40 * kDeg},   {60 * kDeg, 60 * kDeg}, {1.57f, 85 * kDeg},
-                           {inf, 85 * kDeg},    {-inf, 40 * kDeg}, {std::nanf(""), 40 * kDeg}};
+    const Case kCases[] = {{0, 40 * kDeg},   {-1, 40 * kDeg},   {60 * kDeg, 60 * kDeg},    {1.57f, 85 * kDeg},
+                           {inf, 85 * kDeg}, {-inf, 40 * kDeg}, {std::nanf(""), 40 * kDeg}};
     for (const Case& c : kCases) {
         const AvShadowSun sun = AvShadowSunOf(c.elevation);
         EXPECT_NEAR(sun.cosine, std::cos(c.expected), 1e-5) << c.elevation;
@@ -30,7 +30,8 @@ TEST(AvShadowCamera, TheGroundRectangleIsTheFigureLaidAlongTheSunsRays) {
     struct Case {
         float elevation, radius, height;
     };
-    const Case kCases[] = {{45 * kDeg, 20, 80}, {60 * kDeg, 30, 100}, {85 * kDeg, 10, 200}, {40 * kDeg, 150, 0}};
+    const Case kCases[] = {
+        {45 * kDeg, 20, 80}, {60 * kDeg, 30, 100}, {85 * kDeg, 10, 200}, {40 * kDeg, 150, 0}};
     const MathVec3 pos = {100, 50, -10};
     for (const Case& c : kCases) {
         const AvShadowSun sun = AvShadowSunOf(c.elevation);
@@ -70,16 +71,15 @@ TEST(AvShadowExtents, GrowAtOnceAndShrinkAfterTheWindow) {
     };
     const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
     const Step kSteps[] = {
-        {30, 60, 1, true, 30, 60},        // a fresh measure as it is
-        {35, 60, 1, true, 45, 60},        // grew: with the margin
-        {40, 60, 1, false, 45, 60},       // within: the window starts
-        {20, 50, 498, false, 45, 60},     // one frame short of the window
-        {20, 50, 1, true, 40, 60},        // the window's largest
-        {20, 50, 499, false, 40, 60},
-        {20, 50, 1, true, 20, 50},
-        {20, 70, 1, true, 20, 80},        // the height alone grew
-        {500, 900, 1, true, 160, 210},    // capped before the margin
-        {nan, inf, 1, false, 160, 210},   // read as the caps: within
+        {30, 60, 1, true, 30, 60},     // a fresh measure as it is
+        {35, 60, 1, true, 45, 60},     // grew: with the margin
+        {40, 60, 1, false, 45, 60},    // within: the window starts
+        {20, 50, 498, false, 45, 60},  // one frame short of the window
+        {20, 50, 1, true, 40, 60},     // the window's largest
+        {20, 50, 499, false, 40, 60},   {20, 50, 1, true, 20, 50},
+        {20, 70, 1, true, 20, 80},       // the height alone grew
+        {500, 900, 1, true, 160, 210},   // capped before the margin
+        {nan, inf, 1, false, 160, 210},  // read as the caps: within
     };
     AvShadowExtents e;
     int line = 0;
