@@ -6,6 +6,8 @@
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharData.h"
 #include "Game/AgentView/AvDecal.h"
+#include "Game/AgentView/AvExplore.h"
+#include "Game/AgentView/AvFootprint.h"
 #include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvItem.h"
@@ -50,6 +52,7 @@ void AvInit(uint32_t mapKind, uint32_t missionType, uint32_t mapFlags) {
     AvSoundReset();
     AvMusicInit();
     AvShadowInit();
+    AvFootprintInit();
     s_running = true;
 }
 
@@ -64,6 +67,8 @@ void AvShutdown() {
     // Character views cancel their own triggers as they go.
     AvManagerShutdown();
     AvShadowShutdown();
+    AvFootprintShutdown();
+    AvExploreShutdown();
     AvItemShutdown();
     AvGadgetShutdown();
     AvProjShutdown();
@@ -101,6 +106,7 @@ void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32
         AvGhostRenderAll(dt, drawList);
         AvProjUpdateAll(dt, drawList);
         AvStreakUpdateAll(dt, drawList);
+        AvFootprintCollectDraw(drawList);
     }
     const size_t before = drawList ? drawList->size() : 0;
     if (s_running) {

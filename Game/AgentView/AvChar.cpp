@@ -7,6 +7,7 @@
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharAnimTable.h"
 #include "Game/AgentView/AvCharName.h"
+#include "Game/AgentView/AvExplore.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvTrigger.h"
@@ -602,6 +603,9 @@ void AvChar::Update(float dt) {
             if (move != m_animation &&
                 AvCharAnimGetRow(move).priority >= AvCharAnimGetRow(m_animation).priority)
                 PlayAnimation(move);
+            // The world map learns where the player's own character walks.
+            if (m_stateFlags & AV_CHAR_OWN)
+                AvMapMarkExplored({m_pos.x, m_pos.y});
         } else if (m_animFlags & 0x8) {
             if (m_player)
                 ScheduleFidget();
