@@ -273,10 +273,8 @@ bool AvFootprintAdd(const AvAgentPoint& ground, const MathVec3& foot, MathVec2 d
     MathVec3 forward = Cross(n, Cross(facing, n));
     if (!Normalise(&forward))
         return false;
-    MathVec3 side = Cross(forward, n);
+    const MathVec3 side = Cross(forward, n);
     const bool mirrored = (variant & 1) != 0;
-    if (mirrored)
-        side = {-side.x, -side.y, -side.z};
 
     // The atlas cell: one of the group's two columns at random, the row by
     // the surface; the other foot mirrors the texture.
@@ -291,8 +289,8 @@ bool AvFootprintAdd(const AvAgentPoint& ground, const MathVec3& foot, MathVec2 d
         return AvFootprintCorner{{foot.x + side.x * s + forward.x * f, foot.y + side.y * s + forward.y * f},
                                  {u, v}};
     };
-    // Corners in order round the quad; a mirrored side turns their order,
-    // which the cut does not mind.
+    // Corners in order round the quad, facing up whichever the foot: the
+    // mirror is in the texture and in the lit frame's side only.
     const AvFootprintPiece quad = {corner(-h, -h, u0, vBack), corner(h, -h, u1, vBack),
                                    corner(h, h, u1, vFront), corner(-h, h, u0, vFront)};
     s_m.pieces.clear();
@@ -300,7 +298,8 @@ bool AvFootprintAdd(const AvAgentPoint& ground, const MathVec3& foot, MathVec2 d
         return false;
 
     const float litScale = surface.litScale;
-    const MathVec3 litSide = {side.x * litScale, side.y * litScale, side.z * litScale};
+    const float sideScale = mirrored ? -litScale : litScale;
+    const MathVec3 litSide = {side.x * sideScale, side.y * sideScale, side.z * sideScale};
     const MathVec3 litForward = {forward.x * litScale, forward.y * litScale, forward.z * litScale};
     s_m.vertices.clear();
     s_m.indices.clear();

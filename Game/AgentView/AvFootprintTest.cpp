@@ -299,6 +299,44 @@ TEST_F(AvFootprintTest, AFootprintFollowsTheSlopeAcrossATerrainLine) {
     EXPECT_GE(ring->Indices().size(), 12u);  // at least two pieces of two triangles
 }
 
+// Every variant's triangles face up alike (a mirrored foot mirrors its
+// texture, not its winding, or it would be culled); the two groups take
+// the atlas's two halves, and the mirror swaps a print's u edges.
+TEST_F(AvFootprintTest, EveryVariantFacesUpAndTakesItsHalfOfTheAtlas) {
+    struct Case {
+        uint32_t variant;
+        bool rightHalf, mirrored;
+    };
+    const Case kCases[] = {{0, true, false}, {1, true, true}, {2, false, false}, {3, false, true}};
+    float x = 100;
+    for (const Case& c : kCases) {
+        x += 20;
+        ASSERT_TRUE(Step(x, 20, 4, 0, c.variant)) << c.variant;
+        const AvFootprintRing* ring = AvFootprintChunkAt({x, 20});
+        ASSERT_NE(ring, nullptr);
+        const std::vector<AvFootprintVertex>& v = ring->Vertices();
+        const std::vector<uint16_t>& idx = ring->Indices();
+        ASSERT_GE(idx.size(), 3u);
+        const AvFootprintVertex &a = v[idx[idx.size() - 3]], &b = v[idx[idx.size() - 2]],
+                                &d = v[idx[idx.size() - 1]];
+        const float area =
+            (b.pos.x - a.pos.x) * (d.pos.y - a.pos.y) - (d.pos.x - a.pos.x) * (b.pos.y - a.pos.y);
+        EXPECT_LT(area, 0) << c.variant;  // up is -z: facing up turns clockwise in x, y
+        // The print's four corners: u grows across the side (or falls, mirrored).
+        float uMin = 1, uMax = 0;
+        const AvFootprintVertex* side = nullptr;  // the corner furthest along the side, +y facing +x
+        for (size_t i = v.size() - 4; i < v.size(); ++i) {
+            uMin = std::min(uMin, v[i].u);
+            uMax = std::max(uMax, v[i].u);
+            if (!side || v[i].pos.y > side->pos.y)
+                side = &v[i];
+        }
+        EXPECT_EQ(uMin >= 0.5f, c.rightHalf) << c.variant;
+        EXPECT_NEAR(uMax - uMin, 0.25f, 1e-5) << c.variant;
+        EXPECT_EQ(side->u == uMax, !c.mirrored) << c.variant;
+    }
+}
+
 // The 257th square drops the first made; the squares around the camera are
 // drawn.
 TEST_F(AvFootprintTest, The257thSquareDropsTheFirstAndTheCameraSeesItsNeighbours) {

@@ -2,7 +2,7 @@
 // pbuffer on Mesa's software rasteriser), against their references in
 // Game/AgentView/TestData: a dropped item lying with its glow; views near,
 // half faded and gone with a ghost and the compass's flags; a character
-// with its silhouette shadow beside one with a blob. To renew a reference after an intended change:
+// with its silhouette shadow beside one with a blob; footprints up a slope. To renew a reference after an intended change:
 // run with HM_AV_PICTURE_DUMP=/tmp, then
 // convert /tmp/NAME.ppm PNG24:Game/AgentView/TestData/NAME.png
 #include "Base/Rtl/Exe/FileTestUtil.h"
@@ -18,6 +18,7 @@
 #include "Engine/Model/MdlMaterialSet.h"
 #include "Engine/Model/MdlTestUtil.h"
 #include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvFootprint.h"
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvManager.h"
@@ -383,6 +384,36 @@ TEST_F(AvPictureTest, ACharacterCastsItsSilhouetteBesideABlob) {
     AvShadowSetEnabled(false);
     AvShadowSetQuality(AV_SHADOW_DEFAULT_QUALITY);
     ExpectReference("Game/AgentView/TestData/AvShadows.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A walk up a slope that rises along x and across a terrain line: the
+// footprints (twice the usual size) lie on the slope, each foot's print cut
+// where the line crosses it.
+TEST_F(AvPictureTest, FootprintsClimbASlope) {
+    world.slope = {-0.4f, 0};  // the ground rises (smaller z) along x
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 2000, float(kWidth) / float(kHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {-60, 10, -90}, {60, 100, -24}, {0, 0, -1});
+    AvSetCamera({-60, 10, -90}, {60, 100, -24});
+    uint32_t laid = 0;
+    for (int step = 0; step < 10; ++step) {
+        const float x = 10 + 13 * float(step), y = (step & 1) ? 107.0f : 93.0f;
+        const float z = -0.4f * x;
+        laid += AvFootprintAdd(AvAgentPoint{x, y, 0, 4}, {x, y, z}, {1, 0}, 2, uint32_t(step & 1)) ? 1 : 0;
+    }
+    EXPECT_EQ(laid, 10u);
+    std::vector<HGrModel> list;
+    AvFootprintCollectDraw(&list);
+    ASSERT_EQ(list.size(), 1u);
+    Draw(list);
+    EXPECT_GT(kWidth * kHeight - CountNear(kBackground, 8), 300u) << "no footprints on the picture";
+    ExpectReference("Game/AgentView/TestData/AvFootprints.png");
 }
 
 }  // namespace
