@@ -2,8 +2,9 @@
 // pbuffer on Mesa's software rasteriser), against their references in
 // Game/AgentView/TestData: a dropped item lying with its glow; views near,
 // half faded and gone with a ghost and the compass's flags; a character
-// with its silhouette shadow beside one with a blob; footprints up a slope. To renew a reference after an intended change:
-// run with HM_AV_PICTURE_DUMP=/tmp, then
+// with its silhouette shadow beside one with a blob; footprints up a
+// slope. To renew a reference after an intended change: run with
+// HM_AV_PICTURE_DUMP=/tmp, then
 // convert /tmp/NAME.ppm PNG24:Game/AgentView/TestData/NAME.png
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
