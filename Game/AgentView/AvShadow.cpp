@@ -176,6 +176,7 @@ void AvShadowSortAndAssign(const MathVec3& focus) {
 }
 
 void AvShadowFrameStep(float dt) {
+    AvShadowTargetFlush();
     s_slots.Step(dt);
 }
 

@@ -4,6 +4,7 @@
 #include "Engine/Gr/GrDdi.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTransform.h"
@@ -12,11 +13,21 @@ namespace {
 
 std::vector<HGrTexture> s_textures;
 
+// Silhouettes asked for inside the device's frame, drawn after it.
+struct Pending {
+    int32_t index;
+    std::vector<HGrModel> models;  // references of their own
+    AvShadowCamera camera;
+};
+std::vector<Pending> s_pending;
+
 // Fog this near and this short turns every drawn texel white.
 constexpr float kFogStart = 0.0009765625f;
 constexpr float kFogEnd = 1.0009766f;
 // A texel's border stays black, so the overlay's clamped edge is no shadow.
 constexpr float kInset = 0.01015625f;
+
+void DropPending();
 
 }  // namespace
 
@@ -36,6 +47,7 @@ void AvShadowTargetsBuild(std::span<const AvShadowGroup> groups) {
 }
 
 void AvShadowTargetsClose() {
+    DropPending();
     for (HGrTexture t : s_textures)
         if (t)
             GrTextureClose(t);
@@ -50,10 +62,11 @@ uint32_t AvShadowTargetCount() {
     return uint32_t(s_textures.size());
 }
 
-void AvShadowTargetDraw(int32_t index, const std::vector<HGrModel>& models, const AvShadowCamera& camera) {
+namespace {
+
+// Draws now: outside the device's sub-frame.
+void DrawNow(int32_t index, const std::vector<HGrModel>& models, const AvShadowCamera& camera) {
     HGrTexture texture = AvShadowTargetTexture(index);
-    if (!texture || models.empty() || !GrDevIsCreated())
-        return;
     GrTransformPush(GR_TRANSFORM_PROJECTION);
     GrTransformPush(GR_TRANSFORM_VIEW);
     GrTransformIdentity(GR_TRANSFORM_PROJECTION);
@@ -76,4 +89,52 @@ void AvShadowTargetDraw(int32_t index, const std::vector<HGrModel>& models, cons
     GrDevSetRenderTarget(nullptr, nullptr, nullptr, true);
     GrDevSetViewport(nullptr, {0, 0, 1, 1});
     GrDevPopFog(nullptr);
+}
+
+void DropPending() {
+    for (Pending& p : s_pending)
+        for (HGrModel m : p.models)
+            GrModelClose(m);
+    s_pending.clear();
+}
+
+}  // namespace
+
+void AvShadowTargetDraw(int32_t index, const std::vector<HGrModel>& models, const AvShadowCamera& camera) {
+    if (!AvShadowTargetTexture(index) || models.empty() || !GrDevIsCreated())
+        return;
+    if (!GrDevInSubFrame(nullptr)) {
+        DrawNow(index, models, camera);
+        return;
+    }
+    // Inside a frame the device takes no other target: the figure is kept
+    // (a reference on each of its models) and drawn before the next frame,
+    // its texture's last picture shown until then.
+    Pending* p = nullptr;
+    for (Pending& q : s_pending)
+        if (q.index == index)
+            p = &q;
+    if (!p) {
+        s_pending.push_back({index, {}, camera});
+        p = &s_pending.back();
+    }
+    for (HGrModel m : p->models)
+        GrModelClose(m);
+    p->models.clear();
+    for (HGrModel m : models)
+        p->models.push_back(GrModelDuplicate(m));
+    p->camera = camera;
+}
+
+void AvShadowTargetFlush() {
+    if (s_pending.empty() || !GrDevIsCreated() || GrDevInSubFrame(nullptr))
+        return;
+    for (const Pending& p : s_pending)
+        if (AvShadowTargetTexture(p.index))
+            DrawNow(p.index, p.models, p.camera);
+    DropPending();
+}
+
+uint32_t AvShadowTargetPending() {
+    return uint32_t(s_pending.size());
 }

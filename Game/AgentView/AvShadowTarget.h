@@ -30,4 +30,9 @@ uint32_t AvShadowTargetCount();
 // Draws the renderer models of a figure into a slot's texture under the
 // camera, cleared to black first; the models' captured transforms are the
 // silhouette's afterwards (the frame captures its own before drawing).
+// Inside the device's frame, which takes no other target, the drawing waits
+// for AvShadowTargetFlush (the latest figure of each texture).
 void AvShadowTargetDraw(int32_t index, const std::vector<HGrModel>& models, const AvShadowCamera& camera);
+// Draws what waited, outside the frame; once a frame with the views' update.
+void AvShadowTargetFlush();
+uint32_t AvShadowTargetPending();

@@ -1,3 +1,5 @@
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Record/RecDdi.h"
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvChar.h"
@@ -270,6 +272,33 @@ TEST_F(AvShadowSilhouetteTest, ClosedShadowsGiveTheirTexturesBack) {
     AvShutdown();
     EXPECT_EQ(AvShadowTargetCount(), 0u);
     EXPECT_EQ(world.OpenOverlays(), 0u);
+}
+
+// The views draw inside the device's frame, where it takes no other
+// target: the silhouettes wait, their figures held, and are drawn with the
+// next update, outside the frame.
+TEST_F(AvShadowSilhouetteTest, InsideTheDevicesFrameTheSilhouettesWaitForTheNextUpdate) {
+    AddRow(3);
+    Run(1.0f);
+    ASSERT_EQ(AvShadowSilhouettes(), 3u);
+    RecDdiTakeLines();
+    GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
+    ASSERT_TRUE(GrDevInSubFrame(m_device));
+    std::vector<HGrModel> list;
+    AvRender(0.1f, &list, nullptr, nullptr);
+    EXPECT_EQ(AvShadowTargetPending(), 3u);
+    GrDevEndFrame(m_device);
+    EXPECT_TRUE(TargetsDrawn(RecDdiTakeLines()).empty());
+    AvUpdate(0.1f);
+    EXPECT_EQ(AvShadowTargetPending(), 0u);
+    EXPECT_EQ(TargetsDrawn(RecDdiTakeLines()).size(), 3u);
+    // What waits when the views end is let go.
+    GrDevClear(m_device, DDI_CLEAR_COLOR, 0);
+    AvRender(0.1f, &list, nullptr, nullptr);
+    EXPECT_EQ(AvShadowTargetPending(), 3u);
+    GrDevEndFrame(m_device);
+    AvShutdown();
+    EXPECT_EQ(AvShadowTargetPending(), 0u);
 }
 
 }  // namespace
