@@ -24,8 +24,8 @@ TEST(AvShadowSun, TheElevationStaysBetweenFortyAndEightyFiveDegrees) {
 }
 
 // The ground rectangle is where the sun's rays through the figure's box
-// meet the ground: the foot's far side, and the top's far side h / tan(e)
-// further from the sun.
+// meet the ground: from the foot's sunward edge to the top's far edge,
+// h / tan(e) further from the sun than the foot's far edge.
 TEST(AvShadowCamera, TheGroundRectangleIsTheFigureLaidAlongTheSunsRays) {
     struct Case {
         float elevation, radius, height;
