@@ -6,6 +6,8 @@
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharData.h"
 #include "Game/AgentView/AvDecal.h"
+#include "Game/AgentView/AvExplore.h"
+#include "Game/AgentView/AvFootprint.h"
 #include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvItem.h"
@@ -13,6 +15,7 @@
 #include "Game/AgentView/AvModelView.h"
 #include "Game/AgentView/AvMusic.h"
 #include "Game/AgentView/AvProj.h"
+#include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvSound.h"
 #include "Game/AgentView/AvStreak.h"
 #include "Game/AgentView/AvTrigger.h"
@@ -48,6 +51,8 @@ void AvInit(uint32_t mapKind, uint32_t missionType, uint32_t mapFlags) {
     AvTriggerResetClock();
     AvSoundReset();
     AvMusicInit();
+    AvShadowInit();
+    AvFootprintInit();
     s_running = true;
 }
 
@@ -61,6 +66,9 @@ void AvShutdown() {
     AvSelectShutdown();
     // Character views cancel their own triggers as they go.
     AvManagerShutdown();
+    AvShadowShutdown();
+    AvFootprintShutdown();
+    AvExploreShutdown();
     AvItemShutdown();
     AvGadgetShutdown();
     AvProjShutdown();
@@ -89,6 +97,7 @@ void AvUpdate(float dt) {
     AvCharDataTick(dt);
     AvDecalUpdate(dt);
     AvManagerUpdate(dt);
+    AvShadowFrameStep(dt);
     AvSelectUpdate(dt);
 }
 
@@ -97,9 +106,11 @@ void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32
         AvGhostRenderAll(dt, drawList);
         AvProjUpdateAll(dt, drawList);
         AvStreakUpdateAll(dt, drawList);
+        AvFootprintCollectDraw(drawList);
     }
     const size_t before = drawList ? drawList->size() : 0;
     if (s_running) {
+        AvShadowSortAndAssign(AvGetFocusPoint());
         AvManagerCollectDraw(dt, drawList);
         AvMannequinCollectDraw(AvGetCameraEye(), drawList);
     }

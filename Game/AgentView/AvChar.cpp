@@ -7,12 +7,14 @@
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharAnimTable.h"
 #include "Game/AgentView/AvCharName.h"
+#include "Game/AgentView/AvExplore.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
 #include "Game/AgentView/AvWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -601,6 +603,9 @@ void AvChar::Update(float dt) {
             if (move != m_animation &&
                 AvCharAnimGetRow(move).priority >= AvCharAnimGetRow(m_animation).priority)
                 PlayAnimation(move);
+            // The world map learns where the player's own character walks.
+            if (m_stateFlags & AV_CHAR_OWN)
+                AvMapMarkExplored({m_pos.x, m_pos.y});
         } else if (m_animFlags & 0x8) {
             if (m_player)
                 ScheduleFidget();
@@ -685,7 +690,7 @@ bool AvChar::Render(bool culled, float dt, std::vector<HGrModel>* drawList) {
     const size_t before = drawList ? drawList->size() : 0;
     float advance = dt * scale;
     if (UpdateShadow(draw, dt))
-        advance = 0;  // the shadow animated the model itself
+        advance = std::max(0.0f, advance - dt);  // the shadow animated the model by dt itself
     ModelUpdateRender(m_model, advance, draw ? drawList : nullptr, 0);
     if (!draw)
         return false;

@@ -1,22 +1,31 @@
 // The world's objects drawn by the OpenGL ES device off screen (an EGL
 // pbuffer on Mesa's software rasteriser), against their references in
 // Game/AgentView/TestData: a dropped item lying with its glow; views near,
-// half faded and gone with a ghost and the compass's flags. To renew a reference after an intended change:
-// run with HM_AV_PICTURE_DUMP=/tmp, then
+// half faded and gone with a ghost and the compass's flags; a character
+// with its silhouette shadow beside one with a blob; footprints up a
+// slope. To renew a reference after an intended change: run with
+// HM_AV_PICTURE_DUMP=/tmp, then
 // convert /tmp/NAME.ppm PNG24:Game/AgentView/TestData/NAME.png
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
 #include "Engine/Gr/Gles3/GlPictureTestUtil.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Model/MdlData.h"
 #include "Engine/Model/MdlInst.h"
 #include "Engine/Model/MdlMaterialSet.h"
 #include "Engine/Model/MdlTestUtil.h"
 #include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvFootprint.h"
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvModelTestUtil.h"
+#include "Game/AgentView/AvShadow.h"
+#include "Game/AgentView/AvShadowTarget.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 #include "Tools/Content/ContentModel.h"
 
@@ -62,7 +71,9 @@ protected:
         ModelDataShutdown();
         GlPictureTest::TearDown();
     }
-    void Draw(const std::vector<HGrModel>& list) { DrawModels(uint32_t(list.size()), list.data(), kBackground); }
+    void Draw(const std::vector<HGrModel>& list) {
+        DrawModels(uint32_t(list.size()), list.data(), kBackground);
+    }
 
     TestDefaultArchive m_archive{"hm-avpicture"};
     AvFakeWorld world;
@@ -153,8 +164,8 @@ TEST_F(AvPictureTest, ViewsFadeWithDistanceAmongAGhostAndTheFlags) {
     make(4, kFar, at5100, 900);
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(kGhost, path);
-    AvGhost* ghost = AvGhostCreate(path, 0, std::numeric_limits<float>::infinity(), {0, 0, 0},
-                                   GHOST_FLAG_NO_PRELOAD);
+    AvGhost* ghost =
+        AvGhostCreate(path, 0, std::numeric_limits<float>::infinity(), {0, 0, 0}, GHOST_FLAG_NO_PRELOAD);
     ASSERT_NE(ghost, nullptr);
     AvGhostFollow(ghost, 1);
     for (uint32_t f = 0; f < AV_FLAGS; ++f)
@@ -237,8 +248,8 @@ sequence 100 0 100000 0 0 0 1
     }
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(kBeam, path);
-    AvGhost* ghost = AvGhostCreate(path, 0, std::numeric_limits<float>::infinity(), {0, 0, 0},
-                                   GHOST_FLAG_NO_PRELOAD);
+    AvGhost* ghost =
+        AvGhostCreate(path, 0, std::numeric_limits<float>::infinity(), {0, 0, 0}, GHOST_FLAG_NO_PRELOAD);
     ASSERT_NE(ghost, nullptr);
     AvGhostFollow(ghost, 1);
     AvGhostSetBeam(ghost, 2);
@@ -256,7 +267,8 @@ sequence 100 0 100000 0 0 0 1
     // bolts cover pixels the boxes do not.
     const MathVec2 a = GrTransformProjectPoint({500, -60, -15}), b = GrTransformProjectPoint({500, 60, -15});
     const uint32_t y = uint32_t((1 - (a.y + b.y) * 0.5f) * 0.5f * float(kHeight));
-    const uint32_t xa = uint32_t((a.x + 1) * 0.5f * float(kWidth)), xb = uint32_t((b.x + 1) * 0.5f * float(kWidth));
+    const uint32_t xa = uint32_t((a.x + 1) * 0.5f * float(kWidth)),
+                   xb = uint32_t((b.x + 1) * 0.5f * float(kWidth));
     const uint32_t x0 = std::min(xa, xb), x1 = std::max(xa, xb);
     ASSERT_LT(x0 + 10, x1) << "the boxes stand apart on the picture";
     unsigned lit = 0;
@@ -265,6 +277,144 @@ sequence 100 0 100000 0 0 0 1
             lit += Pixel(x, y + dy - 4) != kBackground;
     EXPECT_GT(lit, (x1 - x0) / 2) << "no beam between the views";
     ExpectReference("Game/AgentView/TestData/AvBeam.png");
+}
+
+// Two characters on a grey ground with one silhouette texture (quality 2):
+// the priority one draws its box into the texture from the sun, and the
+// ground under it shows that shape stretched away from the sun; the other
+// has a round blob. The overlays are drawn here as the map would lay them:
+// a quad of the silhouette's rectangle and a disc of the blob's size, each
+// darkening the ground where its texture is white.
+TEST_F(AvPictureTest, ACharacterCastsItsSilhouetteBesideABlob) {
+    constexpr uint32_t kFigure = 0x100904;
+    // A figure with its arms out: a post 56 tall and a crossbar 44 wide.
+    ContentModel figure;
+    std::string error;
+    char text[640];
+    snprintf(text, sizeof text,
+             "model m 0x%x\ntextures 0x100100\ngeometry sig=0x10 vis=0x20 class=0\n"
+             "layered blend=0 shading=0 value=0 ps=0\nshader flags=0x1 set=0 op=0 tex=0\n"
+             "geoset material=0 sets=1\nbox -6 -6 0 6 6 -56\nbox -4 -22 -34 4 22 -44\n"
+             "skeleton sig=0x10 vis=0x20 flags=0x2\ncylinder 1 22 56 0\nbone 0 0 0 0\n"
+             "sequence 1 0 100000 0 0 0 1\n",
+             kFigure);
+    ASSERT_TRUE(ContentModelParse(text, &figure, &error)) << error;
+    TestModelStore(figure);
+    ASSERT_TRUE(GrDevGetMetric(nullptr, GR_METRIC_CAPS) & AV_SHADOW_RENDER_TARGET_CAPS);
+    AvShadowSetEnabled(true);
+    AvShadowSetQuality(2);
+    ASSERT_EQ(AvShadowTargetCount(), 1u);
+
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 2000, float(kWidth) / float(kHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {-120, -260, -220}, {30, 0, 0}, {0, 0, -1});
+
+    const MathVec3 at[2] = {{0, -55, 0}, {0, 55, 0}};
+    HModel models[2] = {};
+    AvShadow* shadows[2] = {};
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(kFigure, path);
+    for (int i = 0; i < 2; ++i) {
+        models[i] = ModelCreate(path, at[i], MODEL_CREATE_NO_IMPOSTOR, nullptr);
+        ASSERT_TRUE(models[i]);
+        ModelPlaySequence(models[i], 0, 2);
+        shadows[i] = AvShadowCreate(models[i], at[i], i == 0);
+        ASSERT_NE(shadows[i], nullptr);
+    }
+    ASSERT_GE(AvShadowGetTexIndex(shadows[0]), 0);
+    ASSERT_EQ(AvShadowGetTexIndex(shadows[1]), -1);
+
+    std::vector<HGrModel> list;
+    for (int frame = 0; frame < 3; ++frame) {
+        list.clear();
+        ModelTick(0.05f);
+        for (int i = 0; i < 2; ++i) {
+            bool drawn = false;
+            AvShadowUpdate(shadows[i], models[i], at[i], 0, 0.05f, 300, &drawn);
+            EXPECT_EQ(drawn, i == 0);
+            ModelUpdateRender(models[i], drawn ? 0.0f : 0.05f, &list, 0);
+        }
+    }
+    const AvFakeOverlay& silhouette = world.overlays[AvShadowGetOverlay(shadows[0]) - 1];
+    const AvFakeOverlay& blob = world.overlays[AvShadowGetOverlay(shadows[1]) - 1];
+    ASSERT_NE(silhouette.texture, nullptr);
+    EXPECT_EQ(blob.texture, nullptr);
+
+    // The ground, then the two shadows just above it (the world's up is -z).
+    const uint32_t grey = 0xffa0a0a0, white = 0xffffffff;
+    std::vector<HGrModel> scene;
+    HGrGeoset ground = GrBuildQuadGeoset({-400, -400, 400, 400}, 0, 1);
+    HGrMaterial groundMaterial = GrBuildSolidColorMaterialSimple(&grey);
+    scene.push_back(GrBuildWorldModel(1, &ground, &groundMaterial));
+    const uint32_t darken = GR_TEXOP_MODULATE_INV;
+    HGrTexture shapeTexture = silhouette.texture;
+    const MathRect r = silhouette.rect;
+    HGrGeoset shape = GrBuildQuadGeoset({silhouette.point.x + r.x0, silhouette.point.y + r.y0,
+                                         silhouette.point.x + r.x1, silhouette.point.y + r.y1},
+                                        -0.5f, 1);
+    HGrMaterial shapeMaterial =
+        GrMaterialCreate(1, &shapeTexture, &darken, nullptr, nullptr, nullptr, 0, GR_SORT_DEFAULT);
+    scene.push_back(GrBuildWorldModel(1, &shape, &shapeMaterial));
+    HGrTexture blobTexture = GrBuildSolidColorTexture(&white);
+    HGrGeoset disc = GrBuildDiscGeoset({blob.point.x, blob.point.y, -0.5f}, blob.size, 24, 1);
+    HGrMaterial discMaterial =
+        GrMaterialCreate(1, &blobTexture, &darken, nullptr, nullptr, nullptr, 0, GR_SORT_DEFAULT);
+    GrTextureClose(blobTexture);
+    scene.push_back(GrBuildWorldModel(1, &disc, &discMaterial));
+    for (HGrModel m : scene)
+        ASSERT_NE(m, nullptr);
+    scene.insert(scene.end(), list.begin(), list.end());
+    Draw(scene);
+    // Where the crossbar's shadow falls, 39 / tan(40 degrees) from the foot
+    // away from the sun, the ground is dark; the blob does not reach there.
+    auto pixelAt = [&](MathVec3 point) {
+        const MathVec2 screen = GrTransformProjectPoint(point);
+        return Pixel(uint32_t((screen.x + 1) * 0.5f * float(kWidth)),
+                     uint32_t((1 - screen.y) * 0.5f * float(kHeight)));
+    };
+    EXPECT_LT(pixelAt({46, -55 + 15, 0}) & 0xff, 0x40u);
+    EXPECT_GT(pixelAt({46, 55 + 15, 0}) & 0xff, 0x90u);
+    for (size_t i = 0; i < 3; ++i)
+        GrModelClose(scene[i]);
+    for (int i = 0; i < 2; ++i) {
+        AvShadowClose(shadows[i]);
+        ModelClose(models[i]);
+    }
+    AvShadowSetEnabled(false);
+    AvShadowSetQuality(AV_SHADOW_DEFAULT_QUALITY);
+    ExpectReference("Game/AgentView/TestData/AvShadows.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A walk up a slope that rises along x and across a terrain line: the
+// footprints (twice the usual size) lie on the slope, each foot's print cut
+// where the line crosses it.
+TEST_F(AvPictureTest, FootprintsClimbASlope) {
+    world.slope = {-0.4f, 0};  // the ground rises (smaller z) along x
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 2000, float(kWidth) / float(kHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {-60, 10, -90}, {60, 100, -24}, {0, 0, -1});
+    AvSetCamera({-60, 10, -90}, {60, 100, -24});
+    uint32_t laid = 0;
+    for (int step = 0; step < 10; ++step) {
+        const float x = 10 + 13 * float(step), y = (step & 1) ? 107.0f : 93.0f;
+        const float z = -0.4f * x;
+        laid += AvFootprintAdd(AvAgentPoint{x, y, 0, 4}, {x, y, z}, {1, 0}, 2, uint32_t(step & 1)) ? 1 : 0;
+    }
+    EXPECT_EQ(laid, 10u);
+    std::vector<HGrModel> list;
+    AvFootprintCollectDraw(&list);
+    ASSERT_EQ(list.size(), 1u);
+    Draw(list);
+    EXPECT_GT(kWidth * kHeight - CountNear(kBackground, 8), 300u) << "no footprints on the picture";
+    ExpectReference("Game/AgentView/TestData/AvFootprints.png");
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 #include "Game/AgentView/AvShadow.h"
 
 #include "Base/Rtl/Log.h"
+#include "Game/AgentView/AvShadowSlots.h"
+#include "Game/AgentView/AvShadowTarget.h"
+#include "Game/AgentView/AvShadowView.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 struct AvShadow {
     AvOverlay overlay = 0;
@@ -12,12 +16,87 @@ struct AvShadow {
     float alpha = 1;      // the view's own fade, 0..1
     float alphaRate = 0;  // its fall a second (negative: rising)
     uint32_t color = 0;
+    uint32_t slot = 0;      // its entry in the slots; 0 for one too big
+    int32_t texIndex = -1;  // the silhouette texture its overlay shows
+    AvShadowExtents extents;
 };
 
 namespace {
 
 uint32_t s_quality = AV_SHADOW_DEFAULT_QUALITY;
 bool s_enabled = false;
+bool s_started = false;
+AvShadowSlots s_slots;
+std::vector<AvShadow*> s_live;
+
+// The slots and textures of the quality: none before the start or without
+// render targets.
+void BuildTargets() {
+    const bool targets = s_started && AvShadowTargetsAvailable();
+    s_slots.SetQuality(s_quality, targets);
+    if (targets)
+        AvShadowTargetsBuild(AvShadowGroups(s_quality));
+    else
+        AvShadowTargetsClose();
+}
+
+// A model as wide or tall as this gets no silhouette; nor one without a model.
+bool TooBig(HModel model) {
+    if (!model)
+        return true;
+    float radius = 0, top = 0, bottom = 0;
+    const float scale = ModelGetScale(model);
+    ModelGetBoundsAxis(model, 0, &radius, &top, &bottom);
+    const float width = radius * scale;
+    ModelGetBoundsAxis(model, 1, &radius, &top, &bottom);
+    return AvShadowTooBig(width, (top - bottom) * scale);
+}
+
+// The overlay follows the slot: the silhouette texture it was given, else
+// the blob again, and a new silhouette is measured afresh.
+void FollowSlot(AvShadow* shadow) {
+    int32_t index = shadow->slot ? s_slots.TexIndex(shadow->slot) : -1;
+    if (!AvShadowTargetTexture(index))
+        index = -1;
+    if (index == shadow->texIndex)
+        return;
+    shadow->texIndex = index;
+    shadow->extents.Reset();
+    const AvWorld& w = AvGetWorld();
+    if (!shadow->overlay)
+        return;
+    if (w.overlaySetTexture)
+        w.overlaySetTexture(shadow->overlay, AvShadowTargetTexture(index));
+    // A silhouette sets its rectangle as it is measured; a blob covers its
+    // size around the point again.
+    if (index < 0 && w.overlaySetRect)
+        w.overlaySetRect(shadow->overlay, {-shadow->size, -shadow->size, shadow->size, shadow->size});
+}
+
+float SunElevation() {
+    const AvWorld& w = AvGetWorld();
+    return w.sunElevation ? w.sunElevation() : AV_SHADOW_SUN_MIN;
+}
+
+// Animates the model into a draw list, measures it, and draws the list into
+// the shadow's texture from the sun; the overlay covers what the sun sees.
+void DrawSilhouette(AvShadow* shadow, HModel model, const MathVec3& pos, uint32_t plane, float dt) {
+    std::vector<HGrModel> list;
+    ModelUpdateRender(model, dt > 0 && std::isfinite(dt) ? dt : 0.0f, &list,
+                      MODEL_UPDATE_KEEP_LOD | MODEL_UPDATE_HIDE_CLOUDS);
+    float radius = 0, top = 0, bottom = 0;
+    ModelGetBoundsAxis(model, 1, &radius, &top, &bottom);
+    const float scale = ModelGetScale(model);
+    const bool changed = shadow->extents.Measure(radius * scale, (top - bottom) * scale);
+    const AvShadowCamera camera = AvShadowCameraOf(pos, shadow->extents.Radius(), shadow->extents.Height(),
+                                                   AvShadowSunOf(SunElevation()));
+    const AvWorld& w = AvGetWorld();
+    if (changed && shadow->overlay && w.overlaySetRect)
+        w.overlaySetRect(shadow->overlay, camera.ground);
+    if (shadow->overlay && w.overlaySetPosition)
+        w.overlaySetPosition(shadow->overlay, AvAgentPoint{pos.x, pos.y, plane, 0}, {0, 1});
+    AvShadowTargetDraw(shadow->texIndex, list, camera);
+}
 
 // The blob's size: three quarters of the model's width, at most 150.
 float BlobSize(HModel model) {
@@ -35,7 +114,13 @@ void AvShadowSetQuality(uint32_t quality) {
         LogWrite(LOG_ERROR, "AgentView: shadow quality %u taken as %u", quality, AV_SHADOW_QUALITIES - 1);
         quality = AV_SHADOW_QUALITIES - 1;
     }
+    if (quality == s_quality)
+        return;
     s_quality = quality;
+    // Every silhouette gives its texture back before the textures go.
+    BuildTargets();
+    for (AvShadow* shadow : s_live)
+        FollowSlot(shadow);
 }
 
 uint32_t AvShadowGetQuality() {
@@ -72,21 +157,53 @@ bool AvShadowEnabled() {
     return s_enabled;
 }
 
-AvShadow* AvShadowCreate(HModel model, const MathVec3&, bool) {
+void AvShadowInit() {
+    s_started = true;
+    BuildTargets();
+    for (AvShadow* shadow : s_live)
+        FollowSlot(shadow);
+}
+
+void AvShadowShutdown() {
+    s_started = false;
+    BuildTargets();
+    for (AvShadow* shadow : s_live)
+        FollowSlot(shadow);
+}
+
+void AvShadowSortAndAssign(const MathVec3& focus) {
+    s_slots.SortAndAssign(focus);
+}
+
+void AvShadowFrameStep(float dt) {
+    AvShadowTargetFlush();
+    s_slots.Step(dt);
+}
+
+AvShadow* AvShadowCreate(HModel model, const MathVec3& pos, bool priority) {
     const AvWorld& w = AvGetWorld();
     if (!s_enabled || !w.overlayCreate)
         return nullptr;
     auto* shadow = new AvShadow;
     shadow->size = BlobSize(model);
     shadow->overlay = w.overlayCreate(shadow->size, AV_OVERLAY_ART_SHADOW);
+    if (!TooBig(model))
+        shadow->slot = s_slots.Add(pos, priority, false);
+    s_live.push_back(shadow);
+    // A priority shadow may have moved others' slots at once.
+    for (AvShadow* s : s_live)
+        FollowSlot(s);
     return shadow;
 }
 
-void AvShadowUpdate(AvShadow* shadow, HModel, const MathVec3& pos, uint32_t plane, float dt, float cameraDistance,
-                    bool* drawn) {
+void AvShadowUpdate(AvShadow* shadow, HModel model, const MathVec3& pos, uint32_t plane, float dt,
+                    float cameraDistance, bool* drawn) {
     *drawn = false;
     if (!shadow)
         return;
+    if (shadow->slot)
+        s_slots.SetPos(shadow->slot, pos);
+    FollowSlot(shadow);
     float f = AvShadowFade(cameraDistance);
     if (shadow->alphaRate != 0) {
         const float step = dt > 0 ? dt : 0.0f;
@@ -95,6 +212,8 @@ void AvShadowUpdate(AvShadow* shadow, HModel, const MathVec3& pos, uint32_t plan
             shadow->alphaRate = 0;
     }
     f = std::min(f, shadow->alpha);
+    if (shadow->slot)
+        f = std::min(f, s_slots.Alpha(shadow->slot));
     const AvWorld& w = AvGetWorld();
     AvShadowLight light;
     if (w.mapLight)
@@ -106,6 +225,11 @@ void AvShadowUpdate(AvShadow* shadow, HModel, const MathVec3& pos, uint32_t plan
         w.overlayShow(shadow->overlay, f > 0);
     if (f == 0)
         return;
+    if (shadow->texIndex >= 0 && model) {
+        DrawSilhouette(shadow, model, pos, plane, dt);
+        *drawn = true;
+        return;
+    }
     // A blob: under the character, facing the map's north.
     if (shadow->overlay && w.overlaySetPosition)
         w.overlaySetPosition(shadow->overlay, AvAgentPoint{pos.x, pos.y, plane, 0}, {0, 1});
@@ -121,6 +245,9 @@ void AvShadowSetFadeRate(AvShadow* shadow, float seconds) {
 void AvShadowClose(AvShadow* shadow) {
     if (!shadow)
         return;
+    if (shadow->slot)
+        s_slots.Remove(shadow->slot);
+    std::erase(s_live, shadow);
     if (shadow->overlay && AvGetWorld().overlayClose)
         AvGetWorld().overlayClose(shadow->overlay);
     delete shadow;
@@ -136,4 +263,13 @@ uint32_t AvShadowGetColor(const AvShadow* shadow) {
 
 float AvShadowGetSize(const AvShadow* shadow) {
     return shadow->size;
+}
+
+int32_t AvShadowGetTexIndex(const AvShadow* shadow) {
+    return shadow->texIndex;
+}
+
+uint32_t AvShadowSilhouettes() {
+    return uint32_t(
+        std::count_if(s_live.begin(), s_live.end(), [](const AvShadow* s) { return s->texIndex >= 0; }));
 }

@@ -1,9 +1,11 @@
 // Character shadows: a ground overlay under each character view, darkened
 // by the map's light and faded with the camera's distance and by the
 // character view's own fades (a death fades the shadow out). The shadow
-// quality (0 to 4, from the preferences) sets how far shadows reach. Every
-// shadow here is a round blob; characters too wide for a silhouette never
-// get more than one.
+// quality (0 to 4, from the preferences) sets how far shadows reach and how
+// many silhouette textures there are (AvShadowSlots): the shadows nearest
+// the focus hold one, and their model is drawn into it from the sun each
+// frame (AvShadowTarget); the others, characters too big for a texture,
+// and every shadow while the device has no render targets, are round blobs.
 //
 // Shadows are drawn only while switched on (AvShadowSetEnabled); the client
 // leaves them off for now.
@@ -25,6 +27,7 @@ constexpr float AV_SHADOW_DISTANCE_HIGH = 2500.0f;  // at quality 4
 constexpr float AV_SHADOW_MAX_DARKNESS = 0.75f;
 constexpr float AV_SHADOW_BLOB_MAX_SIZE = 150.0f;
 constexpr uint32_t AV_OVERLAY_ART_SHADOW = 3;  // the blob texture (AvWorld::overlayCreate)
+constexpr uint32_t AV_SHADOW_BLOB_TEXTURE_FILE = 9087;
 
 // The map's light as the shadows read it: the light's colour and intensity
 // factor, the shadow's offset and colour.
@@ -50,6 +53,17 @@ uint32_t AvShadowColor(const AvShadowLight& light, float fade);
 void AvShadowSetEnabled(bool on);
 bool AvShadowEnabled();
 
+// Module start and end, with the agent views: the silhouette textures of
+// the quality are made when the device renders into textures (again at
+// each start, so a device made later is taken up) and closed at the end.
+void AvShadowInit();
+void AvShadowShutdown();
+// Once a frame before the views draw: the silhouettes go to the shadows
+// nearest the focus point (a swap fades over a quarter second out and in).
+void AvShadowSortAndAssign(const MathVec3& focus);
+// Once a frame with the views' update: the swap's fades advance.
+void AvShadowFrameStep(float dt);
+
 struct AvShadow;
 // Null while shadows are off or the world makes no overlay.
 AvShadow* AvShadowCreate(HModel model, const MathVec3& pos, bool priority);
@@ -66,3 +80,7 @@ void AvShadowClose(AvShadow* shadow);
 AvOverlay AvShadowGetOverlay(const AvShadow* shadow);
 uint32_t AvShadowGetColor(const AvShadow* shadow);
 float AvShadowGetSize(const AvShadow* shadow);
+// The silhouette texture index the overlay shows, -1 for a blob.
+int32_t AvShadowGetTexIndex(const AvShadow* shadow);
+// Shadows holding a silhouette texture.
+uint32_t AvShadowSilhouettes();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Engine/Gr/GrTypes.h"
 #include "Engine/Model/MdlInst.h"
 
 #include <cstdint>
@@ -71,6 +72,10 @@ struct AvWorld {
     void (*overlaySetAlpha)(AvOverlay overlay, uint8_t alpha) = nullptr;
     void (*overlaySetScale)(AvOverlay overlay, float scale) = nullptr;
     void (*overlayShow)(AvOverlay overlay, bool on) = nullptr;
+    // A shadow's overlay: the silhouette texture it shows (null: its blob
+    // art again) and the rectangle around its point it covers.
+    void (*overlaySetTexture)(AvOverlay overlay, HGrTexture texture) = nullptr;
+    void (*overlaySetRect)(AvOverlay overlay, const MathRect& rect) = nullptr;
 
     // The screen: the world points under a projection point (-1..1) on the
     // near and the far plane; a world point to (x, y) on the screen and its
@@ -95,6 +100,8 @@ struct AvWorld {
 
     // The map's light as the shadows take it (AvShadow.h); null: white.
     void (*mapLight)(AvShadowLight* light) = nullptr;
+    // The sun's elevation over the horizon in radians; null: 40 degrees.
+    float (*sunElevation)() = nullptr;
 };
 
 void AvSetWorld(const AvWorld& world);

@@ -3,6 +3,10 @@
 
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvDecal.h"
+#include "Game/AgentView/AvExplore.h"
+#include "Game/AgentView/AvFootprint.h"
+#include "Game/AgentView/AvFootprintCut.h"
+#include "Game/AgentView/AvFootprintRing.h"
 #include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvMannequin.h"
@@ -36,13 +40,20 @@ struct Reader {
     // The server's floats: special values as often as plain ones.
     float F32() {
         switch (U8() % 8) {
-            case 0: return std::numeric_limits<float>::quiet_NaN();
-            case 1: return std::numeric_limits<float>::infinity();
-            case 2: return -std::numeric_limits<float>::infinity();
-            case 3: return -float(U8()) * 16;
-            case 4: return 1e30f;
-            case 5: return float(U8()) / 64;
-            case 6: return float(U32() % 6000);
+            case 0:
+                return std::numeric_limits<float>::quiet_NaN();
+            case 1:
+                return std::numeric_limits<float>::infinity();
+            case 2:
+                return -std::numeric_limits<float>::infinity();
+            case 3:
+                return -float(U8()) * 16;
+            case 4:
+                return 1e30f;
+            case 5:
+                return float(U8()) / 64;
+            case 6:
+                return float(U32() % 6000);
             default: {
                 const uint32_t bits = U32();
                 float f;
@@ -65,8 +76,8 @@ bool AvWorldFxFuzzOneInput(const uint8_t* data, size_t size) {
     world.maxAgentId = kMaxAgent;
     world.Install();
     AvMannequinWorld mannequins;  // figures without models: the numbers are what is tried
-    mannequins.dress = [](uint32_t, const MathVec3&, uint32_t, const uint32_t[], const uint32_t[], const uint32_t[],
-                          HModel* model) -> uintptr_t {
+    mannequins.dress = [](uint32_t, const MathVec3&, uint32_t, const uint32_t[], const uint32_t[],
+                          const uint32_t[], HModel* model) -> uintptr_t {
         *model = nullptr;
         return 1;
     };
@@ -81,8 +92,9 @@ bool AvWorldFxFuzzOneInput(const uint8_t* data, size_t size) {
     AvShadowSlots slots;
     std::vector<uint32_t> slotIds;
     MathVec3 focus{};
+    AvFootprintRing ring;  // a square's ring fed with cut footprints
     for (unsigned step = 0; in.at < in.size && step < 2048 && ok; ++step) {
-        switch (in.U8() % 13) {
+        switch (in.U8() % 15) {
             case 0: {
                 // A launch's arc over any terrain profile (empty included).
                 std::vector<MathVec3> samples(in.U8() % 6);
@@ -110,7 +122,9 @@ bool AvWorldFxFuzzOneInput(const uint8_t* data, size_t size) {
                 AvMannequinSet(index, in.U32(), count, words[0], words[1], words[2]);
                 break;
             }
-            case 3: AvMannequinClear(in.U8()); break;
+            case 3:
+                AvMannequinClear(in.U8());
+                break;
             case 4: {
                 const uint32_t index = in.U8();
                 const MathVec3 pos = in.Vec3();
@@ -127,16 +141,30 @@ bool AvWorldFxFuzzOneInput(const uint8_t* data, size_t size) {
                 const uint32_t agent = in.U32() % (kMaxAgent + 4);
                 const float adjust[5] = {in.F32(), in.F32(), in.F32(), in.F32(), in.F32()};
                 switch (in.U8() % 6) {
-                    case 0: AvGadgetActivate(agent, in.U8()); break;
-                    case 1: AvGadgetDeactivate(agent, in.U8()); break;
-                    case 2: AvGadgetLaunch(agent); break;
-                    case 3: AvGadgetSetTint(agent, adjust); break;
-                    case 4: AvGadgetSetParty(agent, in.U32()); break;
-                    default: AvGadgetDisable(agent, in.U8() & 1); break;
+                    case 0:
+                        AvGadgetActivate(agent, in.U8());
+                        break;
+                    case 1:
+                        AvGadgetDeactivate(agent, in.U8());
+                        break;
+                    case 2:
+                        AvGadgetLaunch(agent);
+                        break;
+                    case 3:
+                        AvGadgetSetTint(agent, adjust);
+                        break;
+                    case 4:
+                        AvGadgetSetParty(agent, in.U32());
+                        break;
+                    default:
+                        AvGadgetDisable(agent, in.U8() & 1);
+                        break;
                 }
                 break;
             }
-            case 7: AvMusicSetSetting(in.U32() % 64); break;
+            case 7:
+                AvMusicSetSetting(in.U32() % 64);
+                break;
             case 8: {
                 const uint32_t agent = in.U8();
                 const uint32_t keys[] = {0x363540B9, 0x31939CBB, 0x9D210D0E, in.U32()};
@@ -180,6 +208,43 @@ bool AvWorldFxFuzzOneInput(const uint8_t* data, size_t size) {
                     AvShadowSetFadeRate(s, in.F32());
                     ok = !drawn;
                 }
+                break;
+            }
+            case 13: {
+                // A footstep anywhere, and a quad of any corners cut and
+                // laid in the ring: every index stays within its vertices.
+                const MathVec3 foot = in.Vec3();
+                AvFootprintAdd(AvAgentPoint{foot.x, foot.y, in.U8() % 3, in.U8()}, foot, {in.F32(), in.F32()},
+                               in.F32(), in.U8());
+                AvFootprintPiece quad;
+                for (int i = 0; i < 4; ++i)
+                    quad.push_back({{in.F32(), in.F32()}, {in.F32(), in.F32()}});
+                std::vector<AvFootprintPiece> pieces;
+                if (AvFootprintCut(quad, &pieces)) {
+                    std::vector<AvFootprintVertex> vertices;
+                    std::vector<uint16_t> indices;
+                    for (const AvFootprintPiece& piece : pieces) {
+                        if (vertices.size() + piece.size() > AV_FOOTPRINT_CHUNK_VERTICES)
+                            break;
+                        AvFootprintFan(uint32_t(piece.size()), uint16_t(vertices.size()), &indices);
+                        for (const AvFootprintCorner& c : piece)
+                            vertices.push_back({{c.p.x, c.p.y, 0}, {}, {}, {}, c.uv.x, c.uv.y});
+                    }
+                    ring.Add(vertices, indices);
+                }
+                for (uint16_t i : ring.Indices())
+                    ok = ok && i < ring.Vertices().size();
+                ok = ok && ring.Vertices().size() <= AV_FOOTPRINT_CHUNK_VERTICES;
+                break;
+            }
+            case 14: {
+                if (in.U8() & 1)
+                    AvExploreInit({in.F32(), in.F32(), in.F32(), in.F32()});
+                AvMapMarkExplored({in.F32(), in.F32()});
+                uint32_t sides[2] = {};
+                const uint16_t* cells = AvGetExploreGrid(sides);
+                ok = (cells != nullptr) == (sides[0] * sides[1] != 0) && sides[0] <= AV_EXPLORE_MAX_SIDE &&
+                     sides[1] <= AV_EXPLORE_MAX_SIDE;
                 break;
             }
             default: {

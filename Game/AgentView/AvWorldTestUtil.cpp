@@ -106,6 +106,8 @@ void AvFakeWorld::Install() {
     w.overlaySetAlpha = [](AvOverlay o, uint8_t a) { s_fake->overlays[o - 1].alpha = a; };
     w.overlaySetScale = [](AvOverlay o, float scale) { s_fake->overlays[o - 1].scale = scale; };
     w.overlayShow = [](AvOverlay o, bool on) { s_fake->overlays[o - 1].shown = on; };
+    w.overlaySetTexture = [](AvOverlay o, HGrTexture texture) { s_fake->overlays[o - 1].texture = texture; };
+    w.overlaySetRect = [](AvOverlay o, const MathRect& rect) { s_fake->overlays[o - 1].rect = rect; };
     w.screenRay = [](MathVec2 s, MathVec3* nearPoint, MathVec3* farPoint) {
         const AvFakeWorld& f = *s_fake;
         *nearPoint = f.eye;

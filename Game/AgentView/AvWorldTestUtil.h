@@ -27,6 +27,8 @@ struct AvFakeOverlay {
     uint32_t alpha = 255;
     float scale = 1;
     bool shown = false;
+    HGrTexture texture = nullptr;  // a shadow's silhouette; null: its art
+    MathRect rect{};               // as last set (none at creation)
 };
 
 struct AvFakeBroadcast {

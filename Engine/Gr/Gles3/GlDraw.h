@@ -57,7 +57,9 @@ struct GlDrawState {
     int32_t dirSlots[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     uint32_t omniCount = 0;
     int32_t omniSlots[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    uint32_t itemFlags = 0;
+    // The last item's flags; 0x100 (fog off) as the device's render states
+    // start, so the first fogged item switches fog on.
+    uint32_t itemFlags = 0x100;
     float projection[16] = {};
     float view[16] = {};
     float viewProj[16] = {};

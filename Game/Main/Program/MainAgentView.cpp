@@ -6,11 +6,14 @@
 #include "Engine/Agent/Agent.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapOverlay.h"
 #include "Engine/Map/Terrain/TrnQuery.h"
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvCharApi.h"
+#include "Game/AgentView/AvShadow.h"
+#include "Game/AgentView/AvShadowView.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharMsgRead.h"
@@ -37,6 +40,7 @@ namespace {
 // The ring textures, made with the first ring and kept for the program's life.
 HGrTexture s_ringTexture = nullptr;
 HGrTexture s_dashedTexture = nullptr;
+HGrTexture s_blobTexture = nullptr;
 
 HGrTexture RingTexture(uint32_t fileId, HGrTexture* slot) {
     if (!*slot) {
@@ -115,6 +119,10 @@ AvOverlay OverlayCreate(float size, uint32_t art) {
             flags[0] = flags[1] = 6;
             layers = 2;
             break;
+        case AV_OVERLAY_ART_SHADOW:
+            textures[0] = RingTexture(AV_SHADOW_BLOB_TEXTURE_FILE, &s_blobTexture);
+            flags[0] = 2;
+            break;
         default:
             textures[0] = RingTexture(AV_SELECT_TEXTURE_FILE, &s_ringTexture);
             flags[0] = 2;
@@ -143,6 +151,22 @@ void OverlaySetPosition(AvOverlay overlay, const AvAgentPoint& p, MathVec2 dir) 
 bool OverlaySetColor(AvOverlay overlay, uint32_t argb) {
     MapOverlaySetColor(reinterpret_cast<HMapOverlay>(overlay), argb);
     return true;
+}
+
+// A shadow's silhouette texture, or its blob again.
+void OverlaySetTexture(AvOverlay overlay, HGrTexture texture) {
+    if (HGrTexture shown = texture ? texture : s_blobTexture)
+        MapOverlaySetLayerTexture(reinterpret_cast<HMapOverlay>(overlay), 0, shown);
+}
+
+void OverlaySetRect(AvOverlay overlay, const MathRect& rect) {
+    MapOverlaySetRect(reinterpret_cast<HMapOverlay>(overlay), rect);
+}
+
+// The sun's elevation of the current map's light, for the silhouettes.
+float SunElevation() {
+    const MapData* map = MapGetCurrent();
+    return map && map->environment ? EnvGetLightParams(map->environment, 1).sunAngle : AV_SHADOW_SUN_MIN;
 }
 
 void OverlayClose(AvOverlay overlay) {
@@ -342,6 +366,9 @@ void MainAgentViewInstall() {
     w.overlaySetPosition = OverlaySetPosition;
     w.overlaySetColor = OverlaySetColor;
     w.overlayClose = OverlayClose;
+    w.overlaySetTexture = OverlaySetTexture;
+    w.overlaySetRect = OverlaySetRect;
+    w.sunElevation = SunElevation;
     w.screenRay = MainViewPointerRay;
     w.broadcast = MainAgentViewBroadcast;
     w.sendTargets = SendTargets;
