@@ -75,6 +75,16 @@ struct AvCharWorld {
     bool (*ownNameOverride)() = nullptr;
 };
 
+// The figure scales a view draws: above 0.05 and below 20. A scale outside
+// is logged and drawn at the nearest of 0.06 and the largest below 20 (a
+// scale that is no number at 1.0).
+constexpr float AV_CHAR_SCALE_MIN = 0.05f;
+constexpr float AV_CHAR_SCALE_MAX = 20.0f;
+constexpr float AV_CHAR_SCALE_MIN_SHOWN = 0.06f;
+constexpr float AV_CHAR_SCALE_MAX_SHOWN = 19.999998f;
+static_assert(AV_CHAR_SCALE_MAX_SHOWN < AV_CHAR_SCALE_MAX);
+float AvCharFigureScale(uint32_t agent, float scale);
+
 constexpr uint32_t AV_CHAR_ITEM_NONE = 46;  // no weapon, or one the item client does not know
 constexpr uint32_t AV_CHAR_EQUIP_SLOTS = 9;
 void AvCharSetWorld(const AvCharWorld& world);

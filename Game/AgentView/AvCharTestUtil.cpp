@@ -13,7 +13,7 @@ const AvCharWorld kWorld = [] {
     w.buildFigure = [](uint32_t, uint32_t, uint32_t, bool own, uint32_t, const MathVec3& pos, AvCharFigure* out) {
         out->composite = ++s_fw->built + 0x100;
         out->model = ModelCreate(s_fw->figurePath.c_str(), pos, 0, nullptr);
-        out->scale = 1.0f;
+        out->scale = s_fw->scale;
         s_fw->lastOwn = own;
         return true;
     };
