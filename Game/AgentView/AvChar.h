@@ -64,6 +64,9 @@ struct AvCharWorld {
     float (*stopEmitters)(HModel model) = nullptr;
     // The model file of an aura (null: none).
     const char16_t* (*auraFile)(uint32_t aura) = nullptr;
+    // The model file id of an effect (0: none): ground effects and the
+    // missiles of ranged attacks.
+    uint32_t (*effectFile)(uint32_t effect) = nullptr;
     // The label's name: the character client's coded name of the agent,
     // a guild's tag (null: unknown), the player's own guild, whether a
     // guild is allied and of more than one member, and whether the own
@@ -168,6 +171,8 @@ constexpr uint32_t AV_CHAR_ACTIONS_PER_PASS = 500;
 constexpr uint32_t AV_CHAR_DRAIN_ROUNDS = 100;
 
 constexpr float AV_CHAR_COMBAT_SECONDS = 4.0f;
+// The longest missile flight shown; a longer one from the server is none.
+constexpr float AV_CHAR_MAX_FLIGHT = 30.0f;
 constexpr float AV_CHAR_MAX_ANIM_SCALE = 50.0f;
 constexpr float AV_CHAR_INFINITE = __builtin_huge_valf();
 constexpr uint32_t AV_CHAR_STANCE_DEFAULT = 0;
@@ -310,6 +315,8 @@ private:
     void ShowDamage(uint32_t source, float amount, float delta, uint32_t kind, uint32_t flags);
     // Deeds.
     void RunAttack(AvActionChar* action);
+    void ReleaseRanged(const AvActionChar* action);
+    void ShowGroundEffect(const AvEffectChar* effect);
     void SetEquipSlot(uint32_t slot, uint32_t item);
     void EndDeed(AvActionChar* action);
     void OnSwingTrigger(uint32_t data, uint32_t data2);

@@ -3,12 +3,16 @@
 // moment, the ends of deeds, the victim's flinch and knock-backs.
 #include "Game/AgentView/AvChar.h"
 
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Model/MdlInst.h"
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharAnimTable.h"
+#include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvManager.h"
+#include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvUtil.h"
+#include "Game/AgentView/AvWorld.h"
 
 #include <cmath>
 
@@ -30,6 +34,27 @@ constexpr uint32_t kEventSecondHit = 21;
 
 bool Finite(float f) {
     return std::isfinite(f);
+}
+
+constexpr uint32_t kPointRelease = 0xaff10225;  // the bow's string, when the figure has one
+constexpr uint32_t kPointHand = 0x5f19ea9b;
+constexpr float kMissileLanding = 24.0f;  // missiles land this far above the ground
+
+// The ground under a point; false where the world knows none.
+bool GroundAt(const AvAgentPoint& point, float* altitude) {
+    const AvWorld& w = AvGetWorld();
+    MathVec3 normal;
+    return w.queryAltitude && w.queryAltitude(point, 5.0f, altitude, &normal) && Finite(*altitude);
+}
+
+// The effect's model file as a path; false for an effect without one.
+bool EffectPath(uint32_t effect, char16_t path[FILE_ID_MAX_PATH]) {
+    const AvCharWorld& w = AvCharGetWorld();
+    const uint32_t file = w.effectFile ? w.effectFile(effect) : 0;
+    if (!file)
+        return false;
+    FileIdToPath(file, path);
+    return true;
 }
 
 }  // namespace
@@ -200,4 +225,45 @@ void AvChar::KnockBack(float D) {
     else
         CancelTriggers(AV_CHAR_TRIGGER_KNOCK_RISE);
     AddTrigger(D - rise, AV_CHAR_TRIGGER_KNOCK_RISE, AvCharF2U(rise), 0);
+}
+
+// Action 11 {completion key, flight time, effect, x, y, plane}, at the hit
+// of the deed under way: the missile leaves the hand (or the bow's string)
+// for the ground under the target point, and the results waiting on the
+// key (action 12) show when it lands. A flight time from the server that is
+// no positive finite number launches nothing; the results show at once.
+void AvChar::ReleaseRanged(const AvActionChar* action) {
+    DetachLinkObject(0, 0);
+    const uint32_t key = action->param[0];
+    const float flight = AvCharU2F(action->param[1]);
+    const AvAgentPoint target{AvCharU2F(action->param[3]), AvCharU2F(action->param[4]), action->param[5], 0};
+    const bool timed = Finite(flight) && flight > 0 && flight < AV_CHAR_MAX_FLIGHT;
+    if (!timed)
+        LOG_ONCE(LOG_ERROR, "AgentView: character %u: missile flight of %g seconds; none shown", m_agent,
+                 double(flight));
+    char16_t path[FILE_ID_MAX_PATH];
+    if (timed && Finite(target.x) && Finite(target.y) && EffectPath(action->param[2], path)) {
+        MathVec3 start;
+        if (!((m_flags & AV_FLAG_DRAWN) && m_model && AvGetModelPoint(m_model, kPointRelease, &start)))
+            start = GetAttachPoint(kPointHand);
+        float ground = 0;
+        if (GroundAt({start.x, start.y, m_plane, 0}, &ground) && start.z > ground)
+            start.z = ground - 1.0f;  // a start under the ground (z grows downwards) rises just above it
+        float landing = m_pos.z;
+        GroundAt(target, &landing);
+        AvProjLaunch(path, start, {target.x, target.y, landing - kMissileLanding}, flight, 0);
+    }
+    AddTrigger(timed ? flight : 0.0f, AV_CHAR_TRIGGER_COMPLETION, key, 0);
+}
+
+// Effect 10 {effect, x, y, plane, seconds, team colour}: the effect's model
+// stands on the ground at the point for the time (0: its own length).
+void AvChar::ShowGroundEffect(const AvEffectChar* effect) {
+    const AvAgentPoint point{AvCharU2F(effect->param[1]), AvCharU2F(effect->param[2]), effect->param[3], 0};
+    char16_t path[FILE_ID_MAX_PATH];
+    if (!Finite(point.x) || !Finite(point.y) || !EffectPath(effect->param[0], path))
+        return;
+    float ground = m_pos.z;
+    GroundAt(point, &ground);
+    AvGhostCreate(path, 0, float(effect->param[4]), {point.x, point.y, ground}, 0);
 }

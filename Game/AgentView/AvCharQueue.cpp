@@ -338,6 +338,8 @@ void AvChar::OnQueueTrigger(AvCharTrigger* record, const AvTrigger* trigger) {
                     // Reactions wait on 7; one here would be a queueing fault.
                     LogWrite(LOG_ERROR, "AgentView: character %u: reaction released by the hit", m_agent);
                 }
+                if (trigger->code == AV_CHAR_TRIGGER_HIT && a->code == 11)
+                    ReleaseRanged(a);
                 RunTiedEffects(a);
                 ReleaseAction(a);
             }
@@ -572,6 +574,9 @@ void AvChar::RunEffect(AvEffectChar* effect) {
             break;
         case 19:
             KnockBack(AvCharU2F(effect->param[0]));
+            break;
+        case 10:
+            ShowGroundEffect(effect);
             break;
         default:
             break;

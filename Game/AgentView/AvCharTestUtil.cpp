@@ -31,6 +31,7 @@ const AvCharWorld kWorld = [] {
         return it == s_fw->classFlags.end() ? 0u : it->second;
     };
     w.classLevel = [](uint32_t) { return 12u; };
+    w.effectFile = [](uint32_t) { return s_fw->effectFile; };
     return w;
 }();
 
