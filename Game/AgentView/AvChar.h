@@ -30,6 +30,15 @@ struct AvCharFigure {
     float scale = 1.0f;
 };
 
+// What a skill's deed shows: its activation time (seconds), its type and
+// flags (0x100: a skill of its own cast animations; type 22 chooses
+// between them; type 14 is an attack skill).
+struct AvCharSkill {
+    float activation = 0;
+    uint32_t type = 0;
+    uint32_t flags = 0;
+};
+
 // What the character views read of the character client and build figures
 // with. The program fills it from the character client and the composite
 // models; tests with doubles. A null member answers "no" / 0.
@@ -67,6 +76,8 @@ struct AvCharWorld {
     // The model file id of an effect (0: none): ground effects and the
     // missiles of ranged attacks.
     uint32_t (*effectFile)(uint32_t effect) = nullptr;
+    // A skill's record; false for a skill the tables do not know.
+    bool (*skill)(uint32_t id, AvCharSkill* out) = nullptr;
     // The label's name: the character client's coded name of the agent,
     // a guild's tag (null: unknown), the player's own guild, whether a
     // guild is allied and of more than one member, and whether the own
@@ -316,6 +327,11 @@ private:
     // Deeds.
     void RunAttack(AvActionChar* action);
     void ReleaseRanged(const AvActionChar* action);
+    void RunSkill(AvActionChar* action);
+    void RunAttackSkill(AvActionChar* action);
+    void RunEmote(AvActionChar* action);
+    void OnCastTrigger(uint32_t data, uint32_t data2);
+    float UntimedSwing(int32_t seqIndex, bool chained);
     void ShowGroundEffect(const AvEffectChar* effect);
     void SetEquipSlot(uint32_t slot, uint32_t item);
     void EndDeed(AvActionChar* action);
@@ -385,6 +401,21 @@ private:
 
     static constexpr uint32_t CHAR_ANIMATIONS_NONE = 63;
 };
+
+// The activation time of the next skill any character activates (action
+// 24); infinite: the skill's own. A skill's activation or a deed's end
+// takes it back to infinite.
+void AvCharSetCastTime(float seconds);
+float AvCharCastTime();
+// Broadcasts of the skill deeds: {agent, skill, hit time (f32), activation
+// time (f32)} when a skill is activated; {agent, skill} when a deed ends.
+constexpr uint32_t AV_MSG_SKILL_ACTIVATED = 0x10000027;
+constexpr uint32_t AV_MSG_DEED_ENDED = 0x10000026;
+// Flags of an emote (action 5).
+constexpr uint32_t AV_CHAR_EMOTE_KEEP_LOOP = 0x8;  // a loop of the same sequence already playing goes on
+constexpr uint32_t AV_CHAR_EMOTE_LOOP = 0x10;
+// The longest cast shown; the server's longer ones are cut to it.
+constexpr float AV_CHAR_MAX_CAST = 60.0f;
 
 // The manager's character view of an agent, or null.
 AvChar* AvFindChar(uint32_t agent);

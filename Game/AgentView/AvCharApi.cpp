@@ -431,3 +431,37 @@ void AvSetCharacterLook(uint32_t agent, uint32_t word5, uint32_t word6) {
         Refresh(agent);
     }
 }
+
+void AvCharEmote(uint32_t agent, uint32_t sequence, uint32_t flags, uint32_t variant) {
+    AvChar* view = DeedView(agent, "emote");
+    if (AvActionChar* action = view ? view->QueueAction(5) : nullptr) {
+        action->param[0] = sequence;
+        action->param[1] = flags;
+        action->param[2] = variant;
+    }
+}
+
+void AvCharSetNextCastTime(uint32_t agent, float seconds) {
+    AvChar* view = DeedView(agent, "cast time");
+    if (AvActionChar* action = view ? view->QueueAction(24) : nullptr)
+        action->param[0] = AvCharF2U(seconds);
+}
+
+void AvCharUseSkill(uint32_t agent, uint32_t target, uint32_t skill) {
+    AvChar* view = DeedView(agent, "skill");
+    if (AvActionChar* action = view ? view->QueueAction(25) : nullptr) {
+        action->param[0] = target;
+        action->param[1] = skill;
+    }
+}
+
+void AvCharAttackSkill(uint32_t agent, uint32_t target, uint32_t skill) {
+    AvChar* view = DeedView(agent, "attack skill");
+    AvActionChar* action = view ? view->QueueAction(21) : nullptr;
+    if (!action)
+        return;
+    action->param[0] = target;
+    action->param[1] = skill;
+    action->param[2] = s_chainFlag ? 1 : 0;
+    s_chainFlag = false;
+}

@@ -100,3 +100,14 @@ constexpr uint32_t AV_CHAR_SOUND_IMPORTANT = 0x4;  // played whatever the sound 
 // Two words of a player's character data: kept in the agent's record, so a
 // view made later finds them.
 void AvSetCharacterLook(uint32_t agent, uint32_t word5, uint32_t word6);
+// Action 5: an emote: the sequence (with its variant, 0 at random) over the
+// idles; flags AV_CHAR_EMOTE_*.
+void AvCharEmote(uint32_t agent, uint32_t sequence, uint32_t flags, uint32_t variant);
+// Action 24: the activation time (seconds) of the next skill activated.
+void AvCharSetNextCastTime(uint32_t agent, float seconds);
+// Action 25: the agent activates the skill at the target (0 or itself:
+// none); its results show at the end of the activation.
+void AvCharUseSkill(uint32_t agent, uint32_t target, uint32_t skill);
+// Action 21: the agent swings an attack skill at the target (continuing a
+// chain when the chain flag is set).
+void AvCharAttackSkill(uint32_t agent, uint32_t target, uint32_t skill);

@@ -101,6 +101,15 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size, const AvCharFuzzBridge
     // effects take their paths up to the model.
     AvCharWorld figures;
     figures.effectFile = [](uint32_t effect) { return effect % 4 ? 0x7f0000 + effect % 8 : 0; };
+    // Skills of any activation time, the server's floats included, and
+    // skills the tables do not know.
+    figures.skill = [](uint32_t id, AvCharSkill* out) {
+        static const float kTimes[] = {0.0f, 0.05f, 0.5f, 1.0f, 2.5f, -1.0f, 1e30f, __builtin_nanf("")};
+        if (id % 5 == 0)
+            return false;
+        *out = AvCharSkill{kTimes[id % 8], id % 30, (id & 1) << 8};
+        return true;
+    };
     AvCharSetWorld(figures);
     Reader in{data, size};
     bool ok = true;
@@ -108,7 +117,7 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size, const AvCharFuzzBridge
         const uint32_t agent = in.Id();
         // Without a bridge the steps are as they were, so kept inputs still
         // take their paths.
-        switch (in.U8() % (bridge.viewCall || bridge.relay ? 19 : 17)) {
+        switch (in.U8() % (bridge.viewCall || bridge.relay ? 20 : 17)) {
             case 0: {
                 AvFakeAgent a;
                 a.point = {float(in.U8()), float(in.U8()), 0, 0};
@@ -166,6 +175,23 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size, const AvCharFuzzBridge
                     AvCreateGadget(agent);
                 } else {
                     AvGadgetLaunch(agent);
+                }
+                break;
+            case 19:
+                // Skills, attack skills, cast times and emotes.
+                switch (in.U8() % 4) {
+                    case 0:
+                        AvCharUseSkill(agent, in.Id(), in.U8());
+                        break;
+                    case 1:
+                        AvCharAttackSkill(agent, in.Id(), in.U8());
+                        break;
+                    case 2:
+                        AvCharSetNextCastTime(agent, in.F32());
+                        break;
+                    default:
+                        AvCharEmote(agent, in.U32(), in.U8(), in.U8());
+                        break;
                 }
                 break;
             default: {

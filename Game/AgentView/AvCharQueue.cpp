@@ -291,6 +291,9 @@ void AvChar::OnTrigger(const AvTrigger* trigger) {
         case AV_CHAR_TRIGGER_SWING:
             OnSwingTrigger(trigger->data, trigger->data2);
             break;
+        case AV_CHAR_TRIGGER_CAST:
+            OnCastTrigger(trigger->data, trigger->data2);
+            break;
         case AV_CHAR_TRIGGER_LINK_FADED:
             RemoveFadedLinks(trigger->data, trigger->data2);
             break;
@@ -452,6 +455,19 @@ bool AvChar::RunAction(AvActionChar* action) {
         case 27:
             UnequipWeapon(action->param[0]);
             ReleaseAction(action);
+            return true;
+        case 5:
+            RunEmote(action);
+            return true;
+        case 21:
+            RunAttackSkill(action);
+            return true;
+        case 24:
+            AvCharSetCastTime(AvCharU2F(action->param[0]));
+            ReleaseAction(action);
+            return true;
+        case 25:
+            RunSkill(action);
             return true;
         case 12: {
             MoveToSideline(action, true);

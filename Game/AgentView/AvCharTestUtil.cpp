@@ -32,6 +32,13 @@ const AvCharWorld kWorld = [] {
     };
     w.classLevel = [](uint32_t) { return 12u; };
     w.effectFile = [](uint32_t) { return s_fw->effectFile; };
+    w.skill = [](uint32_t id, AvCharSkill* out) {
+        auto it = s_fw->skills.find(id);
+        if (it == s_fw->skills.end())
+            return false;
+        *out = it->second;
+        return true;
+    };
     return w;
 }();
 

@@ -20,6 +20,7 @@
 #include "Game/Cinematic/CiWorld.h"
 #include "Game/Composite/CpsApi.h"
 #include "Game/Composite/CpsModelOps.h"
+#include "Game/Const/ConstSkill.h"
 #include "Game/Const/ConstVisual.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Main/Program/MainCharView.h"
@@ -319,6 +320,15 @@ uint32_t EffectFile(uint32_t effect) {
     return e ? e->fileId : 0;
 }
 
+// A skill's record as its deeds show it.
+bool SkillOf(uint32_t id, AvCharSkill* out) {
+    const ConstSkillData* skill = id < SKILLS ? ConstSkillGetData(id) : nullptr;
+    if (!skill)
+        return false;
+    *out = AvCharSkill{skill->activation, skill->type, skill->flags};
+    return true;
+}
+
 void EnterCinematic() {
     if (AvIsRunning())
         AvEnterCinematic();
@@ -366,6 +376,7 @@ void MainAgentViewInstall() {
     figures.classFlags = ClassFlags;
     figures.classAppearance = ClassAppearance;
     figures.effectFile = EffectFile;
+    figures.skill = SkillOf;
     figures.agentName = CharCliAgentGetName;
     figures.guildTag = GuildCliGetTag;
     figures.ownGuild = GuildCliGetPlayerGuild;
