@@ -1,9 +1,11 @@
 // The character views' deeds, results and setters under any call sequence
-// over the world double: attacks, actions of every code, damage, status
-// words, knock-backs, attack timings and stats with any floats (NaN,
-// infinities, negative, huge) for agents 0, small and past the cap, and
-// frames of any length between them; also the character client's view
-// calls and relayed messages through the program's bridge. No abort; the
+// over the world double: attacks, skills, attack skills, cast times,
+// emotes, actions of every code, damage, status words, knock-backs, attack
+// timings and stats with any floats (NaN, infinities, negative, huge) for
+// agents 0, small and past the cap, and frames of any length between them;
+// also the character client's view calls and relayed messages (postures,
+// markers, ground effects, missiles of characters and gadgets, completions,
+// look words, sounds) through the program's bridge. No abort; the
 // queues drain and every record is freed at shut-down.
 #include "Game/AgentView/AvCharFuzzTestUtil.h"
 #include "Game/Char/CharEvent.h"

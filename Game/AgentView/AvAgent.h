@@ -157,6 +157,7 @@ public:
     float Angle() const;
     float Radius() const { return m_bounds[1][0]; }
     float Height() const { return m_bounds[1][1]; }
+    float Scale() const { return m_scale; }
     uint8_t Opacity() const { return m_opacity; }
     uint8_t MaxOpacity() const { return m_maxOpacity; }
     HModel Model() const { return m_model; }

@@ -147,6 +147,20 @@ void AvChar::CloseComposite() {
     m_composite = 0;
 }
 
+// A figure's scale as the view draws it: inside (0.05, 20), where sizes
+// from the server (a percent byte) may fall outside; a scale that is no
+// number at all draws at 1.0.
+float AvCharFigureScale(uint32_t agent, float scale) {
+    if (scale > AV_CHAR_SCALE_MIN && scale < AV_CHAR_SCALE_MAX)
+        return scale;
+    const float shown = std::isnan(scale)            ? 1.0f
+                        : scale <= AV_CHAR_SCALE_MIN ? AV_CHAR_SCALE_MIN_SHOWN
+                                                     : AV_CHAR_SCALE_MAX_SHOWN;
+    LOG_ONCE(LOG_ERROR, "AgentView: character %u has a figure scale of %g; drawn at %g", agent, double(scale),
+             double(shown));
+    return shown;
+}
+
 // The character's composite and model. Models are combined only outside a
 // frame's drawing: until then the figure waits (AV_CHAR_FIGURE_PENDING) and
 // the view stands as a cylinder.
@@ -166,12 +180,7 @@ void AvChar::BuildComposite() {
     if (!s_world.buildFigure || !s_world.buildFigure(m_agent, m_class, m_player, own, m_compositeLod, m_pos, &figure))
         figure = AvCharFigure{};
     m_composite = figure.composite;
-    if (!(figure.scale > 0.05f && figure.scale < 20.0f)) {
-        LOG_ONCE(LOG_ERROR, "AgentView: character %u has a figure scale of %g; drawn at 1.0", m_agent,
-                 double(figure.scale));
-        figure.scale = 1.0f;
-    }
-    SetScale(figure.scale, false);
+    SetScale(AvCharFigureScale(m_agent, figure.scale), false);
     if (figure.model) {
         SetModel(figure.model);
         m_animSet = AvCharAnimSetGet(figure.model, (ClassFlags() & kClassFlagOwnFidgets) != 0);

@@ -30,6 +30,15 @@ struct AvCharFigure {
     float scale = 1.0f;
 };
 
+// What a skill's deed shows: its activation time (seconds), its type and
+// flags (0x100: a skill of its own cast animations; type 22 chooses
+// between them; type 14 is an attack skill).
+struct AvCharSkill {
+    float activation = 0;
+    uint32_t type = 0;
+    uint32_t flags = 0;
+};
+
 // What the character views read of the character client and build figures
 // with. The program fills it from the character client and the composite
 // models; tests with doubles. A null member answers "no" / 0.
@@ -64,6 +73,11 @@ struct AvCharWorld {
     float (*stopEmitters)(HModel model) = nullptr;
     // The model file of an aura (null: none).
     const char16_t* (*auraFile)(uint32_t aura) = nullptr;
+    // The model file id of an effect (0: none): ground effects and the
+    // missiles of ranged attacks.
+    uint32_t (*effectFile)(uint32_t effect) = nullptr;
+    // A skill's record; false for a skill the tables do not know.
+    bool (*skill)(uint32_t id, AvCharSkill* out) = nullptr;
     // The label's name: the character client's coded name of the agent,
     // a guild's tag (null: unknown), the player's own guild, whether a
     // guild is allied and of more than one member, and whether the own
@@ -74,6 +88,16 @@ struct AvCharWorld {
     bool (*allyGuild)(uint32_t guild) = nullptr;
     bool (*ownNameOverride)() = nullptr;
 };
+
+// The figure scales a view draws: above 0.05 and below 20. A scale outside
+// is logged and drawn at the nearest of 0.06 and the largest below 20 (a
+// scale that is no number at 1.0).
+constexpr float AV_CHAR_SCALE_MIN = 0.05f;
+constexpr float AV_CHAR_SCALE_MAX = 20.0f;
+constexpr float AV_CHAR_SCALE_MIN_SHOWN = 0.06f;
+constexpr float AV_CHAR_SCALE_MAX_SHOWN = 19.999998f;
+static_assert(AV_CHAR_SCALE_MAX_SHOWN < AV_CHAR_SCALE_MAX);
+float AvCharFigureScale(uint32_t agent, float scale);
 
 constexpr uint32_t AV_CHAR_ITEM_NONE = 46;  // no weapon, or one the item client does not know
 constexpr uint32_t AV_CHAR_EQUIP_SLOTS = 9;
@@ -158,6 +182,8 @@ constexpr uint32_t AV_CHAR_ACTIONS_PER_PASS = 500;
 constexpr uint32_t AV_CHAR_DRAIN_ROUNDS = 100;
 
 constexpr float AV_CHAR_COMBAT_SECONDS = 4.0f;
+// The longest missile flight shown; a longer one from the server is none.
+constexpr float AV_CHAR_MAX_FLIGHT = 30.0f;
 constexpr float AV_CHAR_MAX_ANIM_SCALE = 50.0f;
 constexpr float AV_CHAR_INFINITE = __builtin_huge_valf();
 constexpr uint32_t AV_CHAR_STANCE_DEFAULT = 0;
@@ -300,6 +326,13 @@ private:
     void ShowDamage(uint32_t source, float amount, float delta, uint32_t kind, uint32_t flags);
     // Deeds.
     void RunAttack(AvActionChar* action);
+    void ReleaseRanged(const AvActionChar* action);
+    void RunSkill(AvActionChar* action);
+    void RunAttackSkill(AvActionChar* action);
+    void RunEmote(AvActionChar* action);
+    void OnCastTrigger(uint32_t data, uint32_t data2);
+    float UntimedSwing(int32_t seqIndex, bool chained);
+    void ShowGroundEffect(const AvEffectChar* effect);
     void SetEquipSlot(uint32_t slot, uint32_t item);
     void EndDeed(AvActionChar* action);
     void OnSwingTrigger(uint32_t data, uint32_t data2);
@@ -368,6 +401,21 @@ private:
 
     static constexpr uint32_t CHAR_ANIMATIONS_NONE = 63;
 };
+
+// The activation time of the next skill any character activates (action
+// 24); infinite: the skill's own. A skill's activation or a deed's end
+// takes it back to infinite.
+void AvCharSetCastTime(float seconds);
+float AvCharCastTime();
+// Broadcasts of the skill deeds: {agent, skill, hit time (f32), activation
+// time (f32)} when a skill is activated; {agent, skill} when a deed ends.
+constexpr uint32_t AV_MSG_SKILL_ACTIVATED = 0x10000027;
+constexpr uint32_t AV_MSG_DEED_ENDED = 0x10000026;
+// Flags of an emote (action 5).
+constexpr uint32_t AV_CHAR_EMOTE_KEEP_LOOP = 0x8;  // a loop of the same sequence already playing goes on
+constexpr uint32_t AV_CHAR_EMOTE_LOOP = 0x10;
+// The longest cast shown; the server's longer ones are cut to it.
+constexpr float AV_CHAR_MAX_CAST = 60.0f;
 
 // The manager's character view of an agent, or null.
 AvChar* AvFindChar(uint32_t agent);

@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvSound.h"
 
 #include <algorithm>
 #include <array>
@@ -210,7 +211,7 @@ void AvCharSetTeamColor(uint32_t agent, uint32_t colour) {
 
 void AvCharSetPosture(uint32_t agent, uint32_t posture) {
     if (CCharData* data = Record(agent, "posture")) {
-        data->m_posture = uint8_t(posture <= 5 ? posture : 0);
+        data->m_posture = uint8_t(posture <= AV_CHAR_POSTURES ? posture : 0);
         Refresh(agent);
     }
 }
@@ -381,4 +382,86 @@ void AvCharSetAllegiance(uint32_t agent, uint32_t allegiance) {
 void AvCharSetMarker(uint32_t agent, uint32_t value) {
     if (AvChar* view = DeedView(agent, "marker"))
         view->QueueEffect(3)->param[0] = value;
+}
+
+void AvCharAction11(uint32_t agent, const AvAgentPoint& point, float flightTime, uint32_t key,
+                    uint32_t effect) {
+    AvChar* view = DeedView(agent, "ranged attack");
+    if (AvActionChar* action = view ? view->QueueAction(11) : nullptr) {
+        action->param[0] = key;
+        action->param[1] = AvCharF2U(flightTime);
+        action->param[2] = effect;
+        action->param[3] = AvCharF2U(point.x);
+        action->param[4] = AvCharF2U(point.y);
+        action->param[5] = point.plane;
+    }
+}
+
+void AvCharAction12(uint32_t agent, uint32_t key, uint32_t value) {
+    AvChar* view = DeedView(agent, "completion");
+    if (AvActionChar* action = view ? view->QueueAction(12) : nullptr) {
+        action->param[0] = key;
+        action->param[1] = value;
+    }
+}
+
+void AvCharEffect10(uint32_t agent, const AvAgentPoint& point, uint32_t effect, uint32_t seconds,
+                    uint32_t teamColor) {
+    if (AvChar* view = DeedView(agent, "ground effect")) {
+        AvEffectChar* e = view->QueueEffect(10);
+        e->param[0] = effect;
+        e->param[1] = AvCharF2U(point.x);
+        e->param[2] = AvCharF2U(point.y);
+        e->param[3] = point.plane;
+        e->param[4] = seconds;
+        e->param[5] = teamColor;
+    }
+}
+
+void AvCharPlaySound(uint32_t agent, uint32_t file, uint32_t flags) {
+    if (AvChar* view = DeedView(agent, "sound"))
+        AvSoundPlayFile(file, view->Pos(),
+                        (flags & AV_CHAR_SOUND_IMPORTANT) || (view->StateFlags() & AV_CHAR_OWN));
+}
+
+void AvSetCharacterLook(uint32_t agent, uint32_t word5, uint32_t word6) {
+    if (CCharData* data = Record(agent, "look")) {
+        data->m_look[0] = word5;
+        data->m_look[1] = word6;
+        Refresh(agent);
+    }
+}
+
+void AvCharEmote(uint32_t agent, uint32_t sequence, uint32_t flags, uint32_t variant) {
+    AvChar* view = DeedView(agent, "emote");
+    if (AvActionChar* action = view ? view->QueueAction(5) : nullptr) {
+        action->param[0] = sequence;
+        action->param[1] = flags;
+        action->param[2] = variant;
+    }
+}
+
+void AvCharSetNextCastTime(uint32_t agent, float seconds) {
+    AvChar* view = DeedView(agent, "cast time");
+    if (AvActionChar* action = view ? view->QueueAction(24) : nullptr)
+        action->param[0] = AvCharF2U(seconds);
+}
+
+void AvCharUseSkill(uint32_t agent, uint32_t target, uint32_t skill) {
+    AvChar* view = DeedView(agent, "skill");
+    if (AvActionChar* action = view ? view->QueueAction(25) : nullptr) {
+        action->param[0] = target;
+        action->param[1] = skill;
+    }
+}
+
+void AvCharAttackSkill(uint32_t agent, uint32_t target, uint32_t skill) {
+    AvChar* view = DeedView(agent, "attack skill");
+    AvActionChar* action = view ? view->QueueAction(21) : nullptr;
+    if (!action)
+        return;
+    action->param[0] = target;
+    action->param[1] = skill;
+    action->param[2] = s_chainFlag ? 1 : 0;
+    s_chainFlag = false;
 }

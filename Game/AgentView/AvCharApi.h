@@ -80,3 +80,34 @@ void AvCharAura(uint32_t agent, uint32_t aura, bool on);
 void AvCharSetAllegiance(uint32_t agent, uint32_t allegiance);
 // Effect 3: the character's marker value.
 void AvCharSetMarker(uint32_t agent, uint32_t value);
+// Action 11: a ranged attack's missile. At the hit of the deed under way the
+// effect's missile flies from the character to the ground under the point
+// for the flight time (seconds); the results waiting on the completion key
+// (action 12) show when it lands.
+void AvCharAction11(uint32_t agent, const AvAgentPoint& point, float flightTime, uint32_t key,
+                    uint32_t effect);
+// Action 12: the results queued next wait for the completion key (a
+// missile's landing; a key nothing completes releases them next frame).
+void AvCharAction12(uint32_t agent, uint32_t key, uint32_t value);
+// Effect 10: the effect's model on the ground at the point for the seconds
+// (0: its own length), shown by the agent's view at the moment of the deed
+// it belongs to.
+void AvCharEffect10(uint32_t agent, const AvAgentPoint& point, uint32_t effect, uint32_t seconds,
+                    uint32_t teamColor);
+// A sound file played at the character (flags: AV_CHAR_SOUND_*).
+void AvCharPlaySound(uint32_t agent, uint32_t file, uint32_t flags);
+constexpr uint32_t AV_CHAR_SOUND_IMPORTANT = 0x4;  // played whatever the sound quality
+// Two words of a player's character data: kept in the agent's record, so a
+// view made later finds them.
+void AvSetCharacterLook(uint32_t agent, uint32_t word5, uint32_t word6);
+// Action 5: an emote: the sequence (with its variant, 0 at random) over the
+// idles; flags AV_CHAR_EMOTE_*.
+void AvCharEmote(uint32_t agent, uint32_t sequence, uint32_t flags, uint32_t variant);
+// Action 24: the activation time (seconds) of the next skill activated.
+void AvCharSetNextCastTime(uint32_t agent, float seconds);
+// Action 25: the agent activates the skill at the target (0 or itself:
+// none); its results show at the end of the activation.
+void AvCharUseSkill(uint32_t agent, uint32_t target, uint32_t skill);
+// Action 21: the agent swings an attack skill at the target (continuing a
+// chain when the chain flag is set).
+void AvCharAttackSkill(uint32_t agent, uint32_t target, uint32_t skill);

@@ -18,6 +18,7 @@ enum : uint32_t {
 
 constexpr uint32_t AV_CHAR_STATUS_DEAD = 0x10;
 constexpr uint8_t AV_CHAR_LEVEL_UNKNOWN = 255;
+constexpr uint32_t AV_CHAR_POSTURES = 5;  // postures 1..5; 0 is none
 
 // One regenerating stat. The shown fraction is the smaller of the server's
 // fraction and the fraction moved by events.
@@ -37,6 +38,7 @@ struct CCharData {
     uint8_t m_posture = 0;
     CharStat m_stat[AV_CHAR_STATS];
     uint32_t m_status = 0;
+    uint32_t m_look[2] = {0, 0};  // words 5 and 6 of a player's character data
 };
 
 // The five words the bars read: {shown fraction, maximum, event rate, server

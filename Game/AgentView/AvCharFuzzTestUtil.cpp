@@ -4,6 +4,7 @@
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharApi.h"
+#include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 
 #include <cstring>
@@ -96,13 +97,27 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size, const AvCharFuzzBridge
     world.maxAgentId = kMaxAgent;
     world.Install();
     AvInit(AV_MAP_GAME);
+    // Effects name model files that never arrive, so missiles and ground
+    // effects take their paths up to the model.
+    AvCharWorld figures;
+    figures.effectFile = [](uint32_t effect) { return effect % 4 ? 0x7f0000 + effect % 8 : 0; };
+    // Skills of any activation time, the server's floats included, and
+    // skills the tables do not know.
+    figures.skill = [](uint32_t id, AvCharSkill* out) {
+        static const float kTimes[] = {0.0f, 0.05f, 0.5f, 1.0f, 2.5f, -1.0f, 1e30f, __builtin_nanf("")};
+        if (id % 5 == 0)
+            return false;
+        *out = AvCharSkill{kTimes[id % 8], id % 30, (id & 1) << 8};
+        return true;
+    };
+    AvCharSetWorld(figures);
     Reader in{data, size};
     bool ok = true;
     for (unsigned step = 0; in.at < in.size && step < 4096; ++step) {
         const uint32_t agent = in.Id();
         // Without a bridge the steps are as they were, so kept inputs still
         // take their paths.
-        switch (in.U8() % (bridge.viewCall || bridge.relay ? 18 : 17)) {
+        switch (in.U8() % (bridge.viewCall || bridge.relay ? 20 : 17)) {
             case 0: {
                 AvFakeAgent a;
                 a.point = {float(in.U8()), float(in.U8()), 0, 0};
@@ -152,6 +167,33 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size, const AvCharFuzzBridge
             case 17:
                 BridgeStep(in, agent, bridge);
                 break;
+            case 18:
+                // A gadget, which relayed missiles and completions reach
+                // when the agent has no character view.
+                if (in.U8() & 1) {
+                    world.agents[agent] = AvFakeAgent{};
+                    AvCreateGadget(agent);
+                } else {
+                    AvGadgetLaunch(agent);
+                }
+                break;
+            case 19:
+                // Skills, attack skills, cast times and emotes.
+                switch (in.U8() % 4) {
+                    case 0:
+                        AvCharUseSkill(agent, in.Id(), in.U8());
+                        break;
+                    case 1:
+                        AvCharAttackSkill(agent, in.Id(), in.U8());
+                        break;
+                    case 2:
+                        AvCharSetNextCastTime(agent, in.F32());
+                        break;
+                    default:
+                        AvCharEmote(agent, in.U32(), in.U8(), in.U8());
+                        break;
+                }
+                break;
             default: {
                 // Frames: short ones, long ones (a stalled client), any.
                 const float steps[] = {0.016f, 0.05f, 0.5f, 3.0f, 7.0f, in.F32()};
@@ -168,6 +210,7 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size, const AvCharFuzzBridge
         ok = ok && AvCharGlobalQueued() <= 64 * kQueueBound;
     }
     AvShutdown();
+    AvCharSetWorld(AvCharWorld{});
     AvCharDataClear();
     return ok && AvCharGlobalQueued() == 0 && AvCharRecordsInUse() == 0;
 }

@@ -291,6 +291,9 @@ void AvChar::OnTrigger(const AvTrigger* trigger) {
         case AV_CHAR_TRIGGER_SWING:
             OnSwingTrigger(trigger->data, trigger->data2);
             break;
+        case AV_CHAR_TRIGGER_CAST:
+            OnCastTrigger(trigger->data, trigger->data2);
+            break;
         case AV_CHAR_TRIGGER_LINK_FADED:
             RemoveFadedLinks(trigger->data, trigger->data2);
             break;
@@ -338,6 +341,8 @@ void AvChar::OnQueueTrigger(AvCharTrigger* record, const AvTrigger* trigger) {
                     // Reactions wait on 7; one here would be a queueing fault.
                     LogWrite(LOG_ERROR, "AgentView: character %u: reaction released by the hit", m_agent);
                 }
+                if (trigger->code == AV_CHAR_TRIGGER_HIT && a->code == 11)
+                    ReleaseRanged(a);
                 RunTiedEffects(a);
                 ReleaseAction(a);
             }
@@ -450,6 +455,19 @@ bool AvChar::RunAction(AvActionChar* action) {
         case 27:
             UnequipWeapon(action->param[0]);
             ReleaseAction(action);
+            return true;
+        case 5:
+            RunEmote(action);
+            return true;
+        case 21:
+            RunAttackSkill(action);
+            return true;
+        case 24:
+            AvCharSetCastTime(AvCharU2F(action->param[0]));
+            ReleaseAction(action);
+            return true;
+        case 25:
+            RunSkill(action);
             return true;
         case 12: {
             MoveToSideline(action, true);
@@ -572,6 +590,9 @@ void AvChar::RunEffect(AvEffectChar* effect) {
             break;
         case 19:
             KnockBack(AvCharU2F(effect->param[0]));
+            break;
+        case 10:
+            ShowGroundEffect(effect);
             break;
         default:
             break;

@@ -226,6 +226,35 @@ TEST_F(AvCharTest, BadTimesPlayAtNaturalSpeed) {
     EXPECT_TRUE(Logged("scale="));
 }
 
+// A figure's scale outside what the view draws is brought inside and
+// logged; one that is no number draws at 1.0. The view's bounds follow.
+TEST_F(AvCharTest, FigureScalesAreBroughtInsideWhatTheViewDraws) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float built, shown;
+        bool logged;
+    } kCases[] = {{1.2f, 1.2f, false},
+                  {0.06f, 0.06f, false},
+                  {19.5f, 19.5f, false},
+                  {0.01f, 0.06f, true},
+                  {0.05f, 0.06f, true},
+                  {0.0f, 0.06f, true},
+                  {-2.0f, 0.06f, true},
+                  {20.0f, AV_CHAR_SCALE_MAX_SHOWN, true},
+                  {inf, AV_CHAR_SCALE_MAX_SHOWN, true},
+                  {-inf, 0.06f, true},
+                  {nan, 1.0f, true}};
+    uint32_t agent = 60;
+    const float height = Add(++agent, kWolfClass, 0)->Height();
+    for (const auto& c : kCases) {
+        fw.scale = c.built;
+        AvChar* view = Add(++agent, kWolfClass, 0);
+        EXPECT_FLOAT_EQ(view->Scale(), c.shown) << c.built;
+        EXPECT_FLOAT_EQ(view->Height(), height * c.shown) << c.built;
+        EXPECT_EQ(Logged("character " + std::to_string(agent) + " has a figure scale"), c.logged) << c.built;
+    }
+}
+
 TEST_F(AvCharTest, RecordsBeforeTheViewAndAfterIt) {
     AvCharSetLevel(41, 20);
     AvCharSetProfessions(41, 3, 5);

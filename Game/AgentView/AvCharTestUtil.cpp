@@ -13,7 +13,7 @@ const AvCharWorld kWorld = [] {
     w.buildFigure = [](uint32_t, uint32_t, uint32_t, bool own, uint32_t, const MathVec3& pos, AvCharFigure* out) {
         out->composite = ++s_fw->built + 0x100;
         out->model = ModelCreate(s_fw->figurePath.c_str(), pos, 0, nullptr);
-        out->scale = 1.0f;
+        out->scale = s_fw->scale;
         s_fw->lastOwn = own;
         return true;
     };
@@ -31,6 +31,14 @@ const AvCharWorld kWorld = [] {
         return it == s_fw->classFlags.end() ? 0u : it->second;
     };
     w.classLevel = [](uint32_t) { return 12u; };
+    w.effectFile = [](uint32_t) { return s_fw->effectFile; };
+    w.skill = [](uint32_t id, AvCharSkill* out) {
+        auto it = s_fw->skills.find(id);
+        if (it == s_fw->skills.end())
+            return false;
+        *out = it->second;
+        return true;
+    };
     return w;
 }();
 

@@ -39,6 +39,9 @@ struct AvTestFigureWorld {
     bool canBuild = true;
     uint32_t generation = 1;
     uint32_t built = 0, closed = 0;
+    float scale = 1.0f;  // the scale the figures are built with
+    uint32_t effectFile = 0;  // the model file id of every effect (0: none)
+    std::map<uint32_t, AvCharSkill> skills;  // the skills the tables know
     uint32_t ownPlayer = 7;
     uintptr_t ownFigure = 0;
     std::map<uint32_t, uint32_t> allegiance;

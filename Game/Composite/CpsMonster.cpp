@@ -130,8 +130,16 @@ CICompositeMonster::CICompositeMonster(uint32_t agentId, uint32_t classId, const
         else
             CompositeCacheSetMonsterSkin(classId, skin);  // the cache keeps the handle
     }
+    // The look's top byte is the size in percent; 0 means normal size. The
+    // views draw only sizes above 5 %, so 1..5 % become the smallest size
+    // they take.
     const uint32_t percent = look >> 24;
-    const float s = percent ? float(percent) / 100.0f : 1.0f;
+    float s = percent ? float(percent) / 100.0f : 1.0f;
+    if (percent && s <= COMPOSITE_MONSTER_SCALE_MIN) {
+        LOG_ONCE(LOG_ERROR, "Composite: agent %u is sized %u%%; drawn at %g", agentId, percent,
+                 double(COMPOSITE_MONSTER_SCALE_MIN_SHOWN));
+        s = COMPOSITE_MONSTER_SCALE_MIN_SHOWN;
+    }
     if (m_model && percent && percent != 100)
         ops.setScale(m_model, s);
     if (scale)

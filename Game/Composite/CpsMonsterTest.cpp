@@ -133,4 +133,33 @@ TEST_F(CpsMonsterTest, AHueForAModelWithoutASkinIsLoggedAndTheModelStillMade) {
     HandleClose(HandleRecOf(none));
 }
 
+// The look's top byte sizes the model in percent, 0 meaning normal size;
+// sizes the views would refuse (5 % and less) come out at 6 %, logged.
+TEST_F(CpsMonsterTest, TheLookSizesTheModelWithinWhatTheViewsDraw) {
+    const struct {
+        uint32_t percent;
+        float scale;
+        bool logged;
+    } kCases[] = {{0, 1.0f, false},  {1, 0.06f, true},   {5, 0.06f, true},
+                  {6, 0.06f, false}, {100, 1.0f, false}, {255, 2.55f, false}};
+    uint32_t agent = 20;
+    for (const auto& c : kCases) {
+        ++agent;
+        s_looks[agent] = c.percent << 24;
+        HModel model = nullptr;
+        float scale = 0;
+        HComposite composite = CompositeCreateMonsterFromClass(agent, kSkinned, {0, 0, 0}, &model, &scale);
+        ASSERT_NE(model, nullptr) << c.percent;
+        EXPECT_FLOAT_EQ(scale, c.scale) << c.percent;
+        EXPECT_FLOAT_EQ(TestCompositeModelOf(model).scale, c.scale) << c.percent;
+        bool logged = false;
+        for (const std::string& line : TestLogTake(m_log))
+            logged |= line.find("is sized " + std::to_string(c.percent) + "%") != std::string::npos;
+        EXPECT_EQ(logged, c.logged) << c.percent;
+        CompositeModel().close(model);
+        HandleClose(HandleRecOf(composite));
+        ASSERT_TRUE(TestCompositeSettleTextures());
+    }
+}
+
 }  // namespace

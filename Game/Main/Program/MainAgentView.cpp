@@ -17,21 +17,23 @@
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharMsgRead.h"
-#include "Game/Char/CharRelay.h"
-#include "Game/Main/Program/MainCharView.h"
-#include "Game/Main/Program/MainView.h"
-#include "Game/Main/Program/MainWorldObjects.h"
-#include "Game/Char/CharReq.h"
 #include "Game/Char/CharObject.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Char/CharReq.h"
 #include "Game/Cinematic/CiWorld.h"
 #include "Game/Composite/CpsApi.h"
 #include "Game/Composite/CpsModelOps.h"
+#include "Game/Const/ConstSkill.h"
+#include "Game/Const/ConstVisual.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Main/Program/MainCharView.h"
+#include "Game/Main/Program/MainView.h"
+#include "Game/Main/Program/MainWorldObjects.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Game/AgentText/AtName.h"
 #include "Game/Ui/Game/View/GmView.h"
-#include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
 
 #include <cmath>
 
@@ -336,6 +338,21 @@ uint32_t ClassAppearance(uint32_t classId) {
     return CharCliClassGetData(classId)[kAppearanceWord];
 }
 
+// The model file of an effect of the constant tables (0: none).
+uint32_t EffectFile(uint32_t effect) {
+    const ConstEffect* e = ConstEffectGetData(effect);
+    return e ? e->fileId : 0;
+}
+
+// A skill's record as its deeds show it.
+bool SkillOf(uint32_t id, AvCharSkill* out) {
+    const ConstSkillData* skill = id < SKILLS ? ConstSkillGetData(id) : nullptr;
+    if (!skill)
+        return false;
+    *out = AvCharSkill{skill->activation, skill->type, skill->flags};
+    return true;
+}
+
 void EnterCinematic() {
     if (AvIsRunning())
         AvEnterCinematic();
@@ -385,6 +402,8 @@ void MainAgentViewInstall() {
     figures.ownPlayer = MissionCliGetPlayerId;
     figures.classFlags = ClassFlags;
     figures.classAppearance = ClassAppearance;
+    figures.effectFile = EffectFile;
+    figures.skill = SkillOf;
     figures.agentName = CharCliAgentGetName;
     figures.guildTag = GuildCliGetTag;
     figures.ownGuild = GuildCliGetPlayerGuild;

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Game/AgentView/AvCharApi.h"
 #include "Game/AgentView/AvCharFuzzTestUtil.h"
 #include "Game/AgentView/AvCharTestUtil.h"
+#include "Game/AgentView/AvGadget.h"
+#include "Game/AgentView/AvGhost.h"
+#include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharEvent.h"
@@ -157,6 +162,140 @@ TEST_F(MainCharViewRelayTest, TheAttackTimingTimesTheNextSwing) {
     // Messages the table does not take go on to the world's objects.
     const uint32_t other[4] = {0x86, 0, 0, 0};
     EXPECT_FALSE(MainCharViewRelay(0x86, other));
+}
+
+// Each relayed message reaches its view entry with the server's values;
+// agent 0, an agent without a view and values out of range are dropped with
+// a log line.
+class MainCharViewRelayTableTest : public MainCharViewRelayTest {
+protected:
+    static constexpr uint32_t kWolfView = 41, kHero = 42, kOwn = 43, kGadget = 44, kNoView = 77;
+    static constexpr uint32_t kFigureFile = 0x1a0001;  // the test figure's own file
+    void SetUp() override {
+        MainCharViewRelayTest::SetUp();
+        wolf = Add(kWolfView, kAvTestWolfClass, 0);
+        hero = Add(kHero, kAvTestPlayerClass, 7);
+        Frame();
+    }
+    static void Relay(uint32_t id, std::vector<uint32_t> fields) {
+        fields.insert(fields.begin(), id);
+        fields.resize(16);
+        EXPECT_TRUE(MainCharViewRelay(id, fields.data())) << id;
+    }
+    static uint32_t Bits(float f) { return CharFloatBits(f); }
+    AvChar* wolf = nullptr;
+    AvChar* hero = nullptr;
+};
+
+TEST_F(MainCharViewRelayTableTest, EachRelayReachesItsEntryOrIsDroppedWithALine) {
+    ASSERT_TRUE(AvCreateGadget(kGadget));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        uint32_t id;
+        std::vector<uint32_t> fields;
+        std::string logged;  // empty: nothing logged
+    };
+    const Case kCases[] = {
+        {"a posture", 0x47, {kWolfView, 3}, ""},
+        {"a posture past the last", 0x47, {kWolfView, 6}, "posture 6 of agent 41 dropped"},
+        {"a posture of agent 0", 0x47, {0, 2}, "posture of agent 0 dropped"},
+        {"a marker", 0x5b, {kOwn, kWolfView, 7}, ""},
+        {"a marker past a byte", 0x5b, {kOwn, kWolfView, 300}, "marker 300 of agent 41 dropped"},
+        {"a marker without a view", 0x5b, {kOwn, kNoView, 1}, "marker of agent 77 without a character view"},
+        {"a look", 0xa5, {kWolfView, 0x12, 0x34}, ""},
+        {"a look before the view", 0xa5, {90, 0x56, 0x78}, ""},
+        {"a look of agent 0", 0xa5, {0, 1, 1}, "look of agent 0 dropped"},
+        {"a sound", 0xa8, {kWolfView, 0x5544}, ""},
+        {"a sound without a file", 0xa8, {kWolfView, 0}, "sound of agent 41 names no file"},
+        {"a sound without a view", 0xa8, {kNoView, 0x5545}, "sound of agent 77 without a character view"},
+        {"a sound of agent 0", 0xa8, {0, 0x5546}, "sound of agent 0 without a character view"},
+        {"a ground effect at no point", 0xa0, {Bits(nan), 0, 0, kWolfView, 5, 2, 0}, "not finite dropped"},
+        {"a ground effect without a view",
+         0xa0,
+         {Bits(10), 0, 0, kNoView, 5, 2, 0},
+         "ground effect of agent 77"},
+        {"a missile at no point",
+         0xa3,
+         {kWolfView, Bits(10), Bits(nan), 0, Bits(0.5f), 9, 5, 0},
+         "not finite"},
+        {"a missile without a view",
+         0xa3,
+         {kNoView, Bits(10), 0, 0, Bits(0.5f), 9, 5, 0},
+         "missile of agent 77"},
+        {"a completion without a view", 0xa6, {kNoView, 9, 0}, "completion 9 of agent 77"},
+        {"a completion of agent 0", 0xa6, {0, 9, 0}, "completion 9 of agent 0"},
+        {"a gadget's missile", 0xa3, {kGadget, Bits(10), 0, 0, Bits(0.5f), 9, 5, 0}, ""},
+        {"a gadget's completion", 0xa6, {kGadget, 9, 0}, ""},
+    };
+    for (const Case& c : kCases) {
+        Relay(c.id, c.fields);
+        Frame();
+        if (c.logged.empty())
+            EXPECT_FALSE(Logged("dropped")) << c.what;
+        else
+            EXPECT_TRUE(Logged(c.logged)) << c.what;
+    }
+    // What the kept values did.
+    EXPECT_EQ(AvCharDataFind(kWolfView)->m_posture, 3u);
+    EXPECT_EQ(wolf->Marker(), 7u);
+    const std::vector<AvFakeBroadcast> markers = world.Broadcasts(0x1000000a);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].words, (std::vector<uint32_t>{kWolfView, 7}));
+    EXPECT_EQ(AvCharDataFind(kWolfView)->m_look[0], 0x12u);
+    EXPECT_EQ(AvCharDataFind(kWolfView)->m_look[1], 0x34u);
+    ASSERT_NE(AvCharDataFind(90), nullptr);
+    EXPECT_EQ(AvCharDataFind(90)->m_look[1], 0x78u);
+    ASSERT_EQ(world.sounds.size(), 1u);
+    EXPECT_EQ(world.sounds[0].first, 0x5544u);
+    EXPECT_EQ(world.sounds[0].second.x, wolf->Pos().x);
+    EXPECT_EQ(AvGhostLiveCount(), 0u);
+    EXPECT_EQ(AvProjLiveCount(), 0u);
+}
+
+TEST_F(MainCharViewRelayTableTest, AGroundEffectStandsAtItsPoint) {
+    fw.effectFile = kFigureFile;
+    Relay(0xa0, {Bits(150), Bits(40), 0, kWolfView, 5, 2, 0});
+    Frame();
+    EXPECT_EQ(AvGhostLiveCount(), 1u);
+    // Its two seconds over, it is gone.
+    Run(2.5f);
+    EXPECT_EQ(AvGhostLiveCount(), 0u);
+}
+
+// The wolf's ranged attack: the missile leaves at the swing's hit and the
+// damage sent after the completion shows when it lands, half a second
+// later. A flight time that is no positive finite number shows no missile
+// and the results at the hit.
+TEST_F(MainCharViewRelayTableTest, AMissileLeavesAtTheHitAndItsDamageShowsWhenItLands) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float flight;
+        size_t missiles;
+        float landsAt;
+    } kCases[] = {{0.5f, 1, 0.665f + 0.5f}, {nan, 0, 0.665f}, {-1.0f, 0, 0.665f}, {1e9f, 0, 0.665f}};
+    for (const auto& c : kCases) {
+        fw.effectFile = kFigureFile;
+        EXPECT_TRUE(RelayTiming(kWolfView, 1.33f, 1.0f));
+        const size_t before = world.Broadcasts(AV_MSG_FLOAT_NUMBER).size();
+        AvCharAttack(kWolfView, kHero, 0);
+        Relay(0xa3, {kWolfView, Bits(200), Bits(0), 0, Bits(c.flight), 9, 5, 0});
+        Relay(0xa6, {kWolfView, 9, 0});
+        AvCharDamage(kHero, kWolfView, -0.05f, 0, 0);
+        float shownAt = -1;
+        size_t missiles = 0;
+        for (float t = 0.01f; t < 2.0f; t += 0.01f) {
+            Frame(0.01f);
+            missiles = std::max<size_t>(missiles, AvProjLiveCount());
+            if (shownAt < 0 && world.Broadcasts(AV_MSG_FLOAT_NUMBER).size() > before)
+                shownAt = t;
+        }
+        // The swing starts in the first frame (0.01), its hit 0.665 later.
+        EXPECT_NEAR(shownAt, 0.01f + c.landsAt, 0.025f) << c.flight;
+        EXPECT_EQ(missiles, c.missiles) << c.flight;
+        EXPECT_EQ(AvProjLiveCount(), 0u) << c.flight;
+        EXPECT_EQ(wolf->QueuedActions() + wolf->SidelinedActions(), 0u) << c.flight;
+    }
 }
 
 // The character views' fuzz steps with the program's bridge, on seeded
