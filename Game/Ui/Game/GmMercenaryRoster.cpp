@@ -323,26 +323,28 @@ void CreateWindow(const FrameMsgHdr& hdr) {
     r->ready = true;
 }
 
-// The preview at the left, the picker in a band across the top right, the
+// The preview at the left, the picker across the top of the right side, the
 // slot's text, the chatter and the buttons below it (frame space grows
 // upwards).
 void LayoutWindow(FrameId f, const FrameLayoutRec& rec) {
     const float w = rec.clientWidth, h = rec.clientHeight;
-    const float half = w / 2;
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_HIRE), {half, 0}, {kButtonWidth, kButtonHeight});
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_CANCEL), {std::max(0.0f, w - kButtonWidth), 0},
-                 {kButtonWidth, kButtonHeight});
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_DISMISS), {std::max(0.0f, w - 2 * kButtonWidth - kGap), 0},
-                 {kButtonWidth, kButtonHeight});
+    // The preview takes two fifths; the rest is the right side's.
+    const float left = w * 0.4f;
+    // The three buttons share the right side, at most their usual width.
+    const float button = std::max(0.0f, std::min(kButtonWidth, (w - left - 2 * kGap) / 3));
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_HIRE), {left, 0}, {button, kButtonHeight});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_CANCEL), {std::max(0.0f, w - button), 0}, {button, kButtonHeight});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_DISMISS), {std::max(0.0f, w - 2 * button - kGap), 0},
+                 {button, kButtonHeight});
     const float chatter = kButtonHeight + kGap;
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_CHATTER), {half, chatter}, {48, kTextHeight});
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_CHATTER_TEXT), {half + 48 + kGap, chatter},
-                 {std::max(0.0f, half - 48 - kGap), kTextHeight});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_CHATTER), {left, chatter}, {48, kTextHeight});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_CHATTER_TEXT), {left + 48 + kGap, chatter},
+                 {std::max(0.0f, w - left - 48 - kGap), kTextHeight});
     const float info = chatter + kTextHeight + kGap;
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_INFO), {half, info}, {half, 2 * kTextHeight});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_INFO), {left, info}, {w - left, 2 * kTextHeight});
     const float picker = info + 2 * kTextHeight + kGap;
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_PICKER), {half, picker}, {half, std::max(0.0f, h - picker)});
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_PREVIEW), {0, 0}, {std::max(0.0f, half - kGap), h});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_PICKER), {left, picker}, {w - left, std::max(0.0f, h - picker)});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_PREVIEW), {0, 0}, {std::max(0.0f, left - kGap), h});
     if (const FrameId confirm = FrameGetChild(f, GM_MERC_CHILD_CONFIRM)) {
         const MathVec2 size = FrameMeasure(confirm, {w, h});
         FrameSetRect(confirm, {std::max(0.0f, (w - size.x) / 2), std::max(0.0f, (h - size.y) / 2)},
