@@ -19,6 +19,7 @@
 #include "Game/Ui/Game/GmStylistPicker.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -249,6 +250,26 @@ TEST_F(GmMercenaryRosterTest, CancellingTheConfirmationDismissesNothing) {
     EXPECT_TRUE(m_fake.dismissals.empty());
     EXPECT_FALSE(GmMercenaryRosterGetState(window).confirmOpen);
     EXPECT_TRUE(GmMercenaryRosterGetState(window).dismissEnabled);
+}
+
+// A hero record's name that fills its room without an end is cut to the
+// record, and the dismissal asks for exactly that cut name.
+TEST_F(GmMercenaryRosterTest, ANameWithoutItsEndIsCutToTheRecord) {
+    GmMercenary m = Mercenary(u"", 0x2205);
+    std::fill(std::begin(m.name), std::end(m.name), u'q');
+    m.name[0] = u'Q';  // as names are kept
+    m_fake.heroes[Hero(0)] = m;
+    const FrameId window = Open(1);
+    EXPECT_EQ(GmMercenaryRosterGetState(window).infoText, uint32_t(GM_MERCENARY_TEXT_NAMED));
+    Click(FrameGetChild(window, GM_MERC_CHILD_DISMISS));
+    const FrameId confirm = FrameGetChild(window, GM_MERC_CHILD_CONFIRM);
+    ASSERT_TRUE(confirm);
+    const std::u16string cut = u"Q" + std::u16string(CHAR_HERO_NAME_UNITS - 2, u'q');
+    Type(confirm, cut.c_str());
+    EXPECT_TRUE(FrameIsEnabled(FrameGetChild(confirm, GM_NAME_CONFIRM_CODE_OK)));
+    FrameSend(FrameGetChild(confirm, GM_NAME_CONFIRM_CODE_OK), CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    Pass();
+    EXPECT_EQ(m_fake.dismissals, std::vector<uint32_t>{Hero(0)});
 }
 
 TEST_F(GmMercenaryRosterTest, APressedFigureSelectsItsSlotAndCancelCloses) {
