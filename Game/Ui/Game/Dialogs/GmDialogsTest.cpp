@@ -15,6 +15,7 @@
 #include "Game/Ui/Game/Dialogs/GmPartyContext.h"
 #include "Game/Ui/Game/Dialogs/GmSelectMission.h"
 #include "Game/Ui/Game/Dialogs/GmVote.h"
+#include "Game/Ui/Game/GmHairStyle.h"
 #include "Game/Ui/Game/GmMercenaryRoster.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
@@ -33,7 +34,7 @@ protected:
     void TearDown() override {
         for (uint32_t row :
              {GM_WINDOW_VOTE, GM_WINDOW_SELECT_MISSION, GM_WINDOW_ANNOUNCEMENT, GM_WINDOW_PARTY_MENU,
-              GM_WINDOW_MERCENARY_ROSTER})
+              GM_WINDOW_HAIR_STYLE, GM_WINDOW_MERCENARY_ROSTER})
             GmViewRegisterWindowProc(row, nullptr);
         GmViewSetVoteHandler(nullptr);
         GmViewTest::TearDown();
@@ -81,6 +82,11 @@ TEST_F(GmDialogsTest, TheRegistryRowsOpenTheirWindows) {
     ASSERT_TRUE(roster);
     EXPECT_TRUE(FrameHasClass(roster, GmMercenaryRosterProc));
     EXPECT_EQ(GmMercenaryRosterGetState(roster).selected, GM_MERCENARY_NO_SLOT);
+    // The stylist likewise, before any character: nothing to apply.
+    const FrameId stylist = DialogShow(m_view, GM_WINDOW_HAIR_STYLE, true, 0);
+    ASSERT_TRUE(stylist);
+    EXPECT_TRUE(FrameHasClass(stylist, GmHairStyleProc));
+    EXPECT_FALSE(GmHairStyleGetState(stylist).applyEnabled);
 }
 
 }  // namespace
