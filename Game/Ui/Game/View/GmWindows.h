@@ -28,6 +28,7 @@ enum : uint32_t {
 
 // Rows the view's rules name.
 enum : uint32_t {
+    GM_WINDOW_AGENT_COMMANDER_FIRST = 0,  // slots 0..6
     GM_WINDOW_ANNOUNCEMENT = 7,
     GM_WINDOW_DECK_BUILDER = 10,
     GM_WINDOW_FRIENDS = 13,
