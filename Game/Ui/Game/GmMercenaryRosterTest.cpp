@@ -11,6 +11,7 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Game/Char/CharCliInt.h"
 #include "Game/Const/ConstChar.h"
 #include "Game/Ui/Controls/UiCtlSpinner.h"
 #include "Game/Ui/Game/GmDoll.h"
@@ -284,6 +285,51 @@ TEST_F(GmMercenaryRosterTest, APressedFigureSelectsItsSlotAndCancelCloses) {
     Click(FrameGetChild(window, GM_MERC_CHILD_CANCEL));
     Pass();
     EXPECT_FALSE(FrameIsValid(window));
+}
+
+// Over the character client's hero pool: a hero's own look is its
+// mercenary, named and dressed by the record; a hero without a look, or
+// one the pool lacks, leaves its slot empty.
+TEST_F(GmMercenaryRosterTest, TheHeroPoolHoldsTheMercenaries) {
+    CharHeroState& pool = CharCliCtx().heroes;
+    CharHeroReset(pool);
+    CharHeroAdd held{};
+    held.hero = Hero(1);
+    held.values[2] = 0x2205;
+    held.withLook = true;
+    held.hasLook = 1;
+    held.model[0] = 0x00070002;
+    held.dye[0] = 5;
+    held.name = u"Ysolde Marrow";
+    HeroDataAdd(pool, held);
+    CharHeroAdd plain{};
+    plain.hero = Hero(2);
+    plain.values[2] = 0x2206;
+    HeroDataAdd(pool, plain);
+    GmMercenaryWorld w = GmMercenaryDefaultWorld();
+    w.accountCount = [](uint32_t kind) { return kind == 121 ? 4u : 0u; };
+    w.accountName = []() -> const char16_t* { return u"Brannoc Vell"; };
+    w.appearance = [] { return 0x3104u; };
+    w.characterFlags = [] { return 0u; };
+    GmMercenarySetWorld(&w);
+    const FrameId window = Make(m_parent, GmMercenaryRosterProc, 0, m_nextCode++, {0, 0}, {800, 600});
+    struct Case {
+        uint32_t slot;
+        uint32_t info;
+        uint32_t preview;
+    };
+    const Case cases[] = {
+        {0, GM_MERCENARY_TEXT_EMPTY, 0x3104},  // not in the pool
+        {1, GM_MERCENARY_TEXT_NAMED, 0x2205},
+        {2, GM_MERCENARY_TEXT_EMPTY, 0x3104},  // no look of its own
+    };
+    for (const Case& c : cases) {
+        Choose(window, c.slot);
+        const GmMercenaryRosterState state = GmMercenaryRosterGetState(window);
+        EXPECT_EQ(state.infoText, c.info) << c.slot;
+        EXPECT_EQ(state.previewAppearance, c.preview) << c.slot;
+    }
+    CharHeroReset(pool);
 }
 
 }  // namespace
