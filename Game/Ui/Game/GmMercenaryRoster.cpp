@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -195,6 +196,9 @@ struct Roster {
     int32_t selected = GM_MERCENARY_NO_SLOT;
     int32_t chatter = 0;
     GmMercenarySlotState state{GM_MERCENARY_TEXT_EMPTY, false, false, false};
+    // The mercenary the open confirmation asks about: its slot and name.
+    int32_t confirmSlot = GM_MERCENARY_NO_SLOT;
+    std::u16string confirmName;
     bool ready = false;
 };
 
@@ -271,6 +275,8 @@ void AskDismissal(Roster& r) {
     if (!r.state.dismissEnabled || Child(r, GM_MERC_CHILD_CONFIRM))
         return;
     const GmMercenary m = SlotOf(uint32_t(r.selected));
+    r.confirmSlot = r.selected;
+    r.confirmName = m.name;
     const FrameId dialog = FrameCreate(r.frame, kConfirmStyles, GM_MERC_CHILD_CONFIRM, GmNameConfirmProc,
                                        reinterpret_cast<uintptr_t>(m.name), nullptr);
     FrameSubclass(dialog, UiCtlDlgProc, 0);
@@ -284,11 +290,22 @@ void Hire(Roster& r) {
     Refresh(r);
 }
 
+// The confirmed name is the one asked about: the mercenary of the slot the
+// confirmation opened for, whichever slot is selected by now, and only
+// while that slot still holds it.
 void Dismiss(Roster& r) {
-    if (!r.state.dismissEnabled)
+    const int32_t slot = r.confirmSlot;
+    r.confirmSlot = GM_MERCENARY_NO_SLOT;
+    if (slot == GM_MERCENARY_NO_SLOT)
         return;
-    s_world.dismiss(SelectedHero(r));
-    LogWrite(LOG_DEBUG, "Mercenary roster: dismissed slot %d", r.selected);
+    const GmMercenary m = SlotOf(uint32_t(slot));
+    if (!m.occupied || std::u16string_view(m.name) != r.confirmName) {
+        LogWrite(LOG_ERROR, "Mercenary roster: slot %d no longer holds the mercenary confirmed; nothing dismissed",
+                 slot);
+        return;
+    }
+    s_world.dismiss(ConstCharGetMercenaryHero(uint32_t(slot)));
+    LogWrite(LOG_DEBUG, "Mercenary roster: dismissed slot %d", slot);
     Refresh(r);
 }
 
@@ -382,6 +399,8 @@ void Notified(Roster& r, const FrameNotifyRec& n) {
         // The dialog closes itself after either answer.
         if (n.notifyId == GM_NAME_CONFIRM_NOTIFY_OK)
             Dismiss(r);
+        else if (n.notifyId == GM_NAME_CONFIRM_NOTIFY_CANCEL)
+            r.confirmSlot = GM_MERCENARY_NO_SLOT;
         return;
     default:
         return;

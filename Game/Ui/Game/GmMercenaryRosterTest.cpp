@@ -239,6 +239,38 @@ TEST_F(GmMercenaryRosterTest, DismissalNeedsTheExactNameAndOk) {
     EXPECT_EQ(after.previewAppearance, m_fake.appearance);
 }
 
+// The confirmation is about the mercenary it opened for: another slot
+// selected meanwhile is not dismissed, and a slot whose mercenary changed
+// meanwhile dismisses nothing.
+TEST_F(GmMercenaryRosterTest, TheConfirmationDismissesTheMercenaryItAskedAbout) {
+    struct Case {
+        const char* what;
+        bool replaced;  // the asked-about slot holds another mercenary by the OK
+        std::vector<uint32_t> dismissed;
+    };
+    const Case cases[] = {
+        {"another slot selected meanwhile", false, {Hero(1)}},
+        {"the slot's mercenary replaced meanwhile", true, {}},
+    };
+    for (const Case& c : cases) {
+        m_fake.dismissals.clear();
+        m_fake.heroes = {{Hero(1), Mercenary(u"Ysolde Marrow", 0x2205)}, {Hero(3), Mercenary(u"Corvin Ashdale", 0x2206)}};
+        const FrameId window = Open(8);
+        Choose(window, 1);
+        Click(FrameGetChild(window, GM_MERC_CHILD_DISMISS));
+        const FrameId confirm = FrameGetChild(window, GM_MERC_CHILD_CONFIRM);
+        ASSERT_TRUE(confirm) << c.what;
+        Choose(window, 3);
+        if (c.replaced)
+            m_fake.heroes[Hero(1)] = Mercenary(u"Tamsin Hollow", 0x2207);
+        Type(confirm, u"Ysolde Marrow");
+        FrameSend(FrameGetChild(confirm, GM_NAME_CONFIRM_CODE_OK), CTL_BTN_MSG_CLICK, nullptr, nullptr);
+        Pass();
+        EXPECT_EQ(m_fake.dismissals, c.dismissed) << c.what;
+        FrameDestroy(window);
+    }
+}
+
 TEST_F(GmMercenaryRosterTest, CancellingTheConfirmationDismissesNothing) {
     m_fake.heroes[Hero(0)] = Mercenary(u"Ysolde Marrow", 0x2205);
     const FrameId window = Open(2);
