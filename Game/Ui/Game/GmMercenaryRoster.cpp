@@ -1,5 +1,5 @@
-// The mercenary roster, its picker, icons and preview (see
-// GmMercenaryRoster.h).
+// The mercenary roster window (see GmMercenaryRoster.h); its picker and
+// preview are in GmMercenaryFigures.cpp.
 #include "Game/Ui/Game/GmMercenaryRoster.h"
 
 #include "Base/Rtl/Assert.h"
@@ -7,7 +7,6 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
-#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Account/AcctCli.h"
@@ -16,16 +15,12 @@
 #include "Game/Char/CharReq.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Const/ConstChar.h"
-#include "Game/Item/ItemBag.h"
-#include "Game/Item/ItemCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Controls/UiCtlSpinner.h"
 #include "Game/Ui/Game/GmDoll.h"
-#include "Game/Ui/Game/GmItemHelpers.h"
 #include "Game/Ui/Game/GmNameConfirm.h"
-#include "Game/Ui/Game/GmStylistPicker.h"
 
 #include <algorithm>
 #include <iterator>
@@ -37,13 +32,7 @@ namespace {
 constexpr uint32_t kTextDismiss = 93651, kTextCancel = 24, kTextHire = 93650;
 constexpr uint32_t kButtonStyles = 0x40000, kSpinnerStyles = 0x8000, kPreviewStyles = 0x1040;
 constexpr uint32_t kConfirmStyles = 48;
-constexpr uint32_t kEquipSlots = 9;
-constexpr uint32_t kCostumeBody = 0x10, kCostumeHat = 0x40;
 constexpr float kGap = 6, kButtonHeight = 28, kButtonWidth = 96, kTextHeight = 20;
-
-uint32_t Word(const void* data, unsigned i) {
-    return data ? static_cast<const uint32_t*>(data)[i] : 0;
-}
 
 // Defaults over the client modules ---------------------------------------------
 
@@ -70,123 +59,6 @@ void DefaultHire(uint32_t hero, uint32_t chatter) {
 }
 
 GmMercenaryWorld s_world = GmMercenaryDefaultWorld();
-
-// What a slot holds; an unknown hero is an empty slot.
-GmMercenary SlotOf(uint32_t slot) {
-    GmMercenary m{};
-    const uint32_t hero = slot < GM_MERCENARY_SLOTS ? ConstCharGetMercenaryHero(slot) : 0;
-    if (!hero || !s_world.mercenary(hero, &m))
-        m = {};
-    m.name[CHAR_HERO_NAME_UNITS - 1] = 0;  // the record's name ends in the record
-    return m;
-}
-
-void SetComponent(FrameId doll, uint32_t model, uint32_t slot, uint32_t dye) {
-    uint32_t words[3] = {model, slot, dye};
-    FrameSend(doll, DOLL_MSG_SET_COMPONENT, words, nullptr);
-}
-
-void DressMercenary(FrameId doll, const GmMercenary& m) {
-    for (const GmMercenaryPiece& piece : m.pieces)
-        if (piece.model)
-            SetComponent(doll, piece.model, piece.slot, piece.dye);
-}
-
-// Preview ----------------------------------------------------------------------
-
-struct Preview {
-    uint32_t slot = 0;
-};
-
-Preview* PreviewOf(const FrameMsgHdr& hdr) {
-    return hdr.param ? reinterpret_cast<Preview*>(*hdr.param) : nullptr;
-}
-
-// A mercenary in its own look, or (an empty slot) the current character
-// in the armour it wears, its costumes only where it shows them.
-void RebuildPreview(FrameId frame, const Preview& p) {
-    const FrameId doll = FrameGetChild(frame, GM_MERC_PREVIEW_CHILD_DOLL);
-    FrameSend(doll, DOLL_MSG_SET_COMPOSITE, nullptr, nullptr);
-    const GmMercenary m = SlotOf(p.slot);
-    if (m.occupied) {
-        GmDollSetAppearance(doll, m.appearance);
-        for (uint32_t slot = 0; slot < kEquipSlots; ++slot)
-            GmDollSetEquipment(doll, 0, slot, 0);
-        DressMercenary(doll, m);
-    } else {
-        GmDollSetAppearance(doll, s_world.appearance());
-        const uint32_t inventory = GmItemWorldGet().ownInventory();
-        const uint32_t flags = s_world.characterFlags();
-        for (uint32_t slot = 0; slot < kEquipSlots; ++slot) {
-            uint32_t shown = 0;
-            uint32_t item = inventory && slot >= 2 ? ItemCliGetEquipped(inventory, slot, &shown) : 0;
-            if ((slot == 7 && !(flags & kCostumeBody)) || (slot == 8 && !(flags & kCostumeHat)))
-                item = 0;
-            GmDollSetEquipment(doll, item, slot, 0);
-        }
-    }
-    GmDollSetFocus(doll, 6, true);
-}
-
-// Picker -----------------------------------------------------------------------
-
-struct Picker {
-    uint32_t count = 0;
-    int32_t selected = -1;
-};
-
-Picker* PickerOf(const FrameMsgHdr& hdr) {
-    return hdr.param ? reinterpret_cast<Picker*>(*hdr.param) : nullptr;
-}
-
-void RefreshIcons(FrameId frame, const Picker& p) {
-    for (uint32_t slot = 0; slot < p.count; ++slot) {
-        const FrameId doll = FrameGetChild(FrameGetChild(frame, slot), GM_MERC_ICON_CHILD_DOLL);
-        const GmMercenary m = SlotOf(slot);
-        GmDollSetAppearance(doll, m.occupied ? m.appearance : 0);
-        if (m.occupied) {
-            DressMercenary(doll, m);
-            GmDollSetFocus(doll, 0, true);
-        }
-    }
-}
-
-void SetCount(FrameId frame, Picker& p, uint32_t count) {
-    count = std::min(count, GM_MERCENARY_SLOTS);
-    if (count == p.count)
-        return;
-    FrameDestroyChildren(frame);
-    p.count = count;
-    for (uint32_t slot = 0; slot < count; ++slot)
-        FrameCreate(frame, 0x1040, slot, GmMercenaryIconProc, uintptr_t(slot), nullptr);
-    if (p.selected >= int32_t(count))
-        p.selected = -1;
-    RefreshIcons(frame, p);
-    FrameInvalidateLayout(frame);
-}
-
-void SelectIcon(FrameId frame, Picker& p, int32_t slot) {
-    uint32_t off = 0, on = 1;
-    if (p.selected >= 0)
-        FrameSend(FrameGetChild(frame, uint32_t(p.selected)), STYLIST_ICON_MSG_SET_SELECTED, &off, nullptr);
-    p.selected = slot >= 0 && slot < int32_t(p.count) ? slot : -1;
-    if (p.selected >= 0)
-        FrameSend(FrameGetChild(frame, uint32_t(p.selected)), STYLIST_ICON_MSG_SET_SELECTED, &on, nullptr);
-}
-
-// One row of figures from the left, as large as lets every one fit (at
-// most the icon size).
-void LayoutPicker(FrameId frame, const Picker& p, const FrameLayoutRec& rec) {
-    if (!p.count)
-        return;
-    float side = GM_STYLIST_ICON_SIDE;
-    while (side > 8 && uint32_t(rec.clientWidth / side) * uint32_t(rec.clientHeight / side) < p.count)
-        side -= 1;
-    const uint32_t perRow = std::max(1u, uint32_t(rec.clientWidth / side));
-    for (uint32_t i = 0; i < p.count; ++i)
-        FrameSetRect(FrameGetChild(frame, i), {float(i % perRow) * side, rec.clientHeight - float(i / perRow + 1) * side},
-                     {side, side});
-}
 
 // Window -----------------------------------------------------------------------
 
@@ -216,7 +88,7 @@ bool NameServes(const Roster& r) {
     if (!account || !*account)
         return false;
     for (uint32_t slot = 0; slot < r.count; ++slot) {
-        const GmMercenary m = SlotOf(slot);
+        const GmMercenary m = GmMercenaryOfSlot(slot);
         if (m.occupied && std::u16string_view(m.name) == std::u16string_view(account))
             return true;
     }
@@ -234,7 +106,7 @@ void ShowState(Roster& r) {
         r.state = {GM_MERCENARY_TEXT_EMPTY, false, false, false};
         CtlTextMlSetCodedText(info, TextEncodeId(GM_MERCENARY_TEXT_EMPTY));
     } else {
-        const GmMercenary m = SlotOf(uint32_t(r.selected));
+        const GmMercenary m = GmMercenaryOfSlot(uint32_t(r.selected));
         r.state = GmMercenarySlotStateOf(m.occupied, !m.occupied && NameServes(r));
         if (m.occupied)
             CtlTextMlSetCodedText(info, TextEncode(GM_MERCENARY_TEXT_NAMED, {TextParam::Str(TEXT_PARAM_LITERAL1, m.name)}));
@@ -274,7 +146,7 @@ uint32_t SelectedHero(const Roster& r) {
 void AskDismissal(Roster& r) {
     if (!r.state.dismissEnabled || Child(r, GM_MERC_CHILD_CONFIRM))
         return;
-    const GmMercenary m = SlotOf(uint32_t(r.selected));
+    const GmMercenary m = GmMercenaryOfSlot(uint32_t(r.selected));
     r.confirmSlot = r.selected;
     r.confirmName = m.name;
     const FrameId dialog = FrameCreate(r.frame, kConfirmStyles, GM_MERC_CHILD_CONFIRM, GmNameConfirmProc,
@@ -298,7 +170,7 @@ void Dismiss(Roster& r) {
     r.confirmSlot = GM_MERCENARY_NO_SLOT;
     if (slot == GM_MERCENARY_NO_SLOT)
         return;
-    const GmMercenary m = SlotOf(uint32_t(slot));
+    const GmMercenary m = GmMercenaryOfSlot(uint32_t(slot));
     if (!m.occupied || std::u16string_view(m.name) != r.confirmName) {
         LogWrite(LOG_ERROR, "Mercenary roster: slot %d no longer holds the mercenary confirmed; nothing dismissed",
                  slot);
@@ -425,6 +297,20 @@ void GmMercenarySetWorld(const GmMercenaryWorld* world) {
     s_world = world ? *world : GmMercenaryDefaultWorld();
 }
 
+const GmMercenaryWorld& GmMercenaryWorldGet() {
+    return s_world;
+}
+
+// An unknown hero is an empty slot; the record's name ends in the record.
+GmMercenary GmMercenaryOfSlot(uint32_t slot) {
+    GmMercenary m{};
+    const uint32_t hero = slot < GM_MERCENARY_SLOTS ? ConstCharGetMercenaryHero(slot) : 0;
+    if (!hero || !s_world.mercenary(hero, &m))
+        m = {};
+    m.name[CHAR_HERO_NAME_UNITS - 1] = 0;
+    return m;
+}
+
 int32_t GmMercenaryRosterProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
     case FRAME_MSG_CREATE:
@@ -467,110 +353,6 @@ int32_t GmMercenaryRosterProc(const FrameMsgHdr& hdr, void* data, void* out) {
                                                           Child(*r, GM_MERC_CHILD_CONFIRM) != 0,
                                                           doll.appearance};
         }
-        return 1;
-    default:
-        break;
-    }
-    return FrameCallBase(hdr, data, out);
-}
-
-int32_t GmMercenaryPickerProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    switch (hdr.msgId) {
-    case FRAME_MSG_CREATE:
-        ASSERTMSG(hdr.param && !*hdr.param, "!*hdr.param");
-        *hdr.param = reinterpret_cast<uintptr_t>(new Picker);
-        return FrameCallBase(hdr, data, out);
-    case FRAME_MSG_DESTROY:
-        delete PickerOf(hdr);
-        if (hdr.param)
-            *hdr.param = 0;
-        return FrameCallBase(hdr, data, out);
-    default:
-        break;
-    }
-    Picker* p = PickerOf(hdr);
-    if (!p)
-        return FrameCallBase(hdr, data, out);
-    switch (hdr.msgId) {
-    case FRAME_MSG_LAYOUT:
-        if (data)
-            LayoutPicker(hdr.frameId, *p, *static_cast<const FrameLayoutRec*>(data));
-        return 1;
-    case FRAME_MSG_NOTIFY:
-        if (const auto* n = static_cast<const FrameNotifyRec*>(data); n && n->notifyId == GM_STYLIST_NOTIFY_CHOSEN) {
-            if (n->param >= p->count) {
-                LogWrite(LOG_ERROR, "Mercenary picker: slot %u past the %u slots.", uint32_t(n->param), p->count);
-                return 1;
-            }
-            FrameNotify(hdr.frameId, GM_MERC_NOTIFY_CHOSEN, n->param, nullptr);
-            return 1;
-        }
-        break;
-    case MERC_PICKER_MSG_SELECT:
-        SelectIcon(hdr.frameId, *p, int32_t(Word(data, 0)));
-        return 1;
-    case MERC_PICKER_MSG_SET_COUNT:
-        SetCount(hdr.frameId, *p, Word(data, 0));
-        return 1;
-    case MERC_PICKER_MSG_REFRESH:
-        RefreshIcons(hdr.frameId, *p);
-        return 1;
-    default:
-        break;
-    }
-    return FrameCallBase(hdr, data, out);
-}
-
-// The stylist's icon (its frame art, selection and press), its figure
-// standing still at the whole-body view.
-int32_t GmMercenaryIconProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    const int32_t result = GmStylistIconProc(hdr, data, out);
-    if (hdr.msgId == FRAME_MSG_CREATE)
-        GmDollSetInput(FrameGetChild(hdr.frameId, GM_MERC_ICON_CHILD_DOLL), false, false, 0);
-    return result;
-}
-
-int32_t GmMercenaryPreviewProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    switch (hdr.msgId) {
-    case FRAME_MSG_CREATE: {
-        ASSERTMSG(hdr.param && !*hdr.param, "!*hdr.param");
-        auto* p = new Preview;
-        *hdr.param = reinterpret_cast<uintptr_t>(p);
-        const FrameId doll = FrameCreate(hdr.frameId, uint32_t(DOLL_STYLE_BACKGROUND) | FRAME_STYLE_FILL_PARENT,
-                                         GM_MERC_PREVIEW_CHILD_DOLL, GmDollProc, 0, nullptr);
-        GmDollSetBackgroundColor(doll, 0xFF808080, true);
-        GmDollSetInput(doll, true, true, 6);
-        FrameSetMouseFlags(hdr.frameId, 9, 0xFFFFFFFF);
-        FrameRegisterMsg(hdr.frameId, ITEM_MSG_EQUIPPED);
-        FrameRegisterMsg(hdr.frameId, ITEM_MSG_UNEQUIPPED);
-        RebuildPreview(hdr.frameId, *p);
-        return FrameCallBase(hdr, data, out);
-    }
-    case FRAME_MSG_DESTROY:
-        delete PreviewOf(hdr);
-        if (hdr.param)
-            *hdr.param = 0;
-        return FrameCallBase(hdr, data, out);
-    default:
-        break;
-    }
-    Preview* p = PreviewOf(hdr);
-    if (!p)
-        return FrameCallBase(hdr, data, out);
-    switch (hdr.msgId) {
-    case MERC_PREVIEW_MSG_SELECT: {
-        const uint32_t slot = Word(data, 0);
-        if (slot >= GM_MERCENARY_SLOTS) {
-            LogWrite(LOG_ERROR, "Mercenary preview: slot %u past the %u slots; ignored", slot, GM_MERCENARY_SLOTS);
-            return 1;
-        }
-        p->slot = slot;
-        RebuildPreview(hdr.frameId, *p);
-        return 1;
-    }
-    case ITEM_MSG_EQUIPPED:
-    case ITEM_MSG_UNEQUIPPED:
-        RebuildPreview(hdr.frameId, *p);
         return 1;
     default:
         break;

@@ -78,6 +78,9 @@ struct GmMercenaryWorld {
 };
 GmMercenaryWorld GmMercenaryDefaultWorld();
 void GmMercenarySetWorld(const GmMercenaryWorld* world);  // null: the defaults
+const GmMercenaryWorld& GmMercenaryWorldGet();
+// What a slot holds (empty past the slots or for a hero without a record).
+GmMercenary GmMercenaryOfSlot(uint32_t slot);
 
 int32_t GmMercenaryRosterProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t GmMercenaryPickerProc(const FrameMsgHdr& hdr, void* data, void* out);
