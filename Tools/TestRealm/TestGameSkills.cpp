@@ -112,8 +112,8 @@ std::vector<std::vector<uint8_t>> TestSkills::Answer(uint32_t id, const std::vec
         case 0x15: {  // hero AI mode {agent, mode}
             const uint32_t agent = Word(msg, 1), mode = Word(msg, 2);
             if (msg.size() != 3 * 4 || agent != f.heroAgent || mode >= kHeroModes) {
-                LogWrite(LOG_DEBUG, "TestGame: an AI mode request of %zu bytes (agent %u, mode %u) refused", msg.size(),
-                         agent, mode);
+                LogWrite(LOG_DEBUG, "TestGame: an AI mode request of %zu bytes (agent %u, mode %u) refused",
+                         msg.size(), agent, mode);
                 break;
             }
             m_heroMode = mode;

@@ -98,8 +98,8 @@ public:
     // The answers to one client message (none for those it does not handle).
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
     static bool IsRequest(uint32_t id) {
-        return id == 0x15 || id == 0x16 || id == 0x17 || id == 0x3c || id == 0x41 || id == 0x46 || id == 0x5a ||
-               id == 0x5b || id == 0x5c || id == 0x5e || id == 0x5f || id == 0x6d;
+        return id == 0x15 || id == 0x16 || id == 0x17 || id == 0x3c || id == 0x41 || id == 0x46 ||
+               id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e || id == 0x5f || id == 0x6d;
     }
     // The character's bar as the realm keeps it: {skill, copy} by hotkey.
     uint32_t BarSkill(uint32_t hotkey) const { return hotkey < m_bar.size() ? m_bar[hotkey] : 0; }

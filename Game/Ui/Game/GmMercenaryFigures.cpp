@@ -126,7 +126,8 @@ void LayoutPicker(FrameId frame, const Picker& p, const FrameLayoutRec& rec) {
         side -= 1;
     const uint32_t perRow = std::max(1u, uint32_t(rec.clientWidth / side));
     for (uint32_t i = 0; i < p.count; ++i)
-        FrameSetRect(FrameGetChild(frame, i), {float(i % perRow) * side, rec.clientHeight - float(i / perRow + 1) * side},
+        FrameSetRect(FrameGetChild(frame, i),
+                     {float(i % perRow) * side, rec.clientHeight - float(i / perRow + 1) * side},
                      {side, side});
 }
 
@@ -134,47 +135,49 @@ void LayoutPicker(FrameId frame, const Picker& p, const FrameLayoutRec& rec) {
 
 int32_t GmMercenaryPickerProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
-    case FRAME_MSG_CREATE:
-        ASSERTMSG(hdr.param && !*hdr.param, "!*hdr.param");
-        *hdr.param = reinterpret_cast<uintptr_t>(new Picker);
-        return FrameCallBase(hdr, data, out);
-    case FRAME_MSG_DESTROY:
-        delete PickerOf(hdr);
-        if (hdr.param)
-            *hdr.param = 0;
-        return FrameCallBase(hdr, data, out);
-    default:
-        break;
+        case FRAME_MSG_CREATE:
+            ASSERTMSG(hdr.param && !*hdr.param, "!*hdr.param");
+            *hdr.param = reinterpret_cast<uintptr_t>(new Picker);
+            return FrameCallBase(hdr, data, out);
+        case FRAME_MSG_DESTROY:
+            delete PickerOf(hdr);
+            if (hdr.param)
+                *hdr.param = 0;
+            return FrameCallBase(hdr, data, out);
+        default:
+            break;
     }
     Picker* p = PickerOf(hdr);
     if (!p)
         return FrameCallBase(hdr, data, out);
     switch (hdr.msgId) {
-    case FRAME_MSG_LAYOUT:
-        if (data)
-            LayoutPicker(hdr.frameId, *p, *static_cast<const FrameLayoutRec*>(data));
-        return 1;
-    case FRAME_MSG_NOTIFY:
-        if (const auto* n = static_cast<const FrameNotifyRec*>(data); n && n->notifyId == GM_STYLIST_NOTIFY_CHOSEN) {
-            if (n->param >= p->count) {
-                LogWrite(LOG_ERROR, "Mercenary picker: slot %u past the %u slots.", uint32_t(n->param), p->count);
+        case FRAME_MSG_LAYOUT:
+            if (data)
+                LayoutPicker(hdr.frameId, *p, *static_cast<const FrameLayoutRec*>(data));
+            return 1;
+        case FRAME_MSG_NOTIFY:
+            if (const auto* n = static_cast<const FrameNotifyRec*>(data);
+                n && n->notifyId == GM_STYLIST_NOTIFY_CHOSEN) {
+                if (n->param >= p->count) {
+                    LogWrite(LOG_ERROR, "Mercenary picker: slot %u past the %u slots.", uint32_t(n->param),
+                             p->count);
+                    return 1;
+                }
+                FrameNotify(hdr.frameId, GM_MERC_NOTIFY_CHOSEN, n->param, nullptr);
                 return 1;
             }
-            FrameNotify(hdr.frameId, GM_MERC_NOTIFY_CHOSEN, n->param, nullptr);
+            break;
+        case MERC_PICKER_MSG_SELECT:
+            SelectIcon(hdr.frameId, *p, int32_t(Word(data, 0)));
             return 1;
-        }
-        break;
-    case MERC_PICKER_MSG_SELECT:
-        SelectIcon(hdr.frameId, *p, int32_t(Word(data, 0)));
-        return 1;
-    case MERC_PICKER_MSG_SET_COUNT:
-        SetCount(hdr.frameId, *p, Word(data, 0));
-        return 1;
-    case MERC_PICKER_MSG_REFRESH:
-        RefreshIcons(hdr.frameId, *p);
-        return 1;
-    default:
-        break;
+        case MERC_PICKER_MSG_SET_COUNT:
+            SetCount(hdr.frameId, *p, Word(data, 0));
+            return 1;
+        case MERC_PICKER_MSG_REFRESH:
+            RefreshIcons(hdr.frameId, *p);
+            return 1;
+        default:
+            break;
     }
     return FrameCallBase(hdr, data, out);
 }
@@ -190,48 +193,50 @@ int32_t GmMercenaryIconProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 int32_t GmMercenaryPreviewProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
-    case FRAME_MSG_CREATE: {
-        ASSERTMSG(hdr.param && !*hdr.param, "!*hdr.param");
-        auto* p = new Preview;
-        *hdr.param = reinterpret_cast<uintptr_t>(p);
-        const FrameId doll = FrameCreate(hdr.frameId, uint32_t(DOLL_STYLE_BACKGROUND) | FRAME_STYLE_FILL_PARENT,
-                                         GM_MERC_PREVIEW_CHILD_DOLL, GmDollProc, 0, nullptr);
-        GmDollSetBackgroundColor(doll, 0xFF808080, true);
-        GmDollSetInput(doll, true, true, 6);
-        FrameSetMouseFlags(hdr.frameId, 9, 0xFFFFFFFF);
-        FrameRegisterMsg(hdr.frameId, ITEM_MSG_EQUIPPED);
-        FrameRegisterMsg(hdr.frameId, ITEM_MSG_UNEQUIPPED);
-        RebuildPreview(hdr.frameId, *p);
-        return FrameCallBase(hdr, data, out);
-    }
-    case FRAME_MSG_DESTROY:
-        delete PreviewOf(hdr);
-        if (hdr.param)
-            *hdr.param = 0;
-        return FrameCallBase(hdr, data, out);
-    default:
-        break;
+        case FRAME_MSG_CREATE: {
+            ASSERTMSG(hdr.param && !*hdr.param, "!*hdr.param");
+            auto* p = new Preview;
+            *hdr.param = reinterpret_cast<uintptr_t>(p);
+            const FrameId doll =
+                FrameCreate(hdr.frameId, uint32_t(DOLL_STYLE_BACKGROUND) | FRAME_STYLE_FILL_PARENT,
+                            GM_MERC_PREVIEW_CHILD_DOLL, GmDollProc, 0, nullptr);
+            GmDollSetBackgroundColor(doll, 0xFF808080, true);
+            GmDollSetInput(doll, true, true, 6);
+            FrameSetMouseFlags(hdr.frameId, 9, 0xFFFFFFFF);
+            FrameRegisterMsg(hdr.frameId, ITEM_MSG_EQUIPPED);
+            FrameRegisterMsg(hdr.frameId, ITEM_MSG_UNEQUIPPED);
+            RebuildPreview(hdr.frameId, *p);
+            return FrameCallBase(hdr, data, out);
+        }
+        case FRAME_MSG_DESTROY:
+            delete PreviewOf(hdr);
+            if (hdr.param)
+                *hdr.param = 0;
+            return FrameCallBase(hdr, data, out);
+        default:
+            break;
     }
     Preview* p = PreviewOf(hdr);
     if (!p)
         return FrameCallBase(hdr, data, out);
     switch (hdr.msgId) {
-    case MERC_PREVIEW_MSG_SELECT: {
-        const uint32_t slot = Word(data, 0);
-        if (slot >= GM_MERCENARY_SLOTS) {
-            LogWrite(LOG_ERROR, "Mercenary preview: slot %u past the %u slots; ignored", slot, GM_MERCENARY_SLOTS);
+        case MERC_PREVIEW_MSG_SELECT: {
+            const uint32_t slot = Word(data, 0);
+            if (slot >= GM_MERCENARY_SLOTS) {
+                LogWrite(LOG_ERROR, "Mercenary preview: slot %u past the %u slots; ignored", slot,
+                         GM_MERCENARY_SLOTS);
+                return 1;
+            }
+            p->slot = slot;
+            RebuildPreview(hdr.frameId, *p);
             return 1;
         }
-        p->slot = slot;
-        RebuildPreview(hdr.frameId, *p);
-        return 1;
-    }
-    case ITEM_MSG_EQUIPPED:
-    case ITEM_MSG_UNEQUIPPED:
-        RebuildPreview(hdr.frameId, *p);
-        return 1;
-    default:
-        break;
+        case ITEM_MSG_EQUIPPED:
+        case ITEM_MSG_UNEQUIPPED:
+            RebuildPreview(hdr.frameId, *p);
+            return 1;
+        default:
+            break;
     }
     return FrameCallBase(hdr, data, out);
 }

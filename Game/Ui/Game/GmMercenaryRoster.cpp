@@ -96,7 +96,8 @@ bool NameServes(const Roster& r) {
 }
 
 void ShowChatter(const Roster& r) {
-    CtlTextMlSetCodedText(Child(r, GM_MERC_CHILD_CHATTER_TEXT), TextEncodeId(GmMercenaryChatterText(r.chatter)));
+    CtlTextMlSetCodedText(Child(r, GM_MERC_CHILD_CHATTER_TEXT),
+                          TextEncodeId(GmMercenaryChatterText(r.chatter)));
 }
 
 void ShowState(Roster& r) {
@@ -109,7 +110,8 @@ void ShowState(Roster& r) {
         const GmMercenary m = GmMercenaryOfSlot(uint32_t(r.selected));
         r.state = GmMercenarySlotStateOf(m.occupied, !m.occupied && NameServes(r));
         if (m.occupied)
-            CtlTextMlSetCodedText(info, TextEncode(GM_MERCENARY_TEXT_NAMED, {TextParam::Str(TEXT_PARAM_LITERAL1, m.name)}));
+            CtlTextMlSetCodedText(
+                info, TextEncode(GM_MERCENARY_TEXT_NAMED, {TextParam::Str(TEXT_PARAM_LITERAL1, m.name)}));
         else
             CtlTextMlSetCodedText(info, TextEncodeId(r.state.infoText));
     }
@@ -172,7 +174,8 @@ void Dismiss(Roster& r) {
         return;
     const GmMercenary m = GmMercenaryOfSlot(uint32_t(slot));
     if (!m.occupied || std::u16string_view(m.name) != r.confirmName) {
-        LogWrite(LOG_ERROR, "Mercenary roster: slot %d no longer holds the mercenary confirmed; nothing dismissed",
+        LogWrite(LOG_ERROR,
+                 "Mercenary roster: slot %d no longer holds the mercenary confirmed; nothing dismissed",
                  slot);
         return;
     }
@@ -222,7 +225,8 @@ void LayoutWindow(FrameId f, const FrameLayoutRec& rec) {
     // The three buttons share the right side, at most their usual width.
     const float button = std::max(0.0f, std::min(kButtonWidth, (w - left - 2 * kGap) / 3));
     FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_HIRE), {left, 0}, {button, kButtonHeight});
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_CANCEL), {std::max(0.0f, w - button), 0}, {button, kButtonHeight});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_CANCEL), {std::max(0.0f, w - button), 0},
+                 {button, kButtonHeight});
     FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_DISMISS), {std::max(0.0f, w - 2 * button - kGap), 0},
                  {button, kButtonHeight});
     const float chatter = kButtonHeight + kGap;
@@ -232,7 +236,8 @@ void LayoutWindow(FrameId f, const FrameLayoutRec& rec) {
     const float info = chatter + kTextHeight + kGap;
     FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_INFO), {left, info}, {w - left, 2 * kTextHeight});
     const float picker = info + 2 * kTextHeight + kGap;
-    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_PICKER), {left, picker}, {w - left, std::max(0.0f, h - picker)});
+    FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_PICKER), {left, picker},
+                 {w - left, std::max(0.0f, h - picker)});
     FrameSetRect(FrameGetChild(f, GM_MERC_CHILD_PREVIEW), {0, 0}, {std::max(0.0f, left - kGap), h});
     if (const FrameId confirm = FrameGetChild(f, GM_MERC_CHILD_CONFIRM)) {
         const MathVec2 size = FrameMeasure(confirm, {w, h});
@@ -245,37 +250,37 @@ void Notified(Roster& r, const FrameNotifyRec& n) {
     if (!r.ready || n.notifyId < FRAME_NOTIFY_EX)
         return;
     switch (n.childCode) {
-    case GM_MERC_CHILD_DISMISS:
-        if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
-            AskDismissal(r);
-        return;
-    case GM_MERC_CHILD_CANCEL:
-        if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
-            FrameClose(r.frame);
-        return;
-    case GM_MERC_CHILD_HIRE:
-        if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
-            Hire(r);
-        return;
-    case GM_MERC_CHILD_CHATTER:
-        if (n.notifyId == UI_SPINNER_NOTIFY_UP || n.notifyId == UI_SPINNER_NOTIFY_DOWN) {
-            r.chatter = GmMercenaryChatterStep(r.chatter, n.notifyId == UI_SPINNER_NOTIFY_UP ? 1 : -1);
-            ShowChatter(r);
-        }
-        return;
-    case GM_MERC_CHILD_PICKER:
-        if (n.notifyId == GM_MERC_NOTIFY_CHOSEN)
-            Select(r, uint32_t(n.param));
-        return;
-    case GM_MERC_CHILD_CONFIRM:
-        // The dialog closes itself after either answer.
-        if (n.notifyId == GM_NAME_CONFIRM_NOTIFY_OK)
-            Dismiss(r);
-        else if (n.notifyId == GM_NAME_CONFIRM_NOTIFY_CANCEL)
-            r.confirmSlot = GM_MERCENARY_NO_SLOT;
-        return;
-    default:
-        return;
+        case GM_MERC_CHILD_DISMISS:
+            if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
+                AskDismissal(r);
+            return;
+        case GM_MERC_CHILD_CANCEL:
+            if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
+                FrameClose(r.frame);
+            return;
+        case GM_MERC_CHILD_HIRE:
+            if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
+                Hire(r);
+            return;
+        case GM_MERC_CHILD_CHATTER:
+            if (n.notifyId == UI_SPINNER_NOTIFY_UP || n.notifyId == UI_SPINNER_NOTIFY_DOWN) {
+                r.chatter = GmMercenaryChatterStep(r.chatter, n.notifyId == UI_SPINNER_NOTIFY_UP ? 1 : -1);
+                ShowChatter(r);
+            }
+            return;
+        case GM_MERC_CHILD_PICKER:
+            if (n.notifyId == GM_MERC_NOTIFY_CHOSEN)
+                Select(r, uint32_t(n.param));
+            return;
+        case GM_MERC_CHILD_CONFIRM:
+            // The dialog closes itself after either answer.
+            if (n.notifyId == GM_NAME_CONFIRM_NOTIFY_OK)
+                Dismiss(r);
+            else if (n.notifyId == GM_NAME_CONFIRM_NOTIFY_CANCEL)
+                r.confirmSlot = GM_MERCENARY_NO_SLOT;
+            return;
+        default:
+            return;
     }
 }
 
@@ -313,49 +318,50 @@ GmMercenary GmMercenaryOfSlot(uint32_t slot) {
 
 int32_t GmMercenaryRosterProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
-    case FRAME_MSG_CREATE:
-        CreateWindow(hdr);
-        return FrameCallBase(hdr, data, out);
-    case FRAME_MSG_DESTROY:
-        delete WindowOf(hdr);
-        if (hdr.param)
-            *hdr.param = 0;
-        return FrameCallBase(hdr, data, out);
-    case FRAME_MSG_LAYOUT:
-        if (data)
-            LayoutWindow(hdr.frameId, *static_cast<const FrameLayoutRec*>(data));
-        return 1;
-    default:
-        break;
+        case FRAME_MSG_CREATE:
+            CreateWindow(hdr);
+            return FrameCallBase(hdr, data, out);
+        case FRAME_MSG_DESTROY:
+            delete WindowOf(hdr);
+            if (hdr.param)
+                *hdr.param = 0;
+            return FrameCallBase(hdr, data, out);
+        case FRAME_MSG_LAYOUT:
+            if (data)
+                LayoutWindow(hdr.frameId, *static_cast<const FrameLayoutRec*>(data));
+            return 1;
+        default:
+            break;
     }
     Roster* r = WindowOf(hdr);
     if (!r)
         return FrameCallBase(hdr, data, out);
     switch (hdr.msgId) {
-    case FRAME_MSG_NOTIFY:
-        if (data) {
-            Notified(*r, *static_cast<const FrameNotifyRec*>(data));
+        case FRAME_MSG_NOTIFY:
+            if (data) {
+                Notified(*r, *static_cast<const FrameNotifyRec*>(data));
+                return 1;
+            }
+            break;
+        case MERC_MSG_GET_STATE:
+            if (out) {
+                const GmDollState doll = GmDollGetState(
+                    FrameGetChild(Child(*r, GM_MERC_CHILD_PREVIEW), GM_MERC_PREVIEW_CHILD_DOLL));
+                *static_cast<GmMercenaryRosterState*>(out) = {
+                    r->count,
+                    r->selected,
+                    r->chatter,
+                    GmMercenaryChatterText(r->chatter),
+                    r->state.infoText,
+                    FrameIsShown(Child(*r, GM_MERC_CHILD_CHATTER)),
+                    FrameIsEnabled(Child(*r, GM_MERC_CHILD_HIRE)),
+                    FrameIsEnabled(Child(*r, GM_MERC_CHILD_DISMISS)),
+                    Child(*r, GM_MERC_CHILD_CONFIRM) != 0,
+                    doll.appearance};
+            }
             return 1;
-        }
-        break;
-    case MERC_MSG_GET_STATE:
-        if (out) {
-            const GmDollState doll =
-                GmDollGetState(FrameGetChild(Child(*r, GM_MERC_CHILD_PREVIEW), GM_MERC_PREVIEW_CHILD_DOLL));
-            *static_cast<GmMercenaryRosterState*>(out) = {r->count,
-                                                          r->selected,
-                                                          r->chatter,
-                                                          GmMercenaryChatterText(r->chatter),
-                                                          r->state.infoText,
-                                                          FrameIsShown(Child(*r, GM_MERC_CHILD_CHATTER)),
-                                                          FrameIsEnabled(Child(*r, GM_MERC_CHILD_HIRE)),
-                                                          FrameIsEnabled(Child(*r, GM_MERC_CHILD_DISMISS)),
-                                                          Child(*r, GM_MERC_CHILD_CONFIRM) != 0,
-                                                          doll.appearance};
-        }
-        return 1;
-    default:
-        break;
+        default:
+            break;
     }
     return FrameCallBase(hdr, data, out);
 }

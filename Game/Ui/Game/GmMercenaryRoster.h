@@ -17,7 +17,7 @@
 
 constexpr uint32_t GM_MERC_CHILD_DISMISS = 0;  // "Apply"
 constexpr uint32_t GM_MERC_CHILD_CANCEL = 1;
-constexpr uint32_t GM_MERC_CHILD_HIRE = 2;     // "Random"
+constexpr uint32_t GM_MERC_CHILD_HIRE = 2;  // "Random"
 constexpr uint32_t GM_MERC_CHILD_PREVIEW = 3;
 constexpr uint32_t GM_MERC_CHILD_CHATTER = 4;
 constexpr uint32_t GM_MERC_CHILD_CHATTER_TEXT = 5;  // "CostText"
@@ -29,11 +29,11 @@ constexpr uint32_t GM_MERC_ICON_CHILD_DOLL = 0;
 constexpr uint32_t GM_MERC_PIECES = CHAR_HERO_LOOK_PIECES;
 
 enum : uint32_t {
-    MERC_MSG_GET_STATE = 100,        // window: out GmMercenaryRosterState
-    MERC_PICKER_MSG_SELECT = 99,     // the slot
-    MERC_PICKER_MSG_SET_COUNT = 100, // icons 0 .. count - 1 (at most 8)
+    MERC_MSG_GET_STATE = 100,         // window: out GmMercenaryRosterState
+    MERC_PICKER_MSG_SELECT = 99,      // the slot
+    MERC_PICKER_MSG_SET_COUNT = 100,  // icons 0 .. count - 1 (at most 8)
     MERC_PICKER_MSG_REFRESH = 101,
-    MERC_PREVIEW_MSG_SELECT = 99,    // the slot (0..7)
+    MERC_PREVIEW_MSG_SELECT = 99,  // the slot (0..7)
 };
 constexpr uint32_t GM_MERC_NOTIFY_CHOSEN = 9;  // the picker's: param the slot
 
@@ -53,8 +53,8 @@ struct GmMercenary {
 };
 
 struct GmMercenaryRosterState {
-    uint32_t slots;     // the picker's icons
-    int32_t selected;   // GM_MERCENARY_NO_SLOT without slots
+    uint32_t slots;    // the picker's icons
+    int32_t selected;  // GM_MERCENARY_NO_SLOT without slots
     int32_t chatter;
     uint32_t chatterText;
     uint32_t infoText;
@@ -70,9 +70,9 @@ struct GmMercenaryWorld {
     uint32_t (*accountCount)(uint32_t kind);  // account counts 119..121
     // The hero record of a mercenary hero; false for none.
     bool (*mercenary)(uint32_t hero, GmMercenary* out);
-    const char16_t* (*accountName)();   // the player's, null when unknown
-    uint32_t (*appearance)();           // the controlled character's word
-    uint32_t (*characterFlags)();       // costume bits 0x10 and 0x40
+    const char16_t* (*accountName)();  // the player's, null when unknown
+    uint32_t (*appearance)();          // the controlled character's word
+    uint32_t (*characterFlags)();      // costume bits 0x10 and 0x40
     void (*hire)(uint32_t hero, uint32_t chatter);
     void (*dismiss)(uint32_t hero);
 };

@@ -148,12 +148,31 @@ TEST_F(GmMercenaryRosterTest, ASelectedSlotOffersWhatItHolds) {
     const Case cases[] = {
         {"an empty slot", {}, 2, 2, GM_MERCENARY_TEXT_EMPTY, true, true, false},
         {"a mercenary", {{3, u"Ysolde Marrow"}}, 3, 3, GM_MERCENARY_TEXT_NAMED, false, false, true},
-        {"empty while the player's name serves", {{5, u"Brannoc Vell"}}, 1, 1, GM_MERCENARY_TEXT_NAME_TAKEN, false,
-         false, false},
-        {"a name differing in case does not serve", {{5, u"brannoc vell"}}, 1, 1, GM_MERCENARY_TEXT_EMPTY, true, true,
+        {"empty while the player's name serves",
+         {{5, u"Brannoc Vell"}},
+         1,
+         1,
+         GM_MERCENARY_TEXT_NAME_TAKEN,
+         false,
+         false,
+         false},
+        {"a name differing in case does not serve",
+         {{5, u"brannoc vell"}},
+         1,
+         1,
+         GM_MERCENARY_TEXT_EMPTY,
+         true,
+         true,
          false},
         {"one past the last slot wraps to 0", {}, 8, 0, GM_MERCENARY_TEXT_EMPTY, true, true, false},
-        {"further past selects the last", {{7, u"Ysolde Marrow"}}, 9, 7, GM_MERCENARY_TEXT_NAMED, false, false, true},
+        {"further past selects the last",
+         {{7, u"Ysolde Marrow"}},
+         9,
+         7,
+         GM_MERCENARY_TEXT_NAMED,
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         m_fake.heroes.clear();
@@ -185,8 +204,9 @@ TEST_F(GmMercenaryRosterTest, TheChatterWrapsAndHiringSendsIt) {
         uint32_t text;
     };
     const Step steps[] = {
-        {UI_SPINNER_NOTIFY_DOWN, 13, 93911}, {UI_SPINNER_NOTIFY_UP, 0, 93735}, {UI_SPINNER_NOTIFY_UP, 1, 93751},
-        {UI_SPINNER_NOTIFY_DOWN, 0, 93735},  {UI_SPINNER_NOTIFY_DOWN, 13, 93911}, {UI_SPINNER_NOTIFY_DOWN, 12, 93895},
+        {UI_SPINNER_NOTIFY_DOWN, 13, 93911}, {UI_SPINNER_NOTIFY_UP, 0, 93735},
+        {UI_SPINNER_NOTIFY_UP, 1, 93751},    {UI_SPINNER_NOTIFY_DOWN, 0, 93735},
+        {UI_SPINNER_NOTIFY_DOWN, 13, 93911}, {UI_SPINNER_NOTIFY_DOWN, 12, 93895},
     };
     for (const Step& s : steps) {
         Spin(window, s.notify);
@@ -235,7 +255,8 @@ TEST_F(GmMercenaryRosterTest, DismissalNeedsTheExactNameAndOk) {
     const GmMercenaryRosterState after = GmMercenaryRosterGetState(window);
     EXPECT_FALSE(after.confirmOpen);
     EXPECT_EQ(after.selected, 1);
-    EXPECT_EQ(after.infoText, uint32_t(GM_MERCENARY_TEXT_EMPTY)) << "the slot is refreshed after the dismissal";
+    EXPECT_EQ(after.infoText, uint32_t(GM_MERCENARY_TEXT_EMPTY))
+        << "the slot is refreshed after the dismissal";
     EXPECT_EQ(after.previewAppearance, m_fake.appearance);
 }
 
@@ -254,7 +275,8 @@ TEST_F(GmMercenaryRosterTest, TheConfirmationDismissesTheMercenaryItAskedAbout) 
     };
     for (const Case& c : cases) {
         m_fake.dismissals.clear();
-        m_fake.heroes = {{Hero(1), Mercenary(u"Ysolde Marrow", 0x2205)}, {Hero(3), Mercenary(u"Corvin Ashdale", 0x2206)}};
+        m_fake.heroes = {{Hero(1), Mercenary(u"Ysolde Marrow", 0x2205)},
+                         {Hero(3), Mercenary(u"Corvin Ashdale", 0x2206)}};
         const FrameId window = Open(8);
         Choose(window, 1);
         Click(FrameGetChild(window, GM_MERC_CHILD_DISMISS));
