@@ -12,6 +12,8 @@
 namespace {
 
 constexpr uint32_t BAR_SLOTS = 8;
+// AI modes a hero takes: below 3.
+constexpr uint32_t kHeroModes = 3;
 constexpr uint32_t TYPE_TOME = 29, TEXT_TOME = 16;
 
 uint32_t Word(const std::vector<uint8_t>& msg, size_t index) {
@@ -107,6 +109,30 @@ std::vector<std::vector<uint8_t>> TestSkills::Answer(uint32_t id, const std::vec
     const TestSkillsFacts& f = m_facts;
     std::vector<std::vector<uint8_t>> out;
     switch (id) {
+        case 0x15: {  // hero AI mode {agent, mode}
+            const uint32_t agent = Word(msg, 1), mode = Word(msg, 2);
+            if (msg.size() != 3 * 4 || agent != f.heroAgent || mode >= kHeroModes) {
+                LogWrite(LOG_DEBUG, "TestGame: an AI mode request of %zu bytes (agent %u, mode %u) refused",
+                         msg.size(), agent, mode);
+                break;
+            }
+            m_heroMode = mode;
+            out.push_back(TestGameMsg(0x61).U(agent).U(mode).Bytes());
+            LogWrite(LOG_DEBUG, "TestGame: hero %u AI mode %u", agent, mode);
+            break;
+        }
+        case 0x16:    // hero target lock {agent, target}
+        case 0x17: {  // its end {agent}
+            const uint32_t agent = Word(msg, 1), target = id == 0x16 ? Word(msg, 2) : 0;
+            if (msg.size() != (id == 0x16 ? 3u : 2u) * 4 || agent != f.heroAgent) {
+                LogWrite(LOG_DEBUG, "TestGame: a hero target request %#x of %zu bytes (agent %u) refused", id,
+                         msg.size(), agent);
+                break;
+            }
+            out.push_back(TestGameMsg(0x62).U(agent).U(target).Bytes());
+            LogWrite(LOG_DEBUG, "TestGame: hero %u target %u", agent, target);
+            break;
+        }
         case 0x5b: {  // capture {skill}
             const uint32_t skill = Word(msg, 1);
             const auto& offered = f.captureSkills;

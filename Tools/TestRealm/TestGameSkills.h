@@ -26,7 +26,11 @@
 //          A skill used from the bar (0x46 {skill, copy, target, call}, the
 //          five words the client sends, of a skill on the bar) ends the
 //          client's pending use (0xe1) and recharges: the endless skill
-//          without end (0xe6), any other for its seconds (0xe4).
+//          without end (0xe6), any other for its seconds (0xe4). The
+//          hero's commands are echoed as the server sets them: an AI mode
+//          (0x15 {agent, mode}, a mode below 3) by 0x61 {agent, mode}, a
+//          target lock (0x16 {agent, target}) by 0x62 {agent, target}, and
+//          its clearing (0x17 {agent}) by 0x62 {agent, 0}.
 //          Anything else asked is refused by silence, as a server ignores
 //          what it does not allow.
 //
@@ -84,6 +88,7 @@ public:
     // The copies of a skill the character has learned (0: none).
     uint32_t Copies(uint32_t skill) const;
     uint32_t Secondary() const { return m_secondary; }
+    uint32_t HeroMode() const { return m_heroMode; }
 
     std::vector<std::vector<uint8_t>> Enter();
     std::vector<std::vector<uint8_t>> CaptureOffer();
@@ -93,8 +98,8 @@ public:
     // The answers to one client message (none for those it does not handle).
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
     static bool IsRequest(uint32_t id) {
-        return id == 0x3c || id == 0x41 || id == 0x46 || id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e ||
-               id == 0x5f || id == 0x6d;
+        return id == 0x15 || id == 0x16 || id == 0x17 || id == 0x3c || id == 0x41 || id == 0x46 ||
+               id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e || id == 0x5f || id == 0x6d;
     }
     // The character's bar as the realm keeps it: {skill, copy} by hotkey.
     uint32_t BarSkill(uint32_t hotkey) const { return hotkey < m_bar.size() ? m_bar[hotkey] : 0; }
@@ -109,6 +114,7 @@ private:
     std::map<uint32_t, uint32_t> m_learned;
     std::vector<uint32_t> m_bar = std::vector<uint32_t>(8, 0), m_copies = std::vector<uint32_t>(8, 0);
     uint32_t m_secondary = 0;
+    uint32_t m_heroMode = 1;  // as the hero's activation gives it
     bool m_captureOpen = false;
     bool m_tomeHeld = false;
 };

@@ -113,6 +113,40 @@ TEST(TestSkills, AUsedSkillEndsItsUseAndRecharges) {
               (std::vector<std::vector<uint32_t>>{{0xe1, f.agent, 23, 0}, {0xe4, f.agent, 23, 0, f.rechargeSeconds}}));
 }
 
+// The hero's commands come back as the server sets them, for the hero
+// only, with a mode it can take and the sizes the client sends.
+TEST(TestSkills, TheHerosCommandsAreEchoed) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> request;
+        std::vector<std::vector<uint32_t>> answers;
+        uint32_t modeAfter;
+    };
+    const Case kCases[] = {
+        {"aggressive", {0x15, 2000, 0}, {{0x61, 2000, 0}}, 0},
+        {"avoid", {0x15, 2000, 2}, {{0x61, 2000, 2}}, 2},
+        {"a mode past the three", {0x15, 2000, 3}, {}, 1},
+        {"another agent's mode", {0x15, 100, 0}, {}, 1},
+        {"a mode request cut short", {0x15, 2000}, {}, 1},
+        {"a mode request with a word too many", {0x15, 2000, 0, 0}, {}, 1},
+        {"a target locked", {0x16, 2000, 200}, {{0x62, 2000, 200}}, 1},
+        {"a target lock of another agent", {0x16, 2001, 200}, {}, 1},
+        {"a target lock cut short", {0x16, 2000}, {}, 1},
+        {"the lock cleared", {0x17, 2000}, {{0x62, 2000, 0}}, 1},
+        {"a clearing of another agent", {0x17, 7}, {}, 1},
+    };
+    for (const Case& c : kCases) {
+        TestSkills realm;
+        realm.Enter();
+        ASSERT_TRUE(TestSkills::IsRequest(c.request[0])) << c.what;
+        std::vector<std::vector<uint32_t>> answers;
+        for (const auto& m : realm.Answer(c.request[0], Msg(c.request)))
+            answers.push_back(Words(m));
+        EXPECT_EQ(answers, c.answers) << c.what;
+        EXPECT_EQ(realm.HeroMode(), c.modeAfter) << c.what;
+    }
+}
+
 TEST(TestSkills, WhatIsLearnedStaysLearned) {
     TestSkills realm;
     realm.Enter();

@@ -2,13 +2,15 @@
 // software rasteriser) at the smallest and the largest UI size, from the
 // kit's art and English texts with the doll's stand-in figure: the party
 // roster with four heroes, one hovered and one selected; the dye window
-// with two identical dyes and their warning; the stylist window. Each size
-// is compared with its reference: Game/Ui/Game/TestData/Companions{Small,Large}.png.
+// with two identical dyes and their warning; the stylist window; and, on
+// their own, the mercenary roster with six slots, two of them held, the
+// first of these selected. Each size is compared with its reference:
+// Game/Ui/Game/TestData/{Companions,Mercenaries}{Small,Large}.png.
 //
 // To renew the references after an intended change of the look: run the
-// test with HM_COMPANION_PICTURES_DUMP=/tmp, then
+// test with HM_COMPANION_PICTURES_DUMP=/tmp, then for each picture
 // convert /tmp/CompanionsSmall.ppm PNG24:Game/Ui/Game/TestData/CompanionsSmall.png
-// convert /tmp/CompanionsLarge.ppm PNG24:Game/Ui/Game/TestData/CompanionsLarge.png
+// (and CompanionsLarge, MercenariesSmall, MercenariesLarge alike)
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Frame/Frame.h"
@@ -28,6 +30,7 @@
 #include "Game/Ui/Game/GmDyeRules.h"
 #include "Game/Ui/Game/GmHairStyle.h"
 #include "Game/Ui/Game/GmItemTestUtil.h"
+#include "Game/Ui/Game/GmMercenaryRoster.h"
 #include "Game/Ui/Game/GmPosseRoster.h"
 #include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiKitTestUtil.h"
@@ -88,6 +91,24 @@ protected:
         stylist.sendAppearance = [](uint32_t) {};
         stylist.playSound = [](const char16_t*) {};
         GmHairStyleSetWorld(&stylist);
+        GmMercenaryWorld mercenaries = GmMercenaryDefaultWorld();
+        mercenaries.accountCount = [](uint32_t kind) { return kind == 119 ? 6u : 0u; };
+        mercenaries.mercenary = [](uint32_t hero, GmMercenary* out) {
+            const char16_t* name = hero == 29 ? u"Ysolde Marrow" : hero == 32 ? u"Corvin Ashdale" : nullptr;
+            if (!name)
+                return false;
+            *out = {};
+            out->occupied = true;
+            out->appearance = GmStyleWith(StylistAppearance(), GM_STYLE_SLOT_HAIR_STYLE, hero == 29 ? 4 : 1);
+            std::u16string(name).copy(out->name, CHAR_HERO_NAME_UNITS - 1);
+            return true;
+        };
+        mercenaries.accountName = []() -> const char16_t* { return u"Brannoc Vell"; };
+        mercenaries.appearance = [] { return StylistAppearance(); };
+        mercenaries.characterFlags = [] { return 0u; };
+        mercenaries.hire = [](uint32_t, uint32_t) {};
+        mercenaries.dismiss = [](uint32_t) {};
+        GmMercenarySetWorld(&mercenaries);
     }
     void TearDown() override {
         GmDollStandInSetModelFile(nullptr);
@@ -95,6 +116,7 @@ protected:
         UiGlTestStopFrames();
         FrameFormClearAll();
         GmHairStyleSetWorld(nullptr);
+        GmMercenarySetWorld(nullptr);
         m_companions.reset();
         m_items.reset();
         m_archive.reset();
@@ -128,6 +150,27 @@ TEST_P(GmCompanionPicturesTest, RosterDyeAndStylistMatchTheirReference) {
     UiGlTestStepWhileTextDecodes(m_device, 16, 40, kClear);
     const std::vector<uint32_t> pixels = UiGlTestCapture(m_device, kWidth, kHeight);
     const std::string name = std::string("Companions") + GetParam().name;
+    ImgTestDumpWhenAsked("HM_COMPANION_PICTURES_DUMP", name, kWidth, kHeight, pixels.data());
+    EXPECT_TRUE(ImgTestMatchesReference("Game/Ui/Game/TestData/" + name + ".png", kWidth, kHeight, pixels));
+    FrameDestroy(root);
+}
+
+TEST_P(GmCompanionPicturesTest, TheMercenaryRosterMatchesItsReference) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    FrameSetUiSize(GetParam().uiSize);
+    const FrameId root = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 1, nullptr, 0, nullptr);
+    const MathVec2 screen = FrameGetScreenSize();
+    const FrameId roster = FrameCreate(root, 0, 2, GmMercenaryRosterProc, 0, nullptr);
+    FrameSetRect(roster, {8, 8}, {screen.x - 16, screen.y - 16});
+    FrameNotify(FrameGetChild(roster, GM_MERC_CHILD_PICKER), GM_MERC_NOTIFY_CHOSEN, 1, nullptr);
+    const GmMercenaryRosterState state = GmMercenaryRosterGetState(roster);
+    EXPECT_EQ(state.slots, 6u);
+    EXPECT_TRUE(state.dismissEnabled) << "slot 1 holds a mercenary";
+
+    UiGlTestStepWhileTextDecodes(m_device, 16, 40, kClear);
+    const std::vector<uint32_t> pixels = UiGlTestCapture(m_device, kWidth, kHeight);
+    const std::string name = std::string("Mercenaries") + GetParam().name;
     ImgTestDumpWhenAsked("HM_COMPANION_PICTURES_DUMP", name, kWidth, kHeight, pixels.data());
     EXPECT_TRUE(ImgTestMatchesReference("Game/Ui/Game/TestData/" + name + ".png", kWidth, kHeight, pixels));
     FrameDestroy(root);

@@ -43,6 +43,11 @@ TextCodedString BuildShortName(uint32_t item, uint32_t flags, uint32_t count) {
 void BuildUnlockText(uint32_t unlock, uint32_t flags, TextCodedString* name, TextCodedString* description) {
     ItemCliGetPvpUnlockName(unlock, flags, 0, nullptr, name, description);
 }
+// The player's inventory arrives with the map; a window the server opens
+// before it sees none (0) rather than the item client's assertion.
+uint32_t OwnInventory() {
+    return ItemCliHasInventory() ? ItemCliGetInventoryId() : 0;
+}
 // Agents and their character values come with the agent views; until then
 // no agent has one.
 uint32_t NoCharValue(uint32_t) {
@@ -52,7 +57,7 @@ uint32_t NoCharValue(uint32_t) {
 const GmItemWorld kDefault = {
     ItemCliValidate,          Quantity,
     ItemCliGetEquipSlot,      ItemCliGetBagInfo,
-    ItemCliGetInventory,      ItemCliGetInventoryId,
+    ItemCliGetInventory,      OwnInventory,
     ItemCliGetBagId,          ItemCliGetData,
     ItemCliMoveBag,           ItemCliMove,
     ItemCliMoveQuantity,      ControlledAgent,

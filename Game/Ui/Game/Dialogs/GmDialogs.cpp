@@ -6,6 +6,8 @@
 #include "Game/Ui/Game/Dialogs/GmPartyContext.h"
 #include "Game/Ui/Game/Dialogs/GmSelectMission.h"
 #include "Game/Ui/Game/Dialogs/GmVote.h"
+#include "Game/Ui/Game/GmHairStyle.h"
+#include "Game/Ui/Game/GmMercenaryRoster.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -34,5 +36,7 @@ void GmDialogsInstall() {
     GmViewRegisterWindowProc(GM_WINDOW_SELECT_MISSION, GmSelectMissionProc);
     GmViewRegisterWindowProc(GM_WINDOW_ANNOUNCEMENT, GmAnnouncementProc);
     GmViewRegisterWindowProc(GM_WINDOW_PARTY_MENU, GmPartyContextProc);
+    GmViewRegisterWindowProc(GM_WINDOW_HAIR_STYLE, GmHairStyleProc);
+    GmViewRegisterWindowProc(GM_WINDOW_MERCENARY_ROSTER, GmMercenaryRosterProc);
     GmViewSetVoteHandler(OnVote);
 }

@@ -1,6 +1,7 @@
 // Installs the small dialogs in the game view: the registry rows of the
-// vote, select mission, announcement and party question windows get their
-// procedures, and the view's vote request opens the vote window anew.
+// vote, select mission, announcement, party question, stylist and mercenary
+// roster windows get their procedures, and the view's vote request opens the vote
+// window anew.
 // Game thread only.
 #pragma once
 

@@ -15,6 +15,8 @@
 #include "Game/Ui/Game/Dialogs/GmPartyContext.h"
 #include "Game/Ui/Game/Dialogs/GmSelectMission.h"
 #include "Game/Ui/Game/Dialogs/GmVote.h"
+#include "Game/Ui/Game/GmHairStyle.h"
+#include "Game/Ui/Game/GmMercenaryRoster.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -31,7 +33,8 @@ protected:
     }
     void TearDown() override {
         for (uint32_t row :
-             {GM_WINDOW_VOTE, GM_WINDOW_SELECT_MISSION, GM_WINDOW_ANNOUNCEMENT, GM_WINDOW_PARTY_MENU})
+             {GM_WINDOW_VOTE, GM_WINDOW_SELECT_MISSION, GM_WINDOW_ANNOUNCEMENT, GM_WINDOW_PARTY_MENU,
+              GM_WINDOW_HAIR_STYLE, GM_WINDOW_MERCENARY_ROSTER})
             GmViewRegisterWindowProc(row, nullptr);
         GmViewSetVoteHandler(nullptr);
         GmViewTest::TearDown();
@@ -73,6 +76,17 @@ TEST_F(GmDialogsTest, TheRegistryRowsOpenTheirWindows) {
         DialogShow(m_view, GM_WINDOW_PARTY_MENU, true, reinterpret_cast<uintptr_t>(&options));
     ASSERT_TRUE(question);
     EXPECT_TRUE(FrameHasClass(question, GmPartyContextProc));
+    // The mercenary roster opens over the client modules as they are: an
+    // account without mercenary slots.
+    const FrameId roster = DialogShow(m_view, GM_WINDOW_MERCENARY_ROSTER, true, 0);
+    ASSERT_TRUE(roster);
+    EXPECT_TRUE(FrameHasClass(roster, GmMercenaryRosterProc));
+    EXPECT_EQ(GmMercenaryRosterGetState(roster).selected, GM_MERCENARY_NO_SLOT);
+    // The stylist likewise, before any character: nothing to apply.
+    const FrameId stylist = DialogShow(m_view, GM_WINDOW_HAIR_STYLE, true, 0);
+    ASSERT_TRUE(stylist);
+    EXPECT_TRUE(FrameHasClass(stylist, GmHairStyleProc));
+    EXPECT_FALSE(GmHairStyleGetState(stylist).applyEnabled);
 }
 
 }  // namespace

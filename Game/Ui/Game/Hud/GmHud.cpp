@@ -10,6 +10,7 @@
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/Chat/GmChat.h"
 #include "Game/Ui/Game/Controls/GmCtlCreditsList.h"
+#include "Game/Ui/Game/Hud/GmAgentCommander.h"
 #include "Game/Ui/Game/Hud/GmAgentDialogue.h"
 #include "Game/Ui/Game/Hud/GmAgentSelection.h"
 #include "Game/Ui/Game/Hud/GmAnim.h"
@@ -37,10 +38,12 @@
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
 #include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
 #include "Game/Ui/Game/Score/ScoreSummary.h"
+#include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/Game/View/GmWindows.h"
 
 namespace {
 
@@ -174,6 +177,9 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_HUD_CODE_MISSION_STATUS, GmMissionStatusProc);
     GmViewRegisterHudProc(GM_HUD_CODE_PERF, GmPerfProc);
     GmViewRegisterHudProc(GM_VIEW_CODE_TOUCH_MENU, GmTouchMenuProc);
+    // The hero commanders open on their slots' rows of the window registry.
+    for (uint32_t slot = 0; slot < GM_CONTEXT_COMMANDER_SLOTS; ++slot)
+        GmViewRegisterWindowProc(GM_WINDOW_AGENT_COMMANDER_FIRST + slot, GmAgentCommanderProc);
     // The start menu's key opens and closes the menu of the view's button.
     GmViewInputServices input = GmViewGetInputServices();
     input.toggleStartMenu = [] {

@@ -549,8 +549,9 @@ void OpenCommander(FrameId view, uint32_t hero, uint32_t row, uint32_t msgId) {
         LogWrite(LOG_ERROR, "Game view: hero %u is not in the world (broadcast 0x%08x); dropped", hero, msgId);
         return;
     }
+    // The window reads the agent from the word the data points to.
     if (const FrameId window = DialogShow(view, row, true, 0))
-        FrameSend(window, kMsgWindowParam, reinterpret_cast<void*>(uintptr_t(agent)), nullptr);
+        FrameSend(window, kMsgWindowParam, &agent, nullptr);
 }
 
 // {hero}: the hero id itself.

@@ -71,6 +71,11 @@ int32_t RecordingWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
     } else if (hdr.msgId == FRAME_MSG_CREATE) {
         s_windowParams.push_back(data ? *static_cast<const uintptr_t*>(data) : 0);
         Rec("window %u", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    } else if (hdr.msgId == 84 && FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST < 7) {
+        // A commander's agent: the word the data points to, as the window
+        // reads it.
+        Rec("msg 84 to window %u (agent %u)", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST,
+            data ? *static_cast<const uint32_t*>(data) : 0);
     } else if (hdr.msgId == 84 || hdr.msgId == 86) {
         Rec("msg %u to window %u", hdr.msgId, FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
     }
@@ -576,11 +581,11 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     GmContextAddCommander(3)->b = 4;
     const auto hero = [](uint32_t id) { return reinterpret_cast<void*>(uintptr_t(id)); };
     Send(0x1000019b, hero(2));
-    EXPECT_EQ(Take(), "window 3; msg 84 to window 3");
+    EXPECT_EQ(Take(), "window 3; msg 84 to window 3 (agent 40)");
     Send(0x1000019a, hero(2));
     EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
     Send(0x1000019c, hero(2));
-    EXPECT_EQ(Take(), "window 3; msg 84 to window 3");
+    EXPECT_EQ(Take(), "window 3; msg 84 to window 3 (agent 40)");
     Send(0x1000019c, hero(2));
     EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
     // Another player's hero leaving closes nothing; the player's own closes
