@@ -17,6 +17,7 @@
 #include "Game/Ui/UiMissionImage.h"
 #include "Game/Ui/Game/Quest/QuestModel.h"
 #include "Game/Ui/Game/Quest/QuestWorld.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 // Last: its text layout call shares a name the drawing parts use as a type.
 #include "Engine/Frame/FrameText.h"
 
@@ -262,4 +263,8 @@ int32_t QuestTaskTrackerProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 int32_t QuestTrackerLineProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<QuestTrackerLine>(hdr, data, out);
+}
+
+void QuestTrackerInstall() {
+    GmViewRegisterHudProc(QUEST_TRACKER_HUD_CODE, QuestTaskTrackerProc);
 }

@@ -32,3 +32,8 @@ struct QuestTrackerLineState {
 
 int32_t QuestTaskTrackerProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t QuestTrackerLineProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// The container's child code among the game view's HUD elements.
+constexpr uint32_t QUEST_TRACKER_HUD_CODE = 123;
+// Registers the container as that HUD element's procedure.
+void QuestTrackerInstall();
