@@ -1,0 +1,59 @@
+// The attribute windows' fake clients (see AttribTestUtil.h).
+#include "Game/Ui/Game/Attrib/AttribTestUtil.h"
+
+namespace {
+
+AttribFakeWorld* s_fake = nullptr;
+
+AttribFakeWorld& F() {
+    return *s_fake;
+}
+
+const AttribWorld kFakeWorld = {
+    [](uint32_t agent, std::vector<CharAttribEntry>* out) {
+        const auto it = F().attribs.find(agent);
+        *out = it == F().attribs.end() ? std::vector<CharAttribEntry>{} : it->second;
+    },
+    [](uint32_t agent, uint32_t attrib, CharAttribEntry* out) {
+        const auto it = F().attribs.find(agent);
+        if (it == F().attribs.end())
+            return false;
+        for (const CharAttribEntry& e : it->second)
+            if (e.attrib == attrib) {
+                *out = e;
+                return true;
+            }
+        return false;
+    },
+    [](uint32_t agent) {
+        const auto it = F().points.find(agent);
+        return it == F().points.end() ? 0 : it->second;
+    },
+    [] { return F().outpost; },
+    [] { return F().gameFlag; },
+    [] { return F().mapFlags; },
+    [](uint32_t agent, uint32_t attrib) {
+        F().requests.push_back("lower " + std::to_string(agent) + " " + std::to_string(attrib));
+    },
+    [](uint32_t agent, uint32_t attrib) {
+        F().requests.push_back("raise " + std::to_string(agent) + " " + std::to_string(attrib));
+    },
+};
+
+}  // namespace
+
+AttribFakeWorld::AttribFakeWorld() {
+    s_fake = this;
+    AttribWorldSet(&kFakeWorld);
+}
+
+AttribFakeWorld::~AttribFakeWorld() {
+    AttribWorldSet(nullptr);
+    s_fake = nullptr;
+}
+
+std::vector<std::string> AttribFakeWorld::Take() {
+    std::vector<std::string> taken;
+    taken.swap(requests);
+    return taken;
+}

@@ -1,0 +1,48 @@
+// The attribute list's table over the character and mission clients (see
+// AttribWorld.h).
+#include "Game/Ui/Game/Attrib/AttribWorld.h"
+
+#include "Game/Char/CharMod.h"
+#include "Game/Mission/MissionCli.h"
+
+namespace {
+
+void EnumAttribs(uint32_t agent, std::vector<CharAttribEntry>* out) {
+    out->clear();
+    unsigned cursor = 0;
+    while (const CharAttribEntry* entry = CharCliAttribEnum(agent, &cursor))
+        out->push_back(*entry);
+}
+
+bool GetAttrib(uint32_t agent, uint32_t attrib, CharAttribEntry* out) {
+    const CharAttribEntry* entry = attrib < CHAR_ATTRIBS ? CharCliAttribGetEntry(agent, attrib) : nullptr;
+    if (!entry)
+        return false;
+    *out = *entry;
+    return true;
+}
+
+const AttribWorld kClients = {
+    EnumAttribs,
+    GetAttrib,
+    CharCliAttribGetPointsAvail,
+    [] { return MissionCliGetMap() == 0; },
+    [] { return MissionCliTestGameFlag() != 0; },
+    MissionCliGetMapFlags,
+    // A change the character client refuses (no points, the maximum,
+    // nothing raised) does nothing and shows nothing.
+    [](uint32_t agent, uint32_t attrib) { CharCliAttribLower(agent, attrib); },
+    [](uint32_t agent, uint32_t attrib) { CharCliAttribRaise(agent, attrib); },
+};
+
+const AttribWorld* s_world = nullptr;
+
+}  // namespace
+
+const AttribWorld& AttribWorldGet() {
+    return s_world ? *s_world : kClients;
+}
+
+void AttribWorldSet(const AttribWorld* world) {
+    s_world = world;
+}

@@ -1,0 +1,28 @@
+// What the attribute list reads of the character and mission clients and
+// sends through them: an agent's attribute records and unspent points, the
+// map kind, the game flag and the map's flag word, and the lower and raise
+// requests. It is a table so that tests can put a recording fake in its
+// place. Game thread only.
+#pragma once
+
+#include "Game/Char/CharAttr.h"
+
+#include <cstdint>
+#include <vector>
+
+struct AttribWorld {
+    // The agent's attribute records in the character client's order.
+    void (*enumAttribs)(uint32_t agent, std::vector<CharAttribEntry>* out);
+    // False when the agent has no record of the attribute.
+    bool (*getAttrib)(uint32_t agent, uint32_t attrib, CharAttribEntry* out);
+    int32_t (*pointsAvail)(uint32_t agent);
+    bool (*inOutpost)();
+    bool (*gameFlag)();
+    uint32_t (*mapFlags)();
+    void (*lower)(uint32_t agent, uint32_t attrib);
+    void (*raise)(uint32_t agent, uint32_t attrib);
+};
+
+// The table in use; null restores the clients'.
+const AttribWorld& AttribWorldGet();
+void AttribWorldSet(const AttribWorld* world);
