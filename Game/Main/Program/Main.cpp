@@ -57,6 +57,7 @@
 #include "Game/Ui/Game/Party/PtFrame.h"
 #include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
+#include "Game/Ui/Game/Attrib/AttribWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
 #include "Game/Ui/Game/Quest/QuestTracker.h"
 #include "Game/Ui/Game/Templates/TemplatesList.h"
@@ -291,6 +292,8 @@ bool ProgramUiStart() {
     // HUD.
     QuestInstall();
     QuestTrackerInstall();
+    // The character key opens the character window.
+    AttribInstall();
     // The template manager's key opens the manager over the player's
     // template folder (below the user data folder).
     TemplatesInstall(MainInstGetUserDataFolder);

@@ -1,6 +1,8 @@
 // The attribute windows' fake clients (see AttribTestUtil.h).
 #include "Game/Ui/Game/Attrib/AttribTestUtil.h"
 
+#include "Game/Char/CharProf.h"
+
 namespace {
 
 AttribFakeWorld* s_fake = nullptr;
@@ -37,6 +39,17 @@ const AttribWorld kFakeWorld = {
     },
     [](uint32_t agent, uint32_t attrib) {
         F().requests.push_back("raise " + std::to_string(agent) + " " + std::to_string(attrib));
+    },
+    [] { return F().controlledAgent; },
+    [] { return F().playerName.empty() ? nullptr : F().playerName.c_str(); },
+    [](uint32_t agent, uint32_t* primary, uint32_t* secondary) {
+        const auto it = F().professions.find(agent);
+        *primary = it == F().professions.end() ? CHAR_PROFESSION_NONE : it->second.first;
+        *secondary = it == F().professions.end() ? 0 : it->second.second;
+    },
+    [](uint32_t index) {
+        const auto it = F().stats.find(index);
+        return it == F().stats.end() ? 0u : it->second;
     },
 };
 

@@ -20,6 +20,10 @@ public:
     bool outpost = true;
     bool gameFlag = false;
     uint32_t mapFlags = 0;
+    uint32_t controlledAgent = 0;
+    std::u16string playerName;  // coded; empty: none
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> professions;  // by agent: primary, secondary
+    std::map<uint32_t, uint32_t> stats;
     std::vector<std::string> requests;
 
     std::vector<std::string> Take();

@@ -2,8 +2,11 @@
 // AttribWorld.h).
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 
+#include "Game/Char/CharCli.h"
 #include "Game/Char/CharMod.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Ui/Game/GmAgentDoll.h"
 
 namespace {
 
@@ -33,6 +36,13 @@ const AttribWorld kClients = {
     // nothing raised) does nothing and shows nothing.
     [](uint32_t agent, uint32_t attrib) { CharCliAttribLower(agent, attrib); },
     [](uint32_t agent, uint32_t attrib) { CharCliAttribRaise(agent, attrib); },
+    [] { return GmAgentDollDefaultWorld().controlledAgent(); },
+    [] { return static_cast<const char16_t*>(CharCliPlayerGetName(MissionCliGetPlayerId())); },
+    [](uint32_t agent, uint32_t* primary, uint32_t* secondary) {
+        *primary = CharCliAgentGetPrimaryProfession(agent);
+        *secondary = CharCliAgentGetSecondaryProfession(agent);
+    },
+    CharCliGetStat,
 };
 
 const AttribWorld* s_world = nullptr;

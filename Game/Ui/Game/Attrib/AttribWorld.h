@@ -1,7 +1,8 @@
-// What the attribute list reads of the character and mission clients and
-// sends through them: an agent's attribute records and unspent points, the
-// map kind, the game flag and the map's flag word, and the lower and raise
-// requests. It is a table so that tests can put a recording fake in its
+// What the attribute list and the character window read of the character
+// and mission clients and send through them: an agent's attribute records
+// and unspent points, the map kind, the game flag and the map's flag word,
+// the lower and raise requests, the controlled character, the player's
+// name, professions and statistics. It is a table so that tests can put a recording fake in its
 // place. Game thread only.
 #pragma once
 
@@ -21,6 +22,13 @@ struct AttribWorld {
     uint32_t (*mapFlags)();
     void (*lower)(uint32_t agent, uint32_t attrib);
     void (*raise)(uint32_t agent, uint32_t attrib);
+    // The character window's: the controlled character (0: none), the
+    // player's coded name (null: none), an agent's professions
+    // (CHAR_PROFESSION_NONE or 0 for none) and a character statistic.
+    uint32_t (*controlledAgent)();
+    const char16_t* (*playerName)();
+    void (*professions)(uint32_t agent, uint32_t* primary, uint32_t* secondary);
+    uint32_t (*stat)(uint32_t index);
 };
 
 // The table in use; null restores the clients'.

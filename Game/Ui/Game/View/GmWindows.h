@@ -29,6 +29,7 @@ enum : uint32_t {
 // Rows the view's rules name.
 enum : uint32_t {
     GM_WINDOW_ANNOUNCEMENT = 7,
+    GM_WINDOW_ATTRIBUTES = 8,
     GM_WINDOW_DECK_BUILDER = 10,
     GM_WINDOW_FRIENDS = 13,
     GM_WINDOW_GUILD = 14,
