@@ -15,6 +15,9 @@
 
 // Children of the container ("TaskTracker") and of the line.
 constexpr uint32_t QUEST_TRACKER_CODE_LINE = 0;
+// The HUD's gamepad hint (the input guide), shown with window preference 14
+// while the Gamepad feature is on.
+constexpr uint32_t QUEST_TRACKER_CODE_HINT = 1000;
 enum : uint32_t {
     QUEST_TRACKER_LINE_CODE_ICON = 0,
     QUEST_TRACKER_LINE_CODE_TEXT = 1,

@@ -10,6 +10,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Main/ClientFeature.h"
 #include "Game/Param/Param.h"
 #include "Game/Pref/PrInt.h"
 #include "Game/Pref/Pref.h"
@@ -19,6 +20,9 @@
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -199,6 +203,43 @@ TEST_F(QuestTrackerTest, WindowPreference35HidesTheLine) {
     PrefSetWindowVisible(QUEST_TRACKER_PREF_LINE, true);
     Settle();
     EXPECT_TRUE(FrameIsShown(Line()));
+}
+
+TEST_F(QuestTrackerTest, WindowPreference14AndTheGamepadFeatureShowTheHintUnderTheLine) {
+    struct Case {
+        bool hintPref, gamepad, shown;
+    };
+    const Case kCases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    static bool s_gamepad = false;
+    ClientFeatureSetLookup([](const char name[], uint32_t* value) {
+        if (std::string(name) != ClientFeatureGetName(CLIENT_FEATURE_GAMEPAD))
+            return false;
+        *value = s_gamepad ? 1 : 0;
+        return true;
+    });
+    m_world.objectives = {{1, m_texts.Coded(u"a"), 0}};
+    PrefSetWindowVisible(QUEST_TRACKER_PREF_LINE, true);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "preference 14 " << c.hintPref << ", gamepad " << c.gamepad);
+        s_gamepad = c.gamepad;
+        PrefSetWindowVisible(QUEST_TRACKER_PREF_HINT, c.hintPref);
+        Open();
+        const FrameId hint = FrameGetChild(m_tracker, QUEST_TRACKER_CODE_HINT);
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(FrameIsShown(hint), c.shown);
+        EXPECT_TRUE(FrameIsShown(Line()));
+        if (c.shown) {
+            const MathRect line = FrameGetOuterRect(Line()), under = FrameGetOuterRect(hint);
+            EXPECT_FLOAT_EQ(std::min(std::fabs(under.y0 - line.y1), std::fabs(line.y0 - under.y1)), 10.0f);
+            // The preference that goes hides it at once.
+            PrefSetWindowVisible(QUEST_TRACKER_PREF_HINT, false);
+            Settle();
+            EXPECT_FALSE(FrameIsShown(hint));
+        }
+        FrameDestroy(m_tracker);
+        Pass();
+    }
+    ClientFeatureSetLookup(nullptr);
 }
 
 // The game view makes the tracker as HUD element 123 for a player (not for
