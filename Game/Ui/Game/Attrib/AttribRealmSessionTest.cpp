@@ -13,11 +13,10 @@
 #include "Game/Char/CharProto.h"
 #include "Game/Const/CharData.h"
 #include "Game/Mission/MissionCli.h"
-#include "Game/Proto/GameProto.h"
 #include "Game/Ui/Game/Attrib/AttribList.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
-#include "Net/Msg/MsgDef.h"
 #include "Tools/TestRealm/TestGameAttribs.h"
+#include "Tools/TestRealm/TestGameDeliver.h"
 #include "Tools/TestRealm/TestGameScene.h"
 
 #include <gtest/gtest.h>
@@ -63,29 +62,7 @@ protected:
         s_sent = nullptr;
         CtlTest::TearDown();
     }
-    // Each message goes to the receive row of its id, as the connection
-    // hands a decoded message to the module that owns the row.
-    static void Deliver(const std::vector<std::vector<uint8_t>>& msgs) {
-        unsigned count;
-        const GcProtoModule* const* modules = GameProtoModules(&count);
-        for (const std::vector<uint8_t>& m : msgs) {
-            uint32_t id;
-            memcpy(&id, m.data(), 4);
-            bool found = false;
-            for (unsigned i = 0; i < count && !found; ++i) {
-                for (unsigned r = 0; r < modules[i]->recvCount && !found; ++r) {
-                    const MsgRecvDef& row = modules[i]->recvs[r];
-                    if (row.def[0] != id)
-                        continue;
-                    std::vector<uint8_t> room(MsgDefGetBytes(row.def, row.count, MSG_LARGE_FIELD_BYTES), 0);
-                    memcpy(room.data(), m.data(), std::min(m.size(), room.size()));
-                    row.dispatch(room.data(), nullptr);
-                    found = true;
-                }
-            }
-            ASSERT_TRUE(found) << "no receive row 0x" << std::hex << id;
-        }
-    }
+    static void Deliver(const std::vector<std::vector<uint8_t>>& msgs) { ASSERT_TRUE(TestGameDeliver(msgs)); }
     // What the client sent goes to the realm and its answers come back;
     // the ids sent.
     std::vector<uint32_t> Exchange() {
