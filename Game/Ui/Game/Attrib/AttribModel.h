@@ -37,3 +37,13 @@ struct AttribLevelState {
 };
 // Red below the raised level (a penalty), blue above (a bonus).
 AttribLevelState AttribLevelOf(const CharAttribEntry& entry);
+
+// The experience bar of the character window's header for an experience
+// and its step's {start, next} (next UINT64_MAX: no next step): the way
+// into the step, or a full bar of 1 without a next step. False when the
+// experience lies outside the step: the bar keeps what it shows.
+struct AttribExperienceFill {
+    uint32_t max = 1, value = 1;
+    bool operator==(const AttribExperienceFill&) const = default;
+};
+bool AttribExperienceFillOf(uint32_t experience, uint64_t start, uint64_t next, AttribExperienceFill* out);

@@ -68,4 +68,31 @@ TEST(AttribModelTest, LevelValueAndColour) {
         EXPECT_EQ(AttribLevelOf(Entry(c.raised, c.current, 1, 1)), c.expected) << c.name;
 }
 
+TEST(AttribModelTest, ExperienceBar) {
+    struct Case {
+        const char* name;
+        uint32_t experience;
+        uint64_t start, next;
+        bool changed;
+        AttribExperienceFill expected;
+    };
+    const Case kCases[] = {
+        {"the way into the step", 2600, 2000, 4600, true, {2600, 600}},
+        {"at the step's start", 2000, 2000, 4600, true, {2600, 0}},
+        {"at the next step", 4600, 2000, 4600, true, {2600, 2600}},
+        {"no next step: a full bar of 1", 99, 2000, UINT64_MAX, true, {1, 1}},
+        {"below the step: unchanged", 1999, 2000, 4600, false, {}},
+        {"past the next step: unchanged", 4601, 2000, 4600, false, {}},
+        {"a step that ends before it starts: unchanged", 3000, 4600, 2000, false, {}},
+        {"a step wider than 32 bits", 4000000000u, 0, 0x1'0000'0000ull, true, {UINT32_MAX, 4000000000u}},
+    };
+    for (const Case& c : kCases) {
+        AttribExperienceFill fill;
+        EXPECT_EQ(AttribExperienceFillOf(c.experience, c.start, c.next, &fill), c.changed) << c.name;
+        if (c.changed) {
+            EXPECT_EQ(fill, c.expected) << c.name;
+        }
+    }
+}
+
 }  // namespace

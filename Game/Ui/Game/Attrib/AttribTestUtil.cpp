@@ -51,6 +51,10 @@ const AttribWorld kFakeWorld = {
         const auto it = F().stats.find(index);
         return it == F().stats.end() ? 0u : it->second;
     },
+    [](uint32_t, uint64_t* start, uint64_t* next) {
+        *start = F().stepStart;
+        *next = F().stepNext;
+    },
 };
 
 }  // namespace

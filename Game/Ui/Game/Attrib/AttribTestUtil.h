@@ -24,6 +24,7 @@ public:
     std::u16string playerName;  // coded; empty: none
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> professions;  // by agent: primary, secondary
     std::map<uint32_t, uint32_t> stats;
+    uint64_t stepStart = 0, stepNext = UINT64_MAX;  // the experience step of every experience
     std::vector<std::string> requests;
 
     std::vector<std::string> Take();

@@ -4,6 +4,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlPage.h"
+#include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
@@ -12,7 +13,9 @@
 #include "Game/Char/CharSheet.h"
 #include "Game/Const/ConstChar.h"
 #include "Game/Ui/Controls/UiCtlPages.h"
+#include "Game/Ui/Controls/UiCtlProgress.h"
 #include "Game/Ui/Controls/UiCtlStat.h"
+#include "Game/Ui/Game/Attrib/AttribModel.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 #include "Game/Ui/Game/GmAgentDoll.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -27,7 +30,8 @@ constexpr uint32_t kTextLevel = 768, kTextStat13 = 772;
 constexpr uint32_t kTabTexts[] = {61659, 27539, 27540};  // by page code
 constexpr int32_t kPageOrder[] = {ATTRIB_PAGE_FACTION, ATTRIB_PAGE_TITLES, ATTRIB_PAGE_ACCOUNT};
 constexpr float kDollSize = 52, kNameGap = 10, kNameDrop = 8, kProfessionsGap = 6, kStatsGap = 2, kPagesGap = 4;
-constexpr float kStatsHeight = 24;
+constexpr float kStatsHeight = 40, kBarHeight = 14;
+constexpr uint32_t kBarMouseFlags = 17;
 
 int32_t s_lastPage = ATTRIB_PAGE_FACTION;
 
@@ -58,21 +62,44 @@ public:
             const std::u16string name = TextEncodeId(text);
             FrameSend(stat, UI_CTL_STAT_MSG_SET_NAME, const_cast<char16_t*>(name.c_str()), nullptr);
         }
+        const FrameId bar =
+            FrameCreate(hdr.frameId, 0, ATTRIB_STATS_CODE_EXPERIENCE, UiCtlProgressStatProc, 0, nullptr);
+        FrameSend(bar, UI_CTL_PROGRESS_STAT_MSG_SET_SKIN, Value(ATTRIB_EXPERIENCE_BAR_SKIN), nullptr);
+        FrameSetMouseFlags(bar, kBarMouseFlags, 0);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_STAT);
         Update(ATTRIB_STAT_LEVEL);
         Update(ATTRIB_STAT_13);
+        UpdateExperience();
+    }
+    void UpdateExperience() {
+        const AttribWorld& w = AttribWorldGet();
+        const uint32_t experience = w.stat(ATTRIB_STAT_EXPERIENCE);
+        uint64_t start = 0, next = 0;
+        w.experienceRange(experience, &start, &next);
+        AttribExperienceFill fill;
+        if (!AttribExperienceFillOf(experience, start, next, &fill))
+            return;
+        const FrameId bar = FrameGetChild(m_frameId, ATTRIB_STATS_CODE_EXPERIENCE);
+        CtlProgressSetMax(bar, fill.max);
+        CtlProgressSetPos(bar, fill.value);
+        CtlProgressSetText(bar, TextEncode(ATTRIB_TEXT_EXPERIENCE, {TextParam::Num(TEXT_PARAM_NUM1, experience)}));
     }
     void Update(uint32_t stat) {
         const uint32_t code = stat == ATTRIB_STAT_LEVEL ? ATTRIB_STATS_CODE_LEVEL : ATTRIB_STATS_CODE_STAT13;
         const int32_t value = int32_t(AttribWorldGet().stat(stat));
         FrameSend(FrameGetChild(m_frameId, code), UI_CTL_STAT_MSG_SET_VALUE, Value(uintptr_t(intptr_t(value))), nullptr);
     }
-    // The level at the left, statistic 13 at the right.
+    // The bar across the bottom; above it the level at the left and
+    // statistic 13 at the right.
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
+        layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
+        layout.AddFrame(ATTRIB_STATS_CODE_EXPERIENCE, CLayout::PLACE_FILL, CLayout::PLACE_FAR, true)
+            ->SetDims({0, kBarHeight}, CLayout::DIMS_MIN);
         layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
         layout.AddFrame(ATTRIB_STATS_CODE_LEVEL, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true);
         layout.AddFrame(ATTRIB_STATS_CODE_STAT13, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true);
+        layout.EndGroup();
         layout.EndGroup();
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -80,6 +107,8 @@ public:
             const uintptr_t stat = reinterpret_cast<uintptr_t>(data);
             if (stat == ATTRIB_STAT_LEVEL || stat == ATTRIB_STAT_13)
                 Update(uint32_t(stat));
+            else if (stat == ATTRIB_STAT_EXPERIENCE)
+                UpdateExperience();
         }
         return FrameCallBase(hdr, data, out);
     }

@@ -23,12 +23,16 @@ enum : int32_t {
     ATTRIB_PAGE_FACTION = 1,
     ATTRIB_PAGE_TITLES = 2,
 };
-// The header's statistic labels: the level (statistic 9) and statistic 13.
+// The header's experience bar and statistic labels: the level (statistic
+// 9) and statistic 13.
 enum : uint32_t {
+    ATTRIB_STATS_CODE_EXPERIENCE = 0,
     ATTRIB_STATS_CODE_LEVEL = 1,
     ATTRIB_STATS_CODE_STAT13 = 2,
 };
-constexpr uint32_t ATTRIB_STAT_LEVEL = 9, ATTRIB_STAT_13 = 13;
+constexpr uint32_t ATTRIB_STAT_EXPERIENCE = 0, ATTRIB_STAT_LEVEL = 9, ATTRIB_STAT_13 = 13;
+constexpr uint32_t ATTRIB_TEXT_EXPERIENCE = 776;
+constexpr uint32_t ATTRIB_EXPERIENCE_BAR_SKIN = 4;
 constexpr uint32_t ATTRIB_TEXT_PROFESSIONS = 767;
 
 int32_t AttribWindowProc(const FrameMsgHdr& hdr, void* data, void* out);

@@ -5,6 +5,7 @@
 #include "Game/Ui/Game/Attrib/AttribWindow.h"
 
 #include "Engine/Controls/CtlPage.h"
+#include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Text/Text.h"
@@ -18,6 +19,8 @@
 #include "Game/Ui/Game/View/GmWindows.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -156,6 +159,21 @@ TEST_F(AttribWindowTest, TheFigureNameAndStatisticsOfTheControlledCharacter) {
     FrameBroadcast(CHAR_MSG_STAT, reinterpret_cast<void*>(uintptr_t(14)), nullptr);
     EXPECT_EQ(value(ATTRIB_STATS_CODE_LEVEL), number(13));
     EXPECT_EQ(value(ATTRIB_STATS_CODE_STAT13), number(300));
+
+    // The experience bar: the way into the step, following statistic 0; an
+    // experience outside the step leaves it as it was.
+    const FrameId bar = FrameGetChild(stats, ATTRIB_STATS_CODE_EXPERIENCE);
+    EXPECT_EQ(CtlProgressGetMax(bar), 1u) << "no experience step yet: a full bar of 1";
+    EXPECT_EQ(CtlProgressGetPos(bar), 1u);
+    m_world.stepStart = 2000;
+    m_world.stepNext = 4600;
+    for (const auto& [experience, max, pos] : {std::tuple{2600u, 2600u, 600u}, std::tuple{5000u, 2600u, 600u},
+                                               std::tuple{4000u, 2600u, 2000u}}) {
+        m_world.stats[ATTRIB_STAT_EXPERIENCE] = experience;
+        FrameBroadcast(CHAR_MSG_STAT, reinterpret_cast<void*>(uintptr_t(ATTRIB_STAT_EXPERIENCE)), nullptr);
+        EXPECT_EQ(CtlProgressGetMax(bar), max) << experience;
+        EXPECT_EQ(CtlProgressGetPos(bar), pos) << experience;
+    }
     // No player name leaves the line empty rather than decoding nothing.
     Close();
     m_world.playerName.clear();

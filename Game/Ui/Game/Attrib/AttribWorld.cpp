@@ -43,6 +43,7 @@ const AttribWorld kClients = {
         *secondary = CharCliAgentGetSecondaryProfession(agent);
     },
     CharCliGetStat,
+    CharCliGetLevelRange,
 };
 
 const AttribWorld* s_world = nullptr;

@@ -29,6 +29,9 @@ struct AttribWorld {
     const char16_t* (*playerName)();
     void (*professions)(uint32_t agent, uint32_t* primary, uint32_t* secondary);
     uint32_t (*stat)(uint32_t index);
+    // The experience step an experience lies in: its start and the next
+    // step's (UINT64_MAX: none).
+    void (*experienceRange)(uint32_t experience, uint64_t* start, uint64_t* next);
 };
 
 // The table in use; null restores the clients'.
