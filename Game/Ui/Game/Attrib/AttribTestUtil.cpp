@@ -55,6 +55,11 @@ const AttribWorld kFakeWorld = {
         *start = F().stepStart;
         *next = F().stepNext;
     },
+    [](uint32_t index) {
+        const auto it = F().factionMax.find(index);
+        return it == F().factionMax.end() ? 0u : it->second;
+    },
+    [] { return F().mapCountsFactions; },
 };
 
 }  // namespace

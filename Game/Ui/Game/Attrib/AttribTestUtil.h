@@ -25,6 +25,8 @@ public:
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> professions;  // by agent: primary, secondary
     std::map<uint32_t, uint32_t> stats;
     uint64_t stepStart = 0, stepNext = UINT64_MAX;  // the experience step of every experience
+    std::map<uint32_t, uint32_t> factionMax;  // by the sheet's index
+    bool mapCountsFactions = false;
     std::vector<std::string> requests;
 
     std::vector<std::string> Take();

@@ -15,6 +15,7 @@
 #include "Game/Ui/Controls/UiCtlPages.h"
 #include "Game/Ui/Controls/UiCtlProgress.h"
 #include "Game/Ui/Controls/UiCtlStat.h"
+#include "Game/Ui/Game/Attrib/AttribFactionPage.h"
 #include "Game/Ui/Game/Attrib/AttribModel.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 #include "Game/Ui/Game/GmAgentDoll.h"
@@ -47,8 +48,7 @@ uint32_t ProfessionText(uint32_t profession) {
     return ConstCharGetProfessionTextId(profession);
 }
 
-// The page frames of the three tabs: the pages themselves are their own
-// windows' and stand empty until those exist.
+// The title and account pages stand empty for now.
 int32_t EmptyPageProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
@@ -137,7 +137,8 @@ public:
             CtlTextSetCodedText(name, player);
 
         for (int32_t page : kPageOrder)
-            CtlPageAddPage(pages, TextEncodeId(kTabTexts[page]), 0, page, EmptyPageProc, 0);
+            CtlPageAddPage(pages, TextEncodeId(kTabTexts[page]), 0, page,
+                           page == ATTRIB_PAGE_FACTION ? AttribFactionPageProc : EmptyPageProc, 0);
         CtlPageSelect(pages, s_lastPage);
         RefreshProfessions();
         FrameRegisterMsg(f, CHAR_MSG_PROFESSIONS);

@@ -5,10 +5,13 @@
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharMod.h"
 #include "Game/Char/CharSheet.h"
+#include "Game/Const/ConstMission.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Game/GmAgentDoll.h"
 
 namespace {
+
+constexpr uint32_t kFactionWorld = 2;
 
 void EnumAttribs(uint32_t agent, std::vector<CharAttribEntry>* out) {
     out->clear();
@@ -44,6 +47,12 @@ const AttribWorld kClients = {
     },
     CharCliGetStat,
     CharCliGetLevelRange,
+    CharCliGetSheetValue,
+    [] {
+        const uint32_t mission = MissionCliGetMission();
+        const ConstMissionData* data = mission < MISSIONS ? ConstMissionGetClientData(mission) : nullptr;
+        return data && data->world == kFactionWorld;
+    },
 };
 
 const AttribWorld* s_world = nullptr;

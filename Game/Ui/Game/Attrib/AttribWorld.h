@@ -32,6 +32,11 @@ struct AttribWorld {
     // The experience step an experience lies in: its start and the next
     // step's (UINT64_MAX: none).
     void (*experienceRange)(uint32_t experience, uint64_t* start, uint64_t* next);
+    // A faction's maximum by its index among the sheet's values, and
+    // whether the current map's record counts factions (2 in its second
+    // word).
+    uint32_t (*factionMax)(uint32_t index);
+    bool (*mapCountsFactions)();
 };
 
 // The table in use; null restores the clients'.
