@@ -60,6 +60,8 @@ const AttribWorld kFakeWorld = {
         return it == F().factionMax.end() ? 0u : it->second;
     },
     [] { return F().mapCountsFactions; },
+    [] { return F().accountName; },
+    [](uint32_t index) { return index < 6 ? F().accountValues[index] : 0u; },
 };
 
 }  // namespace

@@ -27,6 +27,8 @@ public:
     uint64_t stepStart = 0, stepNext = UINT64_MAX;  // the experience step of every experience
     std::map<uint32_t, uint32_t> factionMax;  // by the sheet's index
     bool mapCountsFactions = false;
+    std::u16string accountName;
+    uint32_t accountValues[6] = {};
     std::vector<std::string> requests;
 
     std::vector<std::string> Take();

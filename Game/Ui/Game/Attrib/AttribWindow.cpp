@@ -15,6 +15,7 @@
 #include "Game/Ui/Controls/UiCtlPages.h"
 #include "Game/Ui/Controls/UiCtlProgress.h"
 #include "Game/Ui/Controls/UiCtlStat.h"
+#include "Game/Ui/Game/Attrib/AttribAccountPage.h"
 #include "Game/Ui/Game/Attrib/AttribFactionPage.h"
 #include "Game/Ui/Game/Attrib/AttribModel.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
@@ -48,9 +49,20 @@ uint32_t ProfessionText(uint32_t profession) {
     return ConstCharGetProfessionTextId(profession);
 }
 
-// The title and account pages stand empty for now.
+// The title page stands empty for now.
 int32_t EmptyPageProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
+}
+
+FrameProc PageProc(int32_t page) {
+    switch (page) {
+    case ATTRIB_PAGE_FACTION:
+        return AttribFactionPageProc;
+    case ATTRIB_PAGE_ACCOUNT:
+        return AttribAccountPageProc;
+    default:
+        return EmptyPageProc;
+    }
 }
 
 class AttribStats : public CtlInstance {
@@ -137,8 +149,7 @@ public:
             CtlTextSetCodedText(name, player);
 
         for (int32_t page : kPageOrder)
-            CtlPageAddPage(pages, TextEncodeId(kTabTexts[page]), 0, page,
-                           page == ATTRIB_PAGE_FACTION ? AttribFactionPageProc : EmptyPageProc, 0);
+            CtlPageAddPage(pages, TextEncodeId(kTabTexts[page]), 0, page, PageProc(page), 0);
         CtlPageSelect(pages, s_lastPage);
         RefreshProfessions();
         FrameRegisterMsg(f, CHAR_MSG_PROFESSIONS);

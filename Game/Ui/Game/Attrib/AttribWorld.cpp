@@ -3,6 +3,7 @@
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 
 #include "Game/Char/CharCli.h"
+#include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharMod.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Const/ConstMission.h"
@@ -52,6 +53,14 @@ const AttribWorld kClients = {
         const uint32_t mission = MissionCliGetMission();
         const ConstMissionData* data = mission < MISSIONS ? ConstMissionGetClientData(mission) : nullptr;
         return data && data->world == kFactionWorld;
+    },
+    [] {
+        const char16_t* name = CharCliGetContextHead();
+        return std::u16string(name ? name : u"");
+    },
+    [](uint32_t index) {
+        const CharAcctName* account = CharCliGetAccountNameData();
+        return account && index < CHAR_ACCT_VALUES ? account->values[index] : 0u;
     },
 };
 

@@ -9,6 +9,7 @@
 #include "Game/Char/CharAttr.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct AttribWorld {
@@ -37,6 +38,10 @@ struct AttribWorld {
     // word).
     uint32_t (*factionMax)(uint32_t index);
     bool (*mapCountsFactions)();
+    // The account's name (empty: none) and a value of its record (0
+    // without one).
+    std::u16string (*accountName)();
+    uint32_t (*accountValue)(uint32_t index);
 };
 
 // The table in use; null restores the clients'.
