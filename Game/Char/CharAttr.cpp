@@ -341,6 +341,10 @@ void CharAttrConfirm(CharAttrState& state, const CharProfState& prof, uint32_t a
     s->pending.erase(it);
     Undo(*s, change);
     RecomputeCosts(prof, *s, s->attrib[change.attrib]);
+    // The attribute is now the server's alone: a change the server refused
+    // (confirmed without new values) goes back to what it was, and the
+    // windows must not keep showing it.
+    BroadcastEntry(*s, change.attrib);
 }
 
 void CharAttrRevalidate(CharAttrState& state, const CharProfState& prof, uint32_t agent) {

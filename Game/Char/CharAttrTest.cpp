@@ -126,6 +126,9 @@ TEST_F(CharAttrFixture, ServerCorrectionReplacesThePredictionOnConfirmation) {
     CharAttrConfirm(attr, prof, AGENT, 0);
     EXPECT_EQ(Entry(a).baseValue, 2);
     EXPECT_EQ(Points(), 3);
+    // The windows hear the value the prediction went back to.
+    ASSERT_FALSE(Heard(CHAR_MSG_ATTRIB_ENTRY).empty());
+    EXPECT_EQ(Heard(CHAR_MSG_ATTRIB_ENTRY).back().words, (std::vector<uint32_t>{AGENT, a, 2, 2}));
 }
 
 TEST_F(CharAttrFixture, SequencesAreReusedAndConfirmationsOutOfOrderEndTheirOwnChange) {

@@ -58,7 +58,9 @@
 #include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Map/GmMapWorld.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
+#include "Game/Ui/Game/Attrib/AttribWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
+#include "Game/Ui/Game/Quest/QuestTracker.h"
 #include "Game/Ui/Game/Templates/TemplatesList.h"
 #include "Game/Ui/Game/Dialogs/GmDialogs.h"
 #include "Game/Ui/Game/Observe/ObInstall.h"
@@ -287,8 +289,12 @@ bool ProgramUiStart() {
     InventoryInstall();
     // The party window stands on the world screen from entry on.
     PtFrameInstall();
-    // The quest log key opens the quest log.
+    // The quest log key opens the quest log; the task tracker stands on the
+    // HUD.
     QuestInstall();
+    QuestTrackerInstall();
+    // The character key opens the character window.
+    AttribInstall();
     // The template manager's key opens the manager over the player's
     // template folder (below the user data folder).
     TemplatesInstall(MainInstGetUserDataFolder);

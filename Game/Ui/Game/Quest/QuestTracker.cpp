@@ -14,9 +14,11 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Main/ClientFeature.h"
 #include "Game/Pref/Pref.h"
+#include "Game/Ui/Game/Hud/GmInputGuide.h"
 #include "Game/Ui/UiMissionImage.h"
 #include "Game/Ui/Game/Quest/QuestModel.h"
 #include "Game/Ui/Game/Quest/QuestWorld.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 // Last: its text layout call shares a name the drawing parts use as a type.
 #include "Engine/Frame/FrameText.h"
 
@@ -28,6 +30,7 @@ constexpr uint32_t kMsgFirst = 0x1000014A, kMsgLast = 0x1000015A;
 constexpr uint32_t kTextOptions = 16, kTextStyle = 7, kIconLayer = 1;
 constexpr float kIconSide = 32, kIconGap = 10, kTextWidth = 243, kTextHeight = 64, kWidth = 275;
 constexpr float kTextureSide = 256;
+constexpr float kHintGap = 10;
 
 class QuestTrackerLine : public CtlInstance {
 public:
@@ -222,14 +225,21 @@ class QuestTaskTracker : public CtlInstance {
 public:
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
         FrameCreate(hdr.frameId, 0, QUEST_TRACKER_CODE_LINE, QuestTrackerLineProc, 0, u"TrackerLine");
+        // The gamepad hint shows the outposts' button group there and the
+        // explorable maps' elsewhere.
+        FrameCreate(hdr.frameId, 0, QUEST_TRACKER_CODE_HINT, GmInputGuideProc, QuestWorldGet().inOutpost() ? 1 : 0,
+                    u"GamepadHint");
         FrameRegisterMsg(hdr.frameId, UI_MSG_PREF_WINDOW_CHANGED);
         FrameSetMouseFlags(hdr.frameId, 0, 0xFFFFFFFF);
         ApplyPrefs();
     }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
+        // The line above the hint, 10 apart; a hidden one takes no room.
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_FAR, true);
         layout.AddFrame(QUEST_TRACKER_CODE_LINE, CLayout::PLACE_NEAR, CLayout::PLACE_FAR, true);
+        layout.AddFrame(QUEST_TRACKER_CODE_HINT, CLayout::PLACE_NEAR, CLayout::PLACE_FAR, true)
+            ->SetMargins(0, kHintGap, 0, 0);
         layout.EndGroup();
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -243,13 +253,12 @@ public:
     }
 
 private:
-    // The gamepad hint of the HUD is not among the container's children
-    // yet; its rule stands in the model.
     void ApplyPrefs() {
         const QuestTrackerShown shown =
             QuestTrackerVisibility(PrefIsWindowVisible(QUEST_TRACKER_PREF_LINE), PrefIsWindowVisible(QUEST_TRACKER_PREF_HINT),
                                    ClientFeatureIsEnabled(CLIENT_FEATURE_GAMEPAD));
         FrameShow(FrameGetChild(m_frameId, QUEST_TRACKER_CODE_LINE), shown.line);
+        FrameShow(FrameGetChild(m_frameId, QUEST_TRACKER_CODE_HINT), shown.hint);
         FrameQueueLayout(m_frameId);
     }
 };
@@ -262,4 +271,8 @@ int32_t QuestTaskTrackerProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 int32_t QuestTrackerLineProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<QuestTrackerLine>(hdr, data, out);
+}
+
+void QuestTrackerInstall() {
+    GmViewRegisterHudProc(QUEST_TRACKER_HUD_CODE, QuestTaskTrackerProc);
 }

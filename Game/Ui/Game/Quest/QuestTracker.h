@@ -15,6 +15,9 @@
 
 // Children of the container ("TaskTracker") and of the line.
 constexpr uint32_t QUEST_TRACKER_CODE_LINE = 0;
+// The HUD's gamepad hint (the input guide), shown with window preference 14
+// while the Gamepad feature is on.
+constexpr uint32_t QUEST_TRACKER_CODE_HINT = 1000;
 enum : uint32_t {
     QUEST_TRACKER_LINE_CODE_ICON = 0,
     QUEST_TRACKER_LINE_CODE_TEXT = 1,
@@ -32,3 +35,8 @@ struct QuestTrackerLineState {
 
 int32_t QuestTaskTrackerProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t QuestTrackerLineProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// The container's child code among the game view's HUD elements.
+constexpr uint32_t QUEST_TRACKER_HUD_CODE = 123;
+// Registers the container as that HUD element's procedure.
+void QuestTrackerInstall();

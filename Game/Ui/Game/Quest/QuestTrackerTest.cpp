@@ -1,6 +1,7 @@
 // The task tracker on the HUD: what the line follows as quests and
 // objectives change, the description it asks for, the steps it shows, its
-// icon, the side of the icon and the window preference that hides it.
+// icon, the side of the icon and the window preference that hides it; and
+// the game view making it as its HUD element.
 #include "Game/Ui/Game/Quest/QuestTracker.h"
 
 #include "Engine/Controls/CtlTestUtil.h"
@@ -9,13 +10,19 @@
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Main/ClientFeature.h"
 #include "Game/Param/Param.h"
 #include "Game/Pref/PrInt.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Quest/QuestModel.h"
 #include "Game/Ui/Game/Quest/QuestTestUtil.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
+#include "Game/Ui/Game/View/GmViewTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -196,6 +203,123 @@ TEST_F(QuestTrackerTest, WindowPreference35HidesTheLine) {
     PrefSetWindowVisible(QUEST_TRACKER_PREF_LINE, true);
     Settle();
     EXPECT_TRUE(FrameIsShown(Line()));
+}
+
+TEST_F(QuestTrackerTest, WindowPreference14AndTheGamepadFeatureShowTheHintUnderTheLine) {
+    struct Case {
+        bool hintPref, gamepad, shown;
+    };
+    const Case kCases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    static bool s_gamepad = false;
+    ClientFeatureSetLookup([](const char name[], uint32_t* value) {
+        if (std::string(name) != ClientFeatureGetName(CLIENT_FEATURE_GAMEPAD))
+            return false;
+        *value = s_gamepad ? 1 : 0;
+        return true;
+    });
+    m_world.objectives = {{1, m_texts.Coded(u"a"), 0}};
+    PrefSetWindowVisible(QUEST_TRACKER_PREF_LINE, true);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "preference 14 " << c.hintPref << ", gamepad " << c.gamepad);
+        s_gamepad = c.gamepad;
+        PrefSetWindowVisible(QUEST_TRACKER_PREF_HINT, c.hintPref);
+        Open();
+        const FrameId hint = FrameGetChild(m_tracker, QUEST_TRACKER_CODE_HINT);
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(FrameIsShown(hint), c.shown);
+        EXPECT_TRUE(FrameIsShown(Line()));
+        if (c.shown) {
+            const MathRect line = FrameGetOuterRect(Line()), under = FrameGetOuterRect(hint);
+            EXPECT_FLOAT_EQ(std::min(std::fabs(under.y0 - line.y1), std::fabs(line.y0 - under.y1)), 10.0f);
+            // The preference that goes hides it at once.
+            PrefSetWindowVisible(QUEST_TRACKER_PREF_HINT, false);
+            Settle();
+            EXPECT_FALSE(FrameIsShown(hint));
+        }
+        FrameDestroy(m_tracker);
+        Pass();
+    }
+    ClientFeatureSetLookup(nullptr);
+}
+
+// The game view makes the tracker as HUD element 123 for a player (not for
+// an observer); with neither objectives nor an active quest its line is
+// empty and its icon hidden, so the HUD shows nothing of it.
+class QuestTrackerHudTest : public GmViewTest {
+protected:
+    void SetUp() override {
+        GmViewTest::SetUp();
+        PrefResetForTest();
+        ParamResetForTest();
+        ParamParseText(u"");
+        PrefLoad();
+        QuestTrackerInstall();
+    }
+    void TearDown() override {
+        GmViewRegisterHudProc(QUEST_TRACKER_HUD_CODE, nullptr);
+        GmViewTest::TearDown();
+        PrefResetForTest();
+    }
+    CtlTestTexts m_texts;
+    QuestFakeWorld m_world;
+};
+
+TEST_F(QuestTrackerHudTest, TheViewMakesTheTrackerForAPlayer) {
+    struct Case {
+        const char* name;
+        bool observing;
+        bool objectives;
+        bool activeQuest;
+        bool made;
+        QuestTrackerShows shows;
+    };
+    const Case kCases[] = {
+        {"objectives", false, true, true, true, QuestTrackerShows::Objective},
+        {"an active quest", false, false, true, true, QuestTrackerShows::Quest},
+        {"nothing to follow", false, false, false, true, QuestTrackerShows::Nothing},
+        {"an observer", true, true, true, false, QuestTrackerShows::Nothing},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        s_world.observing = c.observing;
+        m_world.quests.clear();
+        m_world.objectives.clear();
+        m_world.hasActive = c.activeQuest;
+        m_world.active = 5;
+        m_world.currentMapIcon = 4321;
+        if (c.activeQuest) {
+            QuestFakeQuest q;
+            q.info = QuestInfo{m_texts.Coded(u"Saltmarsh"), m_texts.Coded(u"Reeds"), 0};
+            m_world.quests[5] = q;
+        }
+        if (c.objectives)
+            m_world.objectives = {{1, m_texts.Coded(u"Light the lamp"), 0}};
+        MakeView();
+        m_texts.Pump();
+        Pass();
+        const FrameId tracker = FrameGetChild(m_view, QUEST_TRACKER_HUD_CODE);
+        ASSERT_EQ(tracker != 0, c.made);
+        if (tracker) {
+            EXPECT_TRUE(FrameHasClass(tracker, QuestTaskTrackerProc));
+            const FrameId line = FrameGetChild(tracker, QUEST_TRACKER_CODE_LINE);
+            QuestTrackerLineState state{};
+            FrameSend(line, QUEST_TRACKER_LINE_MSG_GET, nullptr, &state);
+            EXPECT_EQ(state.pair.shows, c.shows);
+            const FrameId icon = FrameGetChild(line, QUEST_TRACKER_LINE_CODE_ICON);
+            const std::u16string text = CtlTextMlGetCodedText(FrameGetChild(line, QUEST_TRACKER_LINE_CODE_TEXT));
+            if (c.shows == QuestTrackerShows::Nothing) {
+                EXPECT_EQ(std::u16string(text.c_str()), QuestEmptyText());
+                EXPECT_FALSE(FrameIsShown(icon));
+            } else {
+                EXPECT_NE(std::u16string(text.c_str()), QuestEmptyText());
+                EXPECT_TRUE(FrameIsShown(icon));
+            }
+        }
+        FrameDestroy(m_view);
+        m_view = 0;
+        Pass();
+        m_world.Take();
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ enum : uint32_t {
 enum : uint32_t {
     GM_WINDOW_AGENT_COMMANDER_FIRST = 0,  // slots 0..6
     GM_WINDOW_ANNOUNCEMENT = 7,
+    GM_WINDOW_ATTRIBUTES = 8,
     GM_WINDOW_DECK_BUILDER = 10,
     GM_WINDOW_FRIENDS = 13,
     GM_WINDOW_GUILD = 14,
