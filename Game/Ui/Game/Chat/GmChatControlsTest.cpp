@@ -22,10 +22,12 @@
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Controls/UiCtlPages.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Tools/Content/ContentArt.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -88,10 +90,13 @@ TEST_F(GmChatControlsTest, TheTabStripIsTheGamesPagesWithTheChatsTabArt) {
     FrameSend(tabs, CTL_PAGE_MSG_GET_METRICS, nullptr, &metrics);
     EXPECT_EQ(metrics.tabProc, GmChatPageTabProc);
     EXPECT_EQ(metrics.pageProc, UiCtlPageBodyProc);
-    EXPECT_FLOAT_EQ(metrics.tabHeight, 26);
+    EXPECT_FLOAT_EQ(metrics.tabHeight, 26) << "the strip's height";
+    EXPECT_FLOAT_EQ(metrics.left, 0);
 
+    // The last label is longer than its share: it is cut, not widened.
     for (int32_t code : {0, 1, 2})
-        CtlPageAddPage(tabs, m_texts.Coded(u"Tab").c_str(), 0, code, nullptr, 0);
+        CtlPageAddPage(tabs, m_texts.Coded(code == 2 ? u"A label far longer than a third of the strip" : u"Tab").c_str(),
+                       0, code, nullptr, 0);
     CtlPageEnablePage(tabs, 1, false);
     m_texts.Pump();
     Pass();
@@ -102,10 +107,11 @@ TEST_F(GmChatControlsTest, TheTabStripIsTheGamesPagesWithTheChatsTabArt) {
     EXPECT_TRUE(FrameHasClass(tab2, GmChatPageTabProc));
     // The tab art alone: it replaces the button's parts.
     EXPECT_EQ(Models(tab2, 0), 1u);
-    // The three tabs share the strip past its left margin.
+    // The three tabs share the strip.
     for (uint32_t code : {0u, 1u, 2u}) {
         const MathRect r = FrameGetOuterRect(FrameGetChild(tabs, ~code));
-        EXPECT_FLOAT_EQ(r.x1 - r.x0, (356 - metrics.left) / 3) << code;
+        EXPECT_FLOAT_EQ(r.x0, 356.0f / 3 * code) << code;
+        EXPECT_FLOAT_EQ(r.x1 - r.x0, 356.0f / 3) << code;
     }
     float insets[4] = {1, 1, 1, 1};
     FrameSendSys(tab2, FRAME_MSG_GET_INSETS, nullptr, insets);
@@ -167,6 +173,20 @@ TEST_F(GmChatControlsTest, TheWindowDrivesBothAndATabClickSwitchesItsTab) {
     FrameDestroy(chat);
     ChatEditReset();
     PrefResetForTest();
+}
+
+// The kit carries both pictures at the sizes the controls cut them by.
+TEST(GmChatControlsArt, TheKitHasTheTabAndStateButtonArt) {
+    const char* root = getenv("HM_TEST_DATA");
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentReadArtSources(root ? root : ".", &arts, &error)) << error;
+    for (const uint32_t fileId : {CHAT_PAGE_ART_TAB, CHAT_BTN_ART}) {
+        const auto art = std::find_if(arts.begin(), arts.end(), [&](const ContentArt& a) { return a.fileId == fileId; });
+        ASSERT_NE(art, arts.end()) << fileId;
+        EXPECT_EQ(art->width, fileId == CHAT_BTN_ART ? 64u : 32u) << fileId;
+        EXPECT_EQ(art->height, fileId == CHAT_BTN_ART ? 64u : 32u) << fileId;
+    }
 }
 
 }  // namespace

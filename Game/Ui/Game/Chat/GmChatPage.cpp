@@ -11,6 +11,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/Font/GrFont.h"
 #include "Game/Ui/Controls/UiCtlPages.h"
 
 #include <algorithm>
@@ -53,15 +54,19 @@ int32_t GmChatPageProc(const FrameMsgHdr& hdr, void* data, void* out) {
         break;
     case CTL_PAGE_MSG_GET_METRICS: {
         const int32_t result = FrameCallBase(hdr, data, out);
-        // The game's measures and page art, the chat's own tab art; the
-        // tabs share the strip evenly, since the labels are short and the
-        // tab has no insets to part them.
+        // The game's page art, the chat's own tabs: a row as high as the
+        // strip from its left edge, the tabs sharing it evenly, since the
+        // labels are short and the tab has no insets to part them.
         if (auto* metrics = static_cast<CtlPageMetrics*>(out)) {
             metrics->tabProc = GmChatPageTabProc;
             const uint32_t tabs = TabCount(hdr.frameId);
             const MathRect rect = FrameGetClientRect(hdr.frameId);
+            metrics->left = 0;
+            metrics->spacing = 0;
+            if (rect.y1 > rect.y0)
+                metrics->tabHeight = rect.y1 - rect.y0;
             if (tabs)
-                metrics->minWidth = std::max(0.0f, (rect.x1 - rect.x0 - metrics->left) / float(tabs));
+                metrics->minWidth = std::max(0.0f, (rect.x1 - rect.x0) / float(tabs));
         }
         return result;
     }
@@ -96,7 +101,9 @@ int32_t GmChatPageTabProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const uint32_t color = !FrameIsEnabled(frameId)   ? CHAT_PAGE_COLOR_DISABLED
                                : CtlBtnIsChecked(frameId) ? CHAT_PAGE_COLOR_CHOSEN
                                                           : CHAT_PAGE_COLOR_OTHER;
-        const CtlTextOptions opts = CtlTextOpts(label->layoutFlags, label->effectFlags, color, FrameGetTextStyle(frameId));
+        // An underlined link at the tab's left, as the chat's other links.
+        const CtlTextOptions opts =
+            CtlTextOpts(FRAME_TEXT_VCENTER, GR_TEXT_UNDERLINE, color, FrameGetTextStyle(frameId));
         FrameAddTextModels(frameId, label->text, label->length,
                            {label->rect[0], label->rect[1], label->rect[2], label->rect[3]}, opts.words, nullptr,
                            nullptr, CTL_LAYER_TEXT);
@@ -118,6 +125,15 @@ int32_t GmChatPageTabProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (float* insets = static_cast<float*>(out))
             insets[0] = insets[1] = insets[2] = insets[3] = 0;
         return 1;
+    case FRAME_MSG_MEASURE: {
+        // Every tab takes its even share of the strip (the metrics' least
+        // width), however long its label: a long one is cut at the tab's
+        // edge rather than pushing the others aside.
+        const int32_t result = FrameCallBase(hdr, data, out);
+        if (const auto* rec = static_cast<const FrameMeasureRec*>(data); rec && rec->desired)
+            rec->desired[0] = 0;
+        return result;
+    }
     default:
         break;
     }

@@ -1,6 +1,7 @@
 // The chat window's tab strip ("Tabs"): the game's tabbed pages
-// (UiCtlPageProc) with the chat's own tab art and label colours on every
-// tab, the tabs sharing the strip evenly. One page per
+// (UiCtlPageProc) with the chat's own tabs: its tab art and underlined
+// link labels, one row as high as the strip which the tabs share evenly.
+// One page per
 // chat tab; choosing a tab notifies the window with CTL_PAGE_NOTIFY_SELECT
 // and the page code. The window tells it its state with
 // CHAT_PAGE_MSG_SET_STATE. The strip itself takes no pointer, so clicks
