@@ -7,7 +7,6 @@
 #include "Engine/Controls/CtlPage.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
-#include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameText.h"
