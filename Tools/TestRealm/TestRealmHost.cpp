@@ -285,6 +285,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             }
             facts.vote = options.voteScene;
             facts.npc = options.npcTalk;
+            facts.npcButtons = options.npcButtons;
             if (options.agentBadSum || options.agentPauseMs)
                 facts.checksumTicks = 10;
             facts.badSum = options.agentBadSum;

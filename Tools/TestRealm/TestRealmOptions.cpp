@@ -42,6 +42,7 @@ enum : uint32_t {
     OPTION_SKILL_SCENE,
     OPTION_SKILL_USE,
     OPTION_NPC_TALK,
+    OPTION_NPC_BUTTONS,
     OPTION_ENV_FADE,
     OPTION_FIREWORKS,
     OPTION_NOTICE_SCENE,
@@ -102,6 +103,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skillscene", OPTION_SKILL_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skilluse", OPTION_SKILL_USE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"npctalk", OPTION_NPC_TALK},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"npcbuttons", OPTION_NPC_BUTTONS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fireworks", OPTION_FIREWORKS},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
@@ -189,6 +191,9 @@ const char s_usage[] =
     "  -npctalk           a villager stands ahead of the outpost's spawn point; the interact\n"
     "                     key on her opens her dialogue, whose first choice leads to a second\n"
     "                     page (implies -worldscene)\n"
+    "  -npcbuttons        the villager's greeting also brings the server's answer buttons\n"
+    "                     (a skill, two pages, one of them unknown, a bottom-row button); her\n"
+    "                     other answers lead to an empty text (implies -npctalk)\n"
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
@@ -359,7 +364,8 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->guild = CmdGetValue(parser, OPTION_GUILD) != 0;
     options->build = CmdGetValue(parser, OPTION_BUILD) != 0;
     options->skillUse = CmdGetValue(parser, OPTION_SKILL_USE) != 0;
-    options->npcTalk = CmdGetValue(parser, OPTION_NPC_TALK) != 0;
+    options->npcButtons = CmdGetValue(parser, OPTION_NPC_BUTTONS) != 0;
+    options->npcTalk = CmdGetValue(parser, OPTION_NPC_TALK) != 0 || options->npcButtons;
     options->skillScene = CmdGetValue(parser, OPTION_SKILL_SCENE) != 0 || options->skillUse;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;

@@ -36,6 +36,7 @@
 //                     crafts, teaches skills, unlocks heroes and skills (implies
 //                     merchant)
 //   -npctalk          the world script's talking villager (TestWorldNpc.h)
+//   -npcbuttons       her answer buttons and empty text (implies -npctalk)
 //                     ahead of the spawn point, who answers the interact key
 //   -guild            the world script's player leads a guild
 //                     (TestWorldGuild.h) whose requests the realm answers
@@ -141,6 +142,7 @@ struct TestRealmOptions {
     bool build = false;          // the world script's character enters with its build (implies worldScene)
     bool skillScene = false;     // the world script's skill offers (implies worldScene)
     bool npcTalk = false;        // the world script's talking villager (implies worldScene)
+    bool npcButtons = false;     // her answer buttons and empty text (implies npcTalk)
     bool skillUse = false;       // the skill scene without offers, in game maps (implies skillScene, gameMap)
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;

@@ -194,6 +194,25 @@ TEST(TestRealmOptions, WorldScene) {
     }
 }
 
+// The villager talks with -npctalk; her buttons come with -npcbuttons,
+// which brings her too.
+TEST(TestRealmOptions, TheVillagerAndHerButtons) {
+    struct Case {
+        const char16_t* text;
+        bool talk, buttons;
+    };
+    const Case cases[] = {{u"", false, false}, {u"-npctalk", true, false}, {u"-npcbuttons", true, true},
+                          {u"-npctalk -npcbuttons", true, true}};
+    for (const Case& c : cases) {
+        TestRealmOptions options;
+        char reason[256] = "";
+        ASSERT_TRUE(TestRealmParseOptions(c.text, &options, reason, sizeof(reason))) << reason;
+        EXPECT_EQ(options.npcTalk, c.talk);
+        EXPECT_EQ(options.npcButtons, c.buttons);
+        EXPECT_EQ(options.worldScene, c.talk);
+    }
+}
+
 // The agents' checksums and clock pause lead into the world script; the
 // pause is a number of milliseconds up to a minute.
 TEST(TestRealmOptions, AgentChecksumsAndPause) {

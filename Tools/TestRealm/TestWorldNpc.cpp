@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t MSG_CLASS_SET = 0x55;
+constexpr uint32_t MSG_ANSWER_BUTTON = 0x7d;
 constexpr uint32_t MSG_DIALOGUE_PIECE = 0x7f;
 constexpr uint32_t MSG_SPEECH = 0x80;
 constexpr uint32_t CLI_INTERACT = 0x39;
@@ -30,6 +31,27 @@ const std::u16string& TestWorldNpc::SecondPage() {
         u"The ferryman's rope snapped on the spring ice. He waits for new hemp from the upland "
         u"farms.\n<a=128>I will keep an eye out.</a>";
     return text;
+}
+
+const std::vector<TestNpcButton>& TestWorldNpc::Buttons() {
+    // Skill 12 is one of the kit's; URL id 5 is a page of the client's
+    // table and 99 is past its end.
+    static const std::vector<TestNpcButton> buttons = {
+        {27, u"Teach me the reed whistle.", 5, 12},
+        {28, u"Show me the ferry's timetable.", 6, 5},
+        {28, u"Show me the old survey.", 7, 99},
+        {12, u"Later", 8, 0},
+    };
+    return buttons;
+}
+
+std::vector<uint8_t> TestWorldNpc::ButtonMsg(const TestNpcButton& button) const {
+    return TestGameMsg(MSG_ANSWER_BUTTON)
+        .U(button.icon)
+        .S(TestGameChatCoded(button.label), TEST_NPC_LABEL_UNITS + 1)
+        .U(button.value)
+        .U(button.param)
+        .Bytes();
 }
 
 std::vector<std::vector<uint8_t>> TestWorldNpc::Page(const std::u16string& markup) const {
@@ -65,10 +87,20 @@ std::vector<std::vector<uint8_t>> TestWorldNpc::Answer(uint32_t id, const std::v
             return {};
         LogWrite(LOG_DEBUG, "TestGame: npc %u greets the player", word);
         m_talking = true;
-        return Page(Greeting());
+        std::vector<std::vector<uint8_t>> out = Page(Greeting());
+        if (m_facts.buttons)
+            for (const TestNpcButton& button : Buttons())
+                out.push_back(ButtonMsg(button));
+        return out;
     }
     if (id != CLI_DIALOGUE_ANSWER || !m_talking)
         return {};
+    if (word != m_facts.onward && m_facts.buttons) {
+        // An empty text: the speech message with no pieces before it.
+        LogWrite(LOG_DEBUG, "TestGame: npc answer %u ends the talk with an empty text", word);
+        m_talking = false;
+        return {TestGameMsg(MSG_SPEECH).U(m_facts.agent).Bytes()};
+    }
     if (word != m_facts.onward) {
         LogWrite(LOG_DEBUG, "TestGame: npc answer %u leads nowhere", word);
         return {};

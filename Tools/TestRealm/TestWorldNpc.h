@@ -6,7 +6,12 @@
 // most 121 units (0x7f, one string field of 122 units with its end), then the speech
 // message naming the speaker (0x80), which shows the pieces joined. The
 // pages' markup holds the choices; "<a=128>" closes the window without an
-// answer. The realm logs every request it answers as "TestGame: npc ...".
+// answer. With her buttons (realm option -npcbuttons) the greeting is
+// followed by the server's answer buttons (0x7d, after the speech message,
+// so the window they join is open): a skill to learn, two pages to read
+// (one the client knows, one it does not) and a button of the bottom row;
+// then every answer but the onward one leads to an empty text, which ends
+// the talk. The realm logs every request it answers as "TestGame: npc ...".
 // Not thread-safe: the world script's lock guards it.
 #pragma once
 
@@ -23,6 +28,17 @@ struct TestWorldNpcFacts {
     // The answer value of the greeting's choice that leads to the second
     // page.
     uint32_t onward = 3;
+    // The server's answer buttons after the greeting.
+    bool buttons = false;
+};
+
+// An answer button the server sends: icon kind, label (literal), answer
+// value, param (the skill of icon 27, the page's URL id of icon 28).
+struct TestNpcButton {
+    uint32_t icon;
+    std::u16string label;
+    uint32_t value;
+    uint32_t param;
 };
 
 // Class flags that make a character of the own team an ally who talks: a
@@ -30,6 +46,8 @@ struct TestWorldNpcFacts {
 constexpr uint32_t TEST_NPC_CLASS_FLAGS = 0x20;
 // The units of one text piece (0x7f) without its end.
 constexpr size_t TEST_NPC_PIECE_UNITS = 121;
+// The units of an answer button's label (0x7d) without its end.
+constexpr size_t TEST_NPC_LABEL_UNITS = 127;
 
 class TestWorldNpc {
 public:
@@ -39,6 +57,9 @@ public:
     // The pages as literal markup (the realm codes them as text 8).
     static const std::u16string& Greeting();
     static const std::u16string& SecondPage();
+    // The answer buttons in the order they are sent.
+    static const std::vector<TestNpcButton>& Buttons();
+    std::vector<uint8_t> ButtonMsg(const TestNpcButton& button) const;
     // A page as the server sends it: its pieces, then the speech message.
     std::vector<std::vector<uint8_t>> Page(const std::u16string& markup) const;
     // The character's class as the entry sends it (0x55): a figure whose

@@ -105,6 +105,53 @@ TEST(TestWorldNpc, SheAnswersHerOwnInteractionAndTheChoiceThatLeadsOn) {
     EXPECT_EQ(JoinedPage(npc.Answer(0x3b, Msg({0x3b, onward})), me), second);
 }
 
+// With her buttons, the greeting's speech message is followed by one 0x7d
+// per button as the client's receive row gives it; every answer but the
+// onward one then leads to an empty text (the speech message alone) and
+// ends the talk.
+TEST(TestWorldNpc, WithHerButtonsTheGreetingBringsThemAndOtherAnswersEndInAnEmptyText) {
+    TestWorldNpcFacts facts;
+    facts.buttons = true;
+    TestWorldNpc npc(facts);
+    const uint32_t me = facts.agent;
+    const auto greeting = npc.Answer(0x39, Msg({0x39, me, 0}));
+    const auto& buttons = TestWorldNpc::Buttons();
+    ASSERT_GT(greeting.size(), buttons.size());
+    const std::vector<std::vector<uint8_t>> page(greeting.begin(), greeting.end() - ptrdiff_t(buttons.size()));
+    EXPECT_EQ(JoinedPage(page, me), TestGameChatCoded(TestWorldNpc::Greeting()));
+    const MsgRecvDef* row = CharProtoRecvRow(0x7d);
+    ASSERT_NE(row, nullptr);
+    std::vector<uint32_t> icons;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<uint8_t>& m = greeting[page.size() + i];
+        ASSERT_EQ(m.size(), MsgDefGetBytes(row->def, row->count, MSG_LARGE_FIELD_BYTES));
+        EXPECT_EQ(Word(m, 0), 0x7du);
+        icons.push_back(Word(m, 1));
+        std::u16string label(TEST_NPC_LABEL_UNITS + 1, u'\0');
+        memcpy(label.data(), m.data() + 8, 2 * label.size());
+        EXPECT_EQ(label.substr(0, label.find(u'\0')), TestGameChatCoded(buttons[i].label));
+        EXPECT_EQ(Word(m, 66), buttons[i].value);
+        EXPECT_EQ(Word(m, 67), buttons[i].param);
+    }
+    // A skill, the known page 5, the unknown page 99 and a bottom-row button.
+    EXPECT_EQ(icons, (std::vector<uint32_t>{27, 28, 28, 12}));
+    EXPECT_EQ(Word(greeting[page.size() + 1], 67), 5u);
+    EXPECT_EQ(Word(greeting[page.size() + 2], 67), 99u);
+
+    // The onward choice still shows the second page.
+    EXPECT_EQ(JoinedPage(npc.Answer(0x3b, Msg({0x3b, facts.onward})), me),
+              TestGameChatCoded(TestWorldNpc::SecondPage()));
+    for (uint32_t value : {4u, buttons[1].value}) {
+        SCOPED_TRACE(value);
+        npc.Answer(0x39, Msg({0x39, me, 0}));
+        const auto empty = npc.Answer(0x3b, Msg({0x3b, value}));
+        ASSERT_EQ(empty.size(), 1u);
+        EXPECT_EQ(JoinedPage(empty, me), u"");
+        EXPECT_TRUE(npc.Answer(0x3b, Msg({0x3b, facts.onward})).empty()) << "the talk has ended";
+    }
+}
+
 // In the world script she is there only with her option; her class makes
 // her an ally who talks, and the script passes her requests on.
 TEST(TestWorldNpc, TheWorldScriptSpawnsHerOnlyWithTheOption) {
@@ -113,6 +160,7 @@ TEST(TestWorldNpc, TheWorldScriptSpawnsHerOnlyWithTheOption) {
         SCOPED_TRACE(with ? "with the villager" : "without");
         TestWorldFacts facts;
         facts.npc = with;
+        facts.npcButtons = with;
         TestWorldScript script(facts);
         const auto entry = script.Enter(client, facts.packMap);
         const TestWorldNpcFacts npc;
@@ -131,6 +179,9 @@ TEST(TestWorldNpc, TheWorldScriptSpawnsHerOnlyWithTheOption) {
         EXPECT_EQ(named, with);
         const auto answer = script.Answer(0x39, Msg({0x39, npc.agent, 0}), client);
         EXPECT_EQ(answer.empty(), !with);
+        if (with) {
+            EXPECT_EQ(Word(answer.back(), 0), 0x7du) << "her buttons follow the greeting";
+        }
     }
 }
 

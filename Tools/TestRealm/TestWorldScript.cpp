@@ -263,7 +263,9 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         out.insert(out.end(), inventory.begin(), inventory.end());
     }
     if (f.npc) {
-        m_npc = TestWorldNpc(m_npc.Facts());
+        TestWorldNpcFacts npcFacts = m_npc.Facts();
+        npcFacts.buttons = f.npcButtons;
+        m_npc = TestWorldNpc(npcFacts);
         const TestWorldNpcFacts& n = m_npc.Facts();
         out.push_back(m_npc.ClassSet());
         out.push_back(AddAgent(n.agent, CLASS_MONSTER_BASE | n.classId, f.ownPlayer, f.spawn[0] + n.offset[0],

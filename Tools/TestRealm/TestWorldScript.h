@@ -79,7 +79,8 @@
 //   npc    with the talking villager (realm option -npctalk), she stands
 //          ahead of the spawn point; the player's interaction with her
 //          (0x39) and dialogue answers (0x3b) are answered with her pages
-//          (TestWorldNpc.h).
+//          (TestWorldNpc.h); with npcButtons (realm option -npcbuttons)
+//          her greeting brings the server's answer buttons.
 //   competitive with the competitive map (realm option -competitive), the
 //          match's score lines and history and the account's unlocks
 //          arrive with the entry (the realm makes the account's characters
@@ -218,8 +219,9 @@ struct TestWorldFacts {
     // the player's chat lines.
     bool vote = false;
     bool voteLeech = true;
-    // The talking villager (TestWorldNpc.h).
+    // The talking villager (TestWorldNpc.h), with her answer buttons.
     bool npc = false;
+    bool npcButtons = false;
     // The character's build sent at the entry (realm option -build): its
     // professions {agent, primary, secondary, flags} (server message 0xb6).
     // Without it the client knows no profession of its character.

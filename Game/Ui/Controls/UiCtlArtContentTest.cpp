@@ -48,6 +48,8 @@ TEST(UiCtlArtContent, EveryControlPictureAtItsSize) {
         {198581, 16, 16}, {198582, 16, 16}, {205426, 16, 16}, {205427, 16, 16}, {205428, 16, 16},
         {205429, 16, 16}, {205430, 16, 16}, {205431, 16, 16}, {205432, 16, 16}, {205433, 16, 16},
         {205434, 16, 16}, {205435, 16, 16}, {205436, 16, 16}, {31522, 32, 16}, {UI_ICON_OVERLAY_ART, 256, 128},
+        // The gold display's coins: platinum, gold.
+        {122674, 64, 32},
     };
     // The icons of the first skills, PvP items and PvP unlocks.
     for (uint32_t skill : {0u, 1u, 50u})

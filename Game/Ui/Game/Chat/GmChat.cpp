@@ -8,6 +8,7 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlEditAutoComplete.h"
+#include "Engine/Controls/CtlPage.h"
 #include "Engine/Controls/CtlTextBtn.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameForm.h"
@@ -25,7 +26,8 @@
 #include "Game/Ui/Controls/UiCtlDistrict.h"
 #include "Game/Ui/Controls/UiCtlEditBox.h"
 #include "Game/Ui/Game/Chat/GmChatLog.h"
-#include "Game/Ui/Game/Chat/GmChatParts.h"
+#include "Game/Ui/Game/Chat/GmChatBtn.h"
+#include "Game/Ui/Game/Chat/GmChatPage.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -89,9 +91,7 @@ public:
     void Focus();
     void FeedNames();
     int32_t OpenState() const { return m_state == GM_CHAT_CLOSED ? GM_CHAT_LINE : m_state; }
-    bool PageUsable(uint32_t tab) const {
-        return GmChatTabsHasPage(Tabs(), tab) && GmChatTabsIsEnabled(Tabs(), tab);
-    }
+    bool PageUsable(uint32_t tab) const { return GmChatPageUsable(Tabs(), tab); }
 };
 
 bool Observing() {
@@ -178,8 +178,7 @@ int32_t StateProcFull(const FrameMsgHdr& hdr, void* data, void* out) {
 
 void CChatWindow::Create() {
     const FrameId chat = m_frameId;
-    const FrameId state = FrameCreate(chat, kStylesState, GM_CHAT_CHILD_STATE, CtlTextBtnProc, 0, u"BtnStateSwitch");
-    FrameSubclass(state, GmChatStateButtonProc, 0);
+    const FrameId state = FrameCreate(chat, kStylesState, GM_CHAT_CHILD_STATE, GmChatBtnProc, 0, u"BtnStateSwitch");
     FrameSend(state, CTL_TEXTBTN_MSG_SET_CODED_TEXT, const_cast<TextWord*>(TextEncodeId(kStateLabel)), nullptr);
     const FrameId message = FrameCreate(chat, kStylesMessage, GM_CHAT_CHILD_MESSAGE, UiCtlEditProc, 0, u"EditMessage");
     FrameSubclass(message, GmChatEditProc, 0);
@@ -191,7 +190,7 @@ void CChatWindow::Create() {
     const FrameId log = FrameCreate(chat, 0, GM_CHAT_CHILD_LOG, GmChatLogProc, 0, u"Log");
     FrameSetLayer(log, -1);
     FrameShow(log, false);
-    const FrameId tabs = FrameCreate(chat, 0, GM_CHAT_CHILD_TABS, GmChatTabsProc, 0, u"Tabs");
+    const FrameId tabs = FrameCreate(chat, 0, GM_CHAT_CHILD_TABS, GmChatPageProc, 0, u"Tabs");
     FrameSetLayer(tabs, -1);
     FrameApplyForm(chat, u"GmChat");
 
@@ -258,11 +257,11 @@ void CChatWindow::RebuildTabs() {
     uint32_t selected = CHAT_TABS;
     bool shown = true;
     if (const FrameId old = Tabs()) {
-        selected = GmChatTabsGetSelected(old);
+        selected = uint32_t(CtlPageGetCurrent(old));
         shown = FrameIsShown(old);
         FrameDestroy(old);
     }
-    const FrameId tabs = FrameCreate(chat, 0, GM_CHAT_CHILD_TABS, GmChatTabsProc, 0, u"Tabs");
+    const FrameId tabs = FrameCreate(chat, 0, GM_CHAT_CHILD_TABS, GmChatPageProc, 0, u"Tabs");
     FrameSetLayer(tabs, -1);
     FrameApplyForm(chat, u"GmChat");
     const bool observing = Observing();
@@ -277,11 +276,13 @@ void CChatWindow::RebuildTabs() {
             enabled = false;
         if ((row.flags & CHAT_TAB_NEEDS_GUILD) && !m_hasGuild)
             enabled = false;
-        GmChatTabPage page = {row.code, label, enabled};
-        FrameSend(tabs, GM_CHAT_TABS_MSG_ADD, &page, nullptr);
+        if (row.code >= CHAT_TABS || FrameGetChild(tabs, row.code))
+            continue;
+        CtlPageAddPage(tabs, TextEncodeId(label), 0, int32_t(row.code), nullptr, 0);
+        CtlPageEnablePage(tabs, int32_t(row.code), enabled);
     }
-    if (selected < CHAT_TABS && GmChatTabsIsEnabled(tabs, selected))
-        FrameSend(tabs, GM_CHAT_TABS_MSG_SELECT, reinterpret_cast<void*>(uintptr_t(selected)), nullptr);
+    if (GmChatPageUsable(tabs, selected))
+        CtlPageSelect(tabs, int32_t(selected));
     FrameShow(tabs, shown);
     if (m_state != GM_CHAT_UNSET) {
         // The tab must be set again: force it by forgetting the current one.
@@ -348,16 +349,16 @@ void CChatWindow::SetState(int32_t state, uint32_t tab) {
         FrameApplyForm(chat, form);
     if (m_stateClass)
         FrameSetClass(chat, m_stateClass, proc, 0);
-    FrameSend(Child(GM_CHAT_CHILD_STATE), GM_CHAT_STATE_MSG_SET, reinterpret_cast<void*>(uintptr_t(state)), nullptr);
-    FrameSend(Tabs(), GM_CHAT_TABS_MSG_STATE, reinterpret_cast<void*>(uintptr_t(state)), nullptr);
+    FrameSend(Child(GM_CHAT_CHILD_STATE), CHAT_BTN_MSG_SET_STATE, reinterpret_cast<void*>(uintptr_t(state)), nullptr);
+    FrameSend(Tabs(), CHAT_PAGE_MSG_SET_STATE, reinterpret_cast<void*>(uintptr_t(state)), nullptr);
     if (const FrameId message = Message()) {
         CtlEditSetPlaceholder(message, hint ? TextEncodeId(hint) : u"");
         FrameSend(message, GM_CHAT_EDIT_MSG_INVALIDATE, nullptr, nullptr);
         CtlEditSetMaxChars(message, GmChatMessageMaxChars(tab, CtlEditGetTextLength(Name())));
     }
     CheckLine(tab);
-    if (tab != m_tab)
-        FrameSend(Tabs(), GM_CHAT_TABS_MSG_SELECT, reinterpret_cast<void*>(uintptr_t(tab)), nullptr);
+    if (tab != m_tab && GmChatPageUsable(Tabs(), tab))
+        CtlPageSelect(Tabs(), int32_t(tab));
     if (PrefIsInitialized()) {
         if (state != GM_CHAT_UNSET && state != m_state)
             PrefSetValue(PREF_VALUE_CHAT_STATE, uint32_t(state));

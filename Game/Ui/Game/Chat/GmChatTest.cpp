@@ -13,7 +13,8 @@
 #include "Game/Pref/PrInt.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Chat/GmChatLog.h"
-#include "Game/Ui/Game/Chat/GmChatParts.h"
+#include "Game/Ui/Game/Chat/GmChatBtn.h"
+#include "Game/Ui/Game/Chat/GmChatPage.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -292,9 +293,9 @@ TEST_F(GmChatTest, WithoutAGuildItsTabsFallBack) {
     FrameBroadcast(GUILD_MSG_LEFT, nullptr, nullptr);
     EXPECT_EQ(GmChatGetTab(m_chat), 0u);
     const FrameId tabs = Child(GM_CHAT_CHILD_TABS);
-    EXPECT_FALSE(GmChatTabsIsEnabled(tabs, 1));
-    EXPECT_FALSE(GmChatTabsIsEnabled(tabs, 2));
-    EXPECT_TRUE(GmChatTabsIsEnabled(tabs, 3));
+    EXPECT_FALSE(GmChatPageUsable(tabs, 1));
+    EXPECT_FALSE(GmChatPageUsable(tabs, 2));
+    EXPECT_TRUE(GmChatPageUsable(tabs, 3));
     // Choosing a disabled tab by its hotkey does nothing.
     Key(m_chat, GmChatTabHotkey(2), FRAME_MOD_SHIFT);
     EXPECT_EQ(GmChatGetTab(m_chat), 0u);
@@ -317,7 +318,7 @@ TEST_F(GmChatTest, AnObserverHasNeitherTheFirstNorTheTradeTab) {
     MakeChat();
     // The first usable tab by code: the alliance.
     EXPECT_EQ(GmChatGetTab(m_chat), 1u);
-    EXPECT_FALSE(GmChatTabsIsEnabled(Child(GM_CHAT_CHILD_TABS), 0));
+    EXPECT_FALSE(GmChatPageUsable(Child(GM_CHAT_CHILD_TABS), 0));
 }
 
 TEST_F(GmChatTest, ATabHotkeyIsATabSwitchOnlyInAnEmptyLine) {

@@ -16,6 +16,7 @@
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/FrameImageList.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharRelay.h"
@@ -23,6 +24,8 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
+#include "Game/Ui/Game/GmTipSkill.h"
+#include "Game/Ui/Game/GmTipSkillText.h"
 #include "Game/Ui/Game/Npc/GmNpcAnswer.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiMsg.h"
@@ -37,6 +40,9 @@ constexpr uint32_t kViewStyles = CTL_VIEW_STYLE_SCROLL_ON_RIGHT;
 // Answers a window holds at most: a server that sends more is cut.
 constexpr uint32_t kServerAnswersMax = 32, kMarkupAnswersMax = 32, kBottomButtonsMax = 8;
 constexpr float kAnswerGap = 4, kIconGap = 4, kSkillIconSize = 32;
+// The skill tooltip stands above the button: its bottom left at the
+// button's top left.
+constexpr uint32_t kSkillTipAnchor = FRAME_TIP_TOP | FRAME_TIP_LEFT, kSkillTipAlign = FRAME_TIP_BOTTOM | FRAME_TIP_LEFT;
 constexpr uint32_t kListFormat = 7, kListKind = 2, kListFlags = 0;
 
 TextCodedString DefaultName(uint32_t kind, uint32_t agent) {
@@ -84,6 +90,14 @@ public:
                 const FrameId skill = FrameCreate(f, 0, NPC_BUTTON_CODE_SKILL, GmCtlSkImageProc, 0, nullptr);
                 FrameSend(skill, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, V(m_param), nullptr);
                 FrameSetMouseFlags(skill, 0, 0xFFFFFFFF);
+                // The skill's tooltip over its whole range, on the button,
+                // which takes the pointer for its children.
+                // A skill without data (id 0 among them) has no tooltip.
+                if (ConstSkillGetData(m_param)) {
+                    const TipSkillMsgCreate tip = {m_param, 0, GM_TIP_SKILL_POWER_RANGE, 0, 0};
+                    FrameSetTooltip(f, 0, GmTipSkillProc, reinterpret_cast<uintptr_t>(&tip), sizeof(tip));
+                    FrameSetTooltipPlacement(f, kSkillTipAnchor, kSkillTipAlign, {0, 0});
+                }
             } else {
                 LogWrite(LOG_ERROR, "Dialogue: answer %u shows skill %u, which does not exist", m_value, m_param);
             }

@@ -57,6 +57,10 @@ GmNpcAnswer::Click GmNpcAnswer::Choose(uint32_t icon, uint32_t value, uint32_t p
     if (value == NPC_ANSWER_CLOSE)
         return Click::CLOSE;
     if (icon == NPC_ICON_LINK && param) {
+        // A quick second click while the page prompt is on its way, or a
+        // link after the window answered, asks for no second prompt.
+        if (m_pendingLink || m_answered)
+            return Click::NOTHING;
         m_pendingLink = value;
         // The page id comes from the server: one outside the table opens
         // nothing and counts as declined at once.

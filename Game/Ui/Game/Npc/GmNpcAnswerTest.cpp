@@ -76,9 +76,12 @@ TEST_F(GmNpcAnswerTest, ALinkAnswerWaitsForThePromptAndAPageOutsideTheTableIsDec
     answer.LinkEnded();  // a prompt of another page: nothing waits
     EXPECT_TRUE(s_log.empty());
     EXPECT_EQ(answer.Choose(NPC_ICON_LINK, 40, 5), GmNpcAnswer::Click::LINK);
+    EXPECT_EQ(answer.Choose(NPC_ICON_LINK, 40, 5), GmNpcAnswer::Click::NOTHING) << "a quick second click";
     EXPECT_EQ(s_log, (std::vector<std::string>{"url 5"}));
     answer.LinkEnded();
     answer.LinkEnded();
+    EXPECT_EQ(s_log, (std::vector<std::string>{"url 5", "0x3b 40"}));
+    EXPECT_EQ(answer.Choose(NPC_ICON_LINK, 43, 6), GmNpcAnswer::Click::NOTHING) << "after the answer";
     EXPECT_EQ(s_log, (std::vector<std::string>{"url 5", "0x3b 40"}));
 
     s_log.clear();

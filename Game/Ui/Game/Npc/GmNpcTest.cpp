@@ -11,11 +11,15 @@
 
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameText.h"
+#include "Engine/Frame/FrameTipPlacement.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
+#include "Game/Ui/Game/GmTipSkill.h"
 #include "Game/Ui/Game/Npc/GmNpcAnswer.h"
 #include "Game/Ui/UiMsg.h"
 
@@ -179,6 +183,25 @@ TEST_F(GmNpcWindowTest, ASkillAnswerShowsItsSkillAndHoverHighlightsTheLabel) {
     EXPECT_EQ(state.skill, 12u);
     EXPECT_EQ(FrameGetChild(unknown, NPC_BUTTON_CODE_SKILL), 0u);
     EXPECT_EQ(FrameGetChild(unknown, NPC_BUTTON_CODE_ICON), 0u);
+
+    // The skill's tooltip, over the skill's whole range, stands above the
+    // button; the unknown skill has none.
+    EXPECT_TRUE(FrameHasTooltip(known));
+    EXPECT_FALSE(FrameHasTooltip(unknown));
+    FrameTipPlacement placement = {};
+    ASSERT_TRUE(FrameGetTooltipPlacement(known, &placement));
+    EXPECT_EQ(placement.anchorFlags, uint32_t(FRAME_TIP_TOP | FRAME_TIP_LEFT));
+    EXPECT_EQ(placement.alignFlags, uint32_t(FRAME_TIP_BOTTOM | FRAME_TIP_LEFT));
+    FrameSetTooltipOwner(known);
+    const FrameId tip = FrameGetTooltipFrame();
+    ASSERT_NE(tip, 0u);
+    EXPECT_TRUE(FrameHasClass(tip, GmTipSkillProc));
+    const FrameId tipName = FrameGetChild(tip, GM_TIP_SKILL_CHILD_NAME);
+    ASSERT_NE(tipName, 0u);
+    const TextCodedString skillName = TextEncodeId(ConstSkillGetData(12)->nameTextId);
+    const std::u16string shown = CtlTextMlGetCodedText(tipName);
+    EXPECT_EQ(shown.substr(0, shown.find(u'\0')), std::u16string(skillName, TextCodedLength(skillName)));
+    FrameSetTooltipOwner(0);
 
     const FrameId label = FrameGetChild(known, NPC_BUTTON_CODE_LABEL);
     EXPECT_EQ(FrameGetTextStyle(label), 3u);
