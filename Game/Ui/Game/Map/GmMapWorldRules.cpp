@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint32_t TYPE_GUILD_HALL = 4;
-constexpr uint32_t LONELY_CONTINENT = 3;
 
 bool HasSize(const MathRect& v, MathVec2 frame) {
     return v.x1 - v.x0 > 0 && v.y1 - v.y0 > 0 && frame.x > 0 && frame.y > 0;
