@@ -17,7 +17,7 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libgmp-dev libdeflate-dev
-  libsquish-dev libstb-dev libjpeg-dev libturbojpeg0-dev libsdl2-dev libx11-dev
+  libsquish-dev libpixman-1-dev libstb-dev libjpeg-dev libturbojpeg0-dev libsdl2-dev libx11-dev
   libsecret-1-dev libicu-dev libcurl4-openssl-dev libegl-dev libexpat1-dev
   libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb
   xauth xdotool xclip imagemagick glslang-tools python3-pil python3-contourpy

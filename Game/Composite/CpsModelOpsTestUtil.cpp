@@ -115,6 +115,10 @@ const CompositeModelOps kRecordingOps = {
     },
 };
 
+void RecordPainted(unsigned blitId, unsigned component, const CompositeRect& painted) {
+    s_rec->painted[blitId].emplace_back(component, painted);
+}
+
 }  // namespace
 
 const CompositeModelOps& TestCompositeRecordingOps() {
@@ -124,6 +128,7 @@ const CompositeModelOps& TestCompositeRecordingOps() {
 void TestCompositeRecorderInstall(TestCompositeRecorder* recorder) {
     s_rec = recorder;
     CompositeSetModelOps(recorder ? &kRecordingOps : nullptr);
+    CompositeSetPaintListener(recorder ? RecordPainted : nullptr);
 }
 
 bool TestCompositeModelIsOpen(HModel model) {

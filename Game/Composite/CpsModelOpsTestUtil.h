@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "Engine/Gr/GrTypes.h"
 #include "Engine/Model/MdlInst.h"
 #include "Game/Composite/CpsModelOps.h"
+#include "Game/Composite/CpsTex.h"
 
 struct TestCompositeModel {
     uint32_t file = 0;
@@ -51,12 +53,16 @@ struct TestCompositeRecorder {
     // closed, or one it never had). Counted rather than thrown, so that the
     // fuzz target can report it.
     unsigned strayCalls = 0;
+    // Every rectangle painted into a composite texture, in order, per blit
+    // id: the component and the rectangle in texels of the texture.
+    std::map<unsigned, std::vector<std::pair<unsigned, CompositeRect>>> painted;
 };
 
 // The table that records into the installed recorder.
 const CompositeModelOps& TestCompositeRecordingOps();
-// Installs the recorder as the composite module's model layer (null: the
-// real layer again). One at a time.
+// Installs the recorder as the composite module's model layer and the
+// listener of what is painted (null: the real layer again, nobody told).
+// One at a time.
 void TestCompositeRecorderInstall(TestCompositeRecorder* recorder);
 // The record of an open model; a stray handle gets a scratch record and is
 // counted in strayCalls.

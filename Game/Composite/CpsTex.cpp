@@ -55,6 +55,15 @@ unsigned Placements(unsigned profession, unsigned sex, unsigned blitId, unsigned
 }
 constexpr unsigned kMaxRects = 16;
 
+CompositePaintListener s_paintListener = nullptr;
+
+void TellPainted(unsigned blitId, unsigned component, const Placement& p) {
+    if (s_paintListener)
+        s_paintListener(blitId, component,
+                        {p.dest.x, p.dest.y, p.dest.x + (p.source[2] - p.source[0]),
+                         p.dest.y + (p.source[3] - p.source[1])});
+}
+
 void AdjustColours(HGrTexture texture, const ConstColorAdjust& c) {
     GrTextureAdjustColors(texture, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4]);
 }
@@ -93,6 +102,10 @@ HGrTexture CompositeCreateTexture(unsigned blitId, unsigned resolution, uint32_t
                                 resolution ? flags | kHalfResolutionFlag : flags);
 }
 
+void CompositeSetPaintListener(CompositePaintListener listener) {
+    s_paintListener = listener;
+}
+
 namespace Composite {
 
 void TextureBlit(HGrTexture dest, HGrTexture source, unsigned profession, unsigned sex, unsigned blitId,
@@ -102,8 +115,10 @@ void TextureBlit(HGrTexture dest, HGrTexture source, unsigned profession, unsign
         return;
     Placement placements[kMaxRects];
     const unsigned n = Placements(profession, sex, blitId, component, resolution, placements, kMaxRects);
-    for (unsigned i = 0; i < n; ++i)
+    for (unsigned i = 0; i < n; ++i) {
         GrTextureBlt(dest, placements[i].dest, source, placements[i].source, 0, blitFlags);
+        TellPainted(blitId, component, placements[i]);
+    }
 }
 
 void ITextureBlit(HGrTexture dest, HGrTexture source, unsigned profession, unsigned sex, unsigned blitId,
@@ -149,6 +164,7 @@ void ITextureBlit(HGrTexture dest, HGrTexture source, unsigned profession, unsig
         } else {
             GrTextureBlt(dest, placements[i].dest, work, placements[i].source, 0, blitFlags);
         }
+        TellPainted(blitId, component, placements[i]);
     }
     GrTextureClose(work);
 }

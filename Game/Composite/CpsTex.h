@@ -20,6 +20,7 @@ constexpr unsigned COMPOSITE_RESOLUTIONS = 2;  // 0 full, 1 half
 struct CompositeRect {
     uint32_t x0, y0, x1, y1;
     bool IsValid() const { return x0 < x1 && y0 < y1; }
+    bool operator==(const CompositeRect&) const = default;
 };
 
 // The bounding box of a component's rectangles at full resolution; without
@@ -31,6 +32,12 @@ Coord2u CompositeWorkTextureDims(const CompositeRect& box);
 // A blank composite texture of a blit id at a resolution (null, logged, for
 // a blit id without one); the composite passes GR_TEXTURE_ENABLE_MODIFICATION.
 HGrTexture CompositeCreateTexture(unsigned blitId, unsigned resolution, uint32_t flags);
+// Told of every rectangle painted into a composite texture: its blit id,
+// the component and the rectangle in texels of the texture (halved at half
+// resolution). For tests that check what a composite paints where; null
+// (the default) tells nobody.
+using CompositePaintListener = void (*)(unsigned blitId, unsigned component, const CompositeRect& painted);
+void CompositeSetPaintListener(CompositePaintListener listener);
 
 namespace Composite {
 
