@@ -7,7 +7,11 @@
 // mercenary roster's rules: no assertion fires, the roster pads its agent cells
 // with at most eight empty ones and never shows an agent id no cell
 // can hold, no mode button of a pet shows a mode the client does not know,
-// and every stylist choice stays inside its limits.
+// and every stylist choice stays inside its limits. Steps after the
+// stylist's drive the mercenary roster window over a fake hero pool (see
+// Game/Ui/Game/GmMercenaryFuzzTestUtil.h): every request it sends names a
+// hero of the account's slots and a dismissal goes only to the slot its
+// confirmation was opened for.
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameObj.h"  // the drawing parts without a device
@@ -20,6 +24,7 @@
 #include "Game/Ui/Game/GmAgentStatusDotRules.h"
 #include "Game/Ui/Game/GmCommanderRules.h"
 #include "Game/Ui/Game/GmHairStyleRules.h"
+#include "Game/Ui/Game/GmMercenaryFuzzTestUtil.h"
 #include "Game/Ui/Game/GmMercenaryRules.h"
 #include "Game/Ui/Game/GmPosseRoster.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
@@ -53,6 +58,8 @@ struct Reader {
 };
 
 constexpr uint32_t kPlayer = 3, kPlayerAgent = 10;
+// Steps 0 .. 11 as they always were; the mercenary roster's follow.
+constexpr uint32_t kRulesStep = 11, kMercenaryFirstStep = 12;
 
 struct World {
     std::vector<GmRosterHero> heroes;
@@ -197,8 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FrameId dots = FrameCreate(0, 0, 2, GmAgentStatusDotProc, kPlayerAgent, nullptr);
     const FrameId hero = FrameCreate(0, 0, 3, GmAgentCommanderProc, 0, nullptr);
     FrameId pet = 0;
+    GmMercenaryFuzzBegin();
     for (unsigned steps = 0; in.at < in.end && steps < 64; ++steps) {
-        const uint8_t op = in.Byte() % 12;
+        const uint32_t op = in.Byte() % (kMercenaryFirstStep + GM_MERC_FUZZ_STEP_KINDS);
         const uint32_t agent = in.Word();
         if (op == 0) {
             s_world.heroes.push_back({agent, (in.Byte() & 1) ? kPlayer : in.Word()});
@@ -270,14 +278,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const FrameId window = (in.Byte() & 1) && pet && FrameIsValid(pet) ? pet : hero;
             if (const FrameId button = FrameGetChild(window, in.Byte() % 9))
                 FrameSendSys(button, FRAME_MSG_MOUSE_DOWN, &mouse, nullptr);
-        } else {
+        } else if (op == kRulesStep) {
             Rules(in);
+        } else {
+            Check(GmMercenaryFuzzStep(op - kMercenaryFirstStep, &in.at, in.end), "the mercenary roster");
         }
         CheckRoster(roster);
         CheckPet(pet);
         Check(GmAgentStatusDotShown(dots) < (1u << GM_STATUS_DOT_CHILDREN), "dots");
         TextRecycleBuffers();
     }
+    GmMercenaryFuzzEnd();
     FrameRootDestroy();
     FrameReleaseDeadIds();
     TextRecycleBuffers();

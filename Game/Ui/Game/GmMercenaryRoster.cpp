@@ -159,6 +159,15 @@ void AskDismissal(Roster& r) {
 void Hire(Roster& r) {
     if (!r.state.hireEnabled)
         return;
+    // The hero records may have changed since the slot was shown (the realm
+    // sends them at any time and the window is not told): a hire would
+    // overwrite a mercenary that arrived meanwhile, or copy the player a
+    // second time. The slot's state is read again first.
+    ShowState(r);
+    if (!r.state.hireEnabled) {
+        LogWrite(LOG_ERROR, "Mercenary roster: slot %d can no longer be hired into; nothing hired", r.selected);
+        return;
+    }
     s_world.hire(SelectedHero(r), uint32_t(r.chatter));
     LogWrite(LOG_DEBUG, "Mercenary roster: hired into slot %d with chatter %d", r.selected, r.chatter);
     Refresh(r);

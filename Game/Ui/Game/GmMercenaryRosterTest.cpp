@@ -228,6 +228,36 @@ TEST_F(GmMercenaryRosterTest, TheChatterWrapsAndHiringSendsIt) {
     EXPECT_EQ(m_fake.hires.size(), 1u) << "a disabled hire sends nothing";
 }
 
+// The hero records change while the window shows an empty slot (the
+// realm sends them at any time): the hire reads the slot again and sends
+// nothing that would overwrite a mercenary or copy the player twice.
+TEST_F(GmMercenaryRosterTest, AHireReadsTheSlotAgainBeforeSending) {
+    struct Case {
+        const char* what;
+        uint32_t hero;  // the hero whose record arrives meanwhile
+        uint32_t infoText;
+        bool dismissEnabled;
+    };
+    const Case cases[] = {
+        {"the selected slot filled meanwhile", Hero(0), GM_MERCENARY_TEXT_NAMED, true},
+        {"the player's name serving in another slot meanwhile", Hero(1), GM_MERCENARY_TEXT_NAME_TAKEN, false},
+    };
+    for (const Case& c : cases) {
+        m_fake.heroes.clear();
+        m_fake.hires.clear();
+        const FrameId window = Open(2);
+        ASSERT_TRUE(GmMercenaryRosterGetState(window).hireEnabled) << c.what;
+        m_fake.heroes[c.hero] = Mercenary(m_fake.accountName.c_str(), 0x2205);
+        Click(FrameGetChild(window, GM_MERC_CHILD_HIRE));
+        EXPECT_TRUE(m_fake.hires.empty()) << c.what;
+        const GmMercenaryRosterState state = GmMercenaryRosterGetState(window);
+        EXPECT_FALSE(state.hireEnabled) << c.what;
+        EXPECT_EQ(state.infoText, c.infoText) << c.what << ": the slot shows what it holds now";
+        EXPECT_EQ(state.dismissEnabled, c.dismissEnabled) << c.what;
+        FrameDestroy(window);
+    }
+}
+
 TEST_F(GmMercenaryRosterTest, DismissalNeedsTheExactNameAndOk) {
     m_fake.heroes[Hero(1)] = Mercenary(u"Ysolde Marrow", 0x2205);
     const FrameId window = Open(8);
