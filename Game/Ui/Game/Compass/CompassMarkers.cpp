@@ -1,6 +1,7 @@
 // The map markers on the compass (see CompassMarkers.h).
 #include "Game/Ui/Game/Compass/CompassMarkers.h"
 
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Game/Ui/Game/Compass/CompassGeom.h"
 
@@ -77,6 +78,12 @@ void CompassMarkers::Update(const MathRect& disc, MathVec2 centre, MathVec2 rot,
         CompassMarkerRecord r;
         if (!s.visible || !s.hasCell || !(size > 0) || !lookup || !lookup(id, &r))
             continue;
+        // The icon's file id is the server's: one no path can name has
+        // nothing to draw.
+        if (r.icon > FILE_ID_MAX) {
+            LOG_ONCE(LOG_ERROR, "Compass: marker %u names icon file %#x, past the file ids; not shown", id, r.icon);
+            continue;
+        }
         MathVec2 v{(r.point.x - centre.x) * kScale, (r.point.y - centre.y) * kScale};
         const float g = std::sqrt(v.x * v.x + v.y * v.y);
         if (!std::isfinite(g))

@@ -5,6 +5,8 @@
 // markers from the server.
 #include "Game/Ui/Game/Compass/CompassMarkers.h"
 
+#include "Base/Rtl/FileId.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +112,10 @@ TEST_F(CompassMarkersTest, WhichMarkersShow) {
     EXPECT_EQ(Update().size(), 1u);
     // A point that is not finite does not show.
     Put(51, {std::nanf(""), 0});
+    EXPECT_EQ(Update().size(), 1u);
+    // Nor does an icon no file path can name (the server's id).
+    Put(52, kCentre);
+    m_records[52].icon = FILE_ID_MAX + 1;
     EXPECT_EQ(Update().size(), 1u);
 }
 
