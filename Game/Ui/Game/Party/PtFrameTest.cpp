@@ -8,6 +8,8 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
+#include "Game/Char/CharAgent.h"
+#include "Game/Char/CharCli.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/Party/PtFormation.h"
 #include "Game/Ui/Game/Party/PtRoster.h"
@@ -255,6 +257,20 @@ TEST_F(PtFrameTest, TheTargetActionOnAnAgentAsksOnlyWhenItCanBeInvited) {
         FrameSend(m_window, PT_MSG_CONFIRM, const_cast<uint32_t*>(answer), nullptr);
         EXPECT_TRUE(TakeSent().empty()) << agent;
     }
+}
+
+// The client's own table reads an agent's display flags from the flag word
+// of the agent's class; an agent the character client does not hold has none.
+TEST_F(PtFrameTest, TheClientsAgentFlagsAreTheFlagWordOfTheAgentsClass) {
+    PtWorldSet(nullptr);
+    const uint32_t data[8] = {0, 0, 0, 0, PT_AGENT_FLAG_INVITABLE | 0x100, 0, 0, 7};
+    CharCliClassSet(3, data, u"\x101\x102");
+    ASSERT_NE(CharCliAgentCreate(300, CHAR_CLASS_MONSTER_BASE | 3), nullptr);
+    EXPECT_EQ(PtWorldGet().agentFlags(300), PT_AGENT_FLAG_INVITABLE | 0x100);
+    EXPECT_EQ(PtWorldGet().agentFlags(301), 0u);
+    EXPECT_EQ(PtWorldGet().agentFlags(0), 0u);
+    CharCliAgentDestroy(300);
+    EXPECT_EQ(PtWorldGet().agentFlags(300), 0u);
 }
 
 TEST_F(PtFrameTest, KickRules) {
