@@ -52,7 +52,8 @@ protected:
     // parentProc: the game view's stand-in that answers the window's
     // notifications; by default a parent that logs them.
     FrameId Open(FrameProc parentProc = nullptr) {
-        m_parent = parentProc ? Make(0, parentProc, 0, 950, {0, 0}, {800, 600}) : MakeParent({0, 0}, {800, 600});
+        m_parent =
+            parentProc ? Make(0, parentProc, 0, 950, {0, 0}, {800, 600}) : MakeParent({0, 0}, {800, 600});
         m_window = FrameCreate(m_parent, 0x20, 99, PtFrameProc, 0, u"Party");
         FrameSetRect(m_window, {500, 100}, {200, 300});
         PtFrameDecorate(m_window);
