@@ -47,3 +47,75 @@ bool PtSearchRowAfter(const PtSearchRowFacts& left, const PtSearchRowFacts& righ
         return l > r;
     return left.sortKey > right.sortKey;
 }
+
+uint32_t PtSearchChooseTab(uint32_t stored, const bool enabled[PT_SEARCH_TABS]) {
+    if (stored >= PT_SEARCH_TABS)
+        stored = PT_SEARCH_TAB_PARTIES;
+    for (uint32_t i = 0; i < PT_SEARCH_TABS; ++i) {
+        const uint32_t tab = (stored + i) % PT_SEARCH_TABS;
+        if (enabled[tab])
+            return tab;
+    }
+    return stored;
+}
+
+namespace {
+
+constexpr uint32_t Bit(uint32_t code) {
+    return 1u << code;
+}
+
+}  // namespace
+
+PtSearchButtons PtSearchPartyButtons(const PtSearchPartyFacts& f) {
+    PtSearchButtons b;
+    if (!f.selected)
+        return b;
+    if (f.selected == f.own) {
+        b.shown = Bit(PT_SEARCH_BTN_WHISPER);
+        b.enabled = f.leader ? 0 : Bit(PT_SEARCH_BTN_WHISPER);
+        return b;
+    }
+    b.shown = b.enabled = Bit(PT_SEARCH_BTN_WHISPER) | Bit(PT_SEARCH_BTN_NAME_ACTION);
+    if (!f.sameDistrict)
+        b.enabled &= ~Bit(PT_SEARCH_BTN_NAME_ACTION);
+    if (!f.leader)
+        return b;
+    // 64-bit, so sizes from the server cannot wrap past the maximum.
+    const bool tooLarge = uint64_t(f.ownSize) + f.listedSize > f.mapMax;
+    uint32_t add = 0, disable = 0;
+    if (f.requestOut && !f.requestIn) {
+        add = Bit(PT_SEARCH_BTN_WITHDRAW);
+    } else if (!f.requestOut && !f.requestIn) {
+        add = Bit(PT_SEARCH_BTN_JOIN);
+        disable = tooLarge ? Bit(PT_SEARCH_BTN_JOIN) : 0;
+    } else if (f.requestIn && !f.requestOut) {
+        add = Bit(PT_SEARCH_BTN_ACCEPT) | Bit(PT_SEARCH_BTN_DECLINE);
+        disable = tooLarge ? Bit(PT_SEARCH_BTN_ACCEPT) : 0;
+    }
+    b.shown |= add;
+    b.enabled |= add & ~disable;
+    return b;
+}
+
+PtSearchButtons PtSearchHeroButtons(bool selected, bool inParty) {
+    if (!selected)
+        return {};
+    return {Bit(PT_SEARCH_BTN_ADD_HERO) | Bit(PT_SEARCH_BTN_DISMISS),
+            inParty ? Bit(PT_SEARCH_BTN_DISMISS) : Bit(PT_SEARCH_BTN_ADD_HERO)};
+}
+
+PtSearchButtons PtSearchHenchmanButtons(bool leader, bool selected, bool inParty) {
+    if (!leader || !selected)
+        return {};
+    return {Bit(PT_SEARCH_BTN_ADD_HENCHMAN) | Bit(PT_SEARCH_BTN_DISMISS),
+            inParty ? Bit(PT_SEARCH_BTN_DISMISS) : Bit(PT_SEARCH_BTN_ADD_HENCHMAN)};
+}
+
+PtSearchPost PtSearchPostKind(bool listed, std::u16string_view listedDescription, uint32_t listedType,
+                              std::u16string_view description, uint32_t type) {
+    if (listed && listedDescription.substr(0, PT_SEARCH_DESCRIPTION_CHARS) ==
+                      description.substr(0, PT_SEARCH_DESCRIPTION_CHARS))
+        return listedType == type ? PT_SEARCH_POST_NOTHING : PT_SEARCH_POST_TYPE;
+    return PT_SEARCH_POST_LISTING;
+}
