@@ -1,6 +1,10 @@
 // The party search's rules (see PtSearchRules.h).
 #include "Game/Ui/Game/Party/PtSearchRules.h"
 
+#include "Base/Rtl/Log.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kTypeOrder[PT_SEARCH_TYPES] = {1, 2, 0, 4, 3};
@@ -8,6 +12,8 @@ constexpr uint32_t kTypeText[PT_SEARCH_TYPES] = {57782, 57784, 57785, 57786, 578
 constexpr uint32_t kTypeFoldPref[PT_SEARCH_TYPES] = {39, 40, 41, 42, 38};
 constexpr uint32_t kTextEmpty = 100298;
 constexpr uint32_t kFilteredTerritory = 2;
+constexpr uint32_t kTextTitle = 57884;          // {coded 1: type name, number 1: total}
+constexpr uint32_t kTextTitleFiltered = 57885;  // {coded 1: type name, number 1: shown, number 2: total}
 
 // 0: asked both ways, 1: the own party asked, 2: the listed party asked, 3: neither.
 uint32_t Rank(const PtSearchRowFacts& row) {
@@ -118,4 +124,33 @@ PtSearchPost PtSearchPostKind(bool listed, std::u16string_view listedDescription
                       description.substr(0, PT_SEARCH_DESCRIPTION_CHARS))
         return listedType == type ? PT_SEARCH_POST_NOTHING : PT_SEARCH_POST_TYPE;
     return PT_SEARCH_POST_LISTING;
+}
+
+void PtSearchCountAdd(PtSearchCounts* counts, bool hidden) {
+    ++counts->total;
+    if (!hidden)
+        ++counts->shown;
+}
+
+void PtSearchCountRemove(PtSearchCounts* counts, bool shown) {
+    if (!counts->total || (shown && !counts->shown)) {
+        LogWrite(LOG_ERROR, "Party search: a category of %u rows (%u shown) loses a%s row", counts->total,
+                 counts->shown, shown ? " shown" : " hidden");
+        if (!counts->total)
+            return;
+    }
+    --counts->total;
+    if (shown && counts->shown)
+        --counts->shown;
+    counts->shown = std::min(counts->shown, counts->total);
+}
+
+TextCodedString PtSearchCategoryTitle(uint32_t type, const PtSearchCounts& counts) {
+    const TextCodedString name = TextEncodeId(PtSearchTypeText(type));
+    if (counts.shown < counts.total)
+        return TextEncode(kTextTitleFiltered, {TextParam::Coded(TEXT_PARAM_CODED1, name),
+                                               TextParam::Num(TEXT_PARAM_NUM1, counts.shown),
+                                               TextParam::Num(TEXT_PARAM_NUM1 + 1, counts.total)});
+    return TextEncode(kTextTitle, {TextParam::Coded(TEXT_PARAM_CODED1, name),
+                                   TextParam::Num(TEXT_PARAM_NUM1, counts.total)});
 }

@@ -3,8 +3,11 @@
 // listings the parties tab hides, the order of the rows in a category, the
 // tab the window opens on, which action buttons show and take clicks, and
 // what listing the own party's post sends. The window's lists and rows
-// decide with these. Any thread (pure).
+// decide with these. Pure but for the logging and the category title's
+// pooled text.
 #pragma once
+
+#include "Engine/Text/Text.h"
 
 #include <cstdint>
 #include <span>
@@ -103,3 +106,17 @@ enum PtSearchPost : uint32_t {
 constexpr size_t PT_SEARCH_DESCRIPTION_CHARS = 32;
 PtSearchPost PtSearchPostKind(bool listed, std::u16string_view listedDescription, uint32_t listedType,
                               std::u16string_view description, uint32_t type);
+
+// A category's rows: all of them, and those the filter shows.
+struct PtSearchCounts {
+    uint32_t total = 0, shown = 0;
+    bool operator==(const PtSearchCounts&) const = default;
+};
+void PtSearchCountAdd(PtSearchCounts* counts, bool hidden);
+// A row removed (shown: whether the filter showed it). Listings come and go
+// in the server's order: a removal the counts do not hold is logged and the
+// counts never go below 0 nor show more than they hold.
+void PtSearchCountRemove(PtSearchCounts* counts, bool shown);
+// The category's title (pooled): the type's name with the shown and total
+// counts while the filter hides some, else with the total.
+TextCodedString PtSearchCategoryTitle(uint32_t type, const PtSearchCounts& counts);

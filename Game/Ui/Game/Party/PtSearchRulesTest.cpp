@@ -3,6 +3,8 @@
 // chosen, the action buttons and what a post sends.
 #include "Game/Ui/Game/Party/PtSearchRules.h"
 
+#include "Engine/Controls/CtlTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,6 +211,49 @@ TEST(PtSearchRulesTest, AChangedTypeAloneSendsTheTypeChangeNotAPost) {
     for (const Case& c : cases)
         EXPECT_EQ(PtSearchPostKind(c.listed, c.listedText, c.listedType, c.text, c.type), c.post)
             << c.listed << " " << c.listedType << " " << c.type << " " << c.text.size();
+}
+
+// Listings come and go in the server's order: the counts never go below 0
+// and never show more rows than they hold.
+TEST(PtSearchRulesTest, CategoryCountsFollowAddsAndRemovalsInAnyOrder) {
+    struct Step {
+        bool add, flag;  // add: hidden; remove: shown
+        PtSearchCounts after;
+    };
+    const Step steps[] = {
+        {true, false, {1, 1}},  {true, true, {2, 1}},   {false, true, {1, 0}}, {false, true, {0, 0}},
+        {false, false, {0, 0}}, {false, true, {0, 0}},  {true, true, {1, 0}},  {false, true, {0, 0}},
+        {true, false, {1, 1}},  {false, false, {0, 0}},
+    };
+    PtSearchCounts counts;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        if (steps[i].add)
+            PtSearchCountAdd(&counts, steps[i].flag);
+        else
+            PtSearchCountRemove(&counts, steps[i].flag);
+        EXPECT_EQ(counts, steps[i].after) << "step " << i;
+    }
+}
+
+class PtSearchTitleTest : public CtlTest {};
+
+std::u16string Coded(TextCodedString coded) {
+    return std::u16string(coded, TextCodedLength(coded));
+}
+
+// The title shows both counts only while the filter hides rows.
+TEST_F(PtSearchTitleTest, TheTitleShowsBothCountsWhileRowsAreHidden) {
+    const auto name = [](uint32_t text) { return TextParam::Coded(TEXT_PARAM_CODED1, TextEncodeId(text)); };
+    EXPECT_EQ(Coded(PtSearchCategoryTitle(2, {5, 3})),
+              Coded(TextEncode(57885, {name(57785), TextParam::Num(TEXT_PARAM_NUM1, 3),
+                                       TextParam::Num(TEXT_PARAM_NUM1 + 1, 5)})));
+    EXPECT_EQ(Coded(PtSearchCategoryTitle(4, {5, 5})),
+              Coded(TextEncode(57884, {name(57833), TextParam::Num(TEXT_PARAM_NUM1, 5)})));
+    EXPECT_EQ(Coded(PtSearchCategoryTitle(0, {})),
+              Coded(TextEncode(57884, {name(57782), TextParam::Num(TEXT_PARAM_NUM1, 0)})));
+    // A type past the table is named by the empty text.
+    EXPECT_EQ(Coded(PtSearchCategoryTitle(9, {1, 1})),
+              Coded(TextEncode(57884, {name(100298), TextParam::Num(TEXT_PARAM_NUM1, 1)})));
 }
 
 }  // namespace
