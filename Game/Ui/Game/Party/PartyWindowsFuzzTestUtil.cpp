@@ -47,6 +47,8 @@ const PtWorld kWorld = {
     [] { return s_world->observing; },
     [] { return s_world->target; },
     [](uint32_t agent) { return agent < 16 ? agent : 0u; },
+    // Any display flags, fixed per agent, so about half are invitable.
+    [](uint32_t agent) { return agent * 0x9e3779b9u; },
     [](uint32_t) { s_world->ok = s_world->ok && s_world->attached; },
     [] { return s_world->now; },
 };

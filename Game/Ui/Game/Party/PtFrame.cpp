@@ -146,6 +146,12 @@ public:
                        TextEncodeId(member ? kTextYesKick : kTextYesInvite), TextEncodeId(kTextNo),
                        member ? 2u : 1u, PT_MEMBER_PLAYER, member ? player : target};
         } else {
+            // An agent that cannot join a party: the party search is where
+            // the player finds one instead.
+            if (!(w.agentFlags(target) & PT_AGENT_FLAG_INVITABLE)) {
+                FrameBroadcast(PT_MSG_PARTY_SEARCH_OPEN, nullptr, nullptr);
+                return;
+            }
             const bool member = PartyCliFindHenchman(0, target, &position);
             if (member && !PtCanKick({PT_MEMBER_HENCHMAN, 1, target}))
                 return;
@@ -165,7 +171,7 @@ public:
             if (const uint32_t player = w.agentPlayer(words[2])) {
                 if (PtCanInvitePlayer(player))
                     PartyCliInvitePlayer(player);
-            } else {
+            } else if (PtCanInviteAgent(words[2])) {
                 PartyCliInviteAgent(words[2]);
             }
         } else if (words[0] == 2) {
@@ -273,6 +279,12 @@ void PtUnpackHeroId(uint32_t packed, uint32_t* owner, uint32_t* agent) {
 bool PtCanInvitePlayer(uint32_t playerId) {
     uint32_t position = 0;
     return playerId && !PartyCliFindPlayer(0, playerId, &position) && !PartyCliIsInvitedPlayer(playerId);
+}
+
+bool PtCanInviteAgent(uint32_t agent) {
+    uint32_t position = 0;
+    return agent && (PtWorldGet().agentFlags(agent) & PT_AGENT_FLAG_INVITABLE) &&
+           !PartyCliFindHenchman(0, agent, &position);
 }
 
 bool PtCanKick(const PtSelection& s) {

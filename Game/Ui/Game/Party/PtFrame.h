@@ -75,6 +75,10 @@ void PtUnpackHeroId(uint32_t packed, uint32_t* ownerPlayerId, uint32_t* heroAgen
 // Whether the local player may invite the player (not in the own party nor
 // in a party invited already).
 bool PtCanInvitePlayer(uint32_t playerId);
+// Whether the local player may invite an agent that is not a player's
+// character: its display flags mark it invitable and it is not a henchman
+// of the own party already.
+bool PtCanInviteAgent(uint32_t agent);
 bool PtCanKick(const PtSelection& selection);
 // Sends the removal request of the selection's member; false when nothing
 // is selected or the type has no removal.

@@ -8,6 +8,8 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
+#include "Game/Char/CharAgent.h"
+#include "Game/Char/CharCli.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/Party/PtFormation.h"
 #include "Game/Ui/Game/Party/PtRoster.h"
@@ -47,8 +49,11 @@ protected:
         FrameSetTitleDecoder(nullptr);
         PtTest::TearDown();
     }
-    FrameId Open() {
-        m_parent = MakeParent({0, 0}, {800, 600});
+    // parentProc: the game view's stand-in that answers the window's
+    // notifications; by default a parent that logs them.
+    FrameId Open(FrameProc parentProc = nullptr) {
+        m_parent =
+            parentProc ? Make(0, parentProc, 0, 950, {0, 0}, {800, 600}) : MakeParent({0, 0}, {800, 600});
         m_window = FrameCreate(m_parent, 0x20, 99, PtFrameProc, 0, u"Party");
         FrameSetRect(m_window, {500, 100}, {200, 300});
         PtFrameDecorate(m_window);
@@ -107,6 +112,40 @@ TEST_F(PtFrameTest, ATownWithoutPartyFormationStartsTheWindow150Wide) {
     EXPECT_EQ(FrameGetChild(Panel(), PT_FORM_CODE_INVITE), 0u);
 }
 
+// The game view may make the window in a game map before the server names
+// the own party: it shows an empty roster untinted under the plain title,
+// and the party's members fill it as they come.
+TEST_F(PtFrameTest, AGameMapWindowMadeBeforeTheOwnPartyArrivedFillsWhenItComes) {
+    m_map.kind = PT_MAP_GAME;
+    ASSERT_EQ(PartyCliGetPartyId(), 0u);
+    Open();
+    const FrameId roster = FrameGetChild(m_window, PT_CODE_ROSTER);
+    ASSERT_NE(roster, 0u);
+    EXPECT_EQ(PtRosterTotal(roster), 0u);
+    EXPECT_EQ(Title(), TextWords(TextEncodeId(PT_TEXT_TITLE)));
+    Own(12, {1, 2}, true, {{1, 500, 3}}, {600});
+    Pass();
+    EXPECT_EQ(PartyCliGetPartyId(), 12u);
+    EXPECT_EQ(PtRosterCount(roster, PT_MEMBER_PLAYER), 2u);
+    EXPECT_EQ(PtPlayerRowHero(PtRosterRow(roster, PT_LIST_PLAYERS, 1), 0), 500u);
+    EXPECT_EQ(PtRosterCount(roster, PT_MEMBER_HENCHMAN), 1u);
+    // A change of the leader flag only keeps the rows and the selection;
+    // another own party replaces them.
+    const FrameId second = PtRosterRow(roster, PT_LIST_PLAYERS, 2);
+    const PtSelection chosen{PT_MEMBER_PLAYER, 1, 2};
+    FrameNotify(second, PT_ROW_NOTIFY_SELECT, reinterpret_cast<uintptr_t>(&chosen), nullptr);
+    ASSERT_TRUE(PtRowIsSelected(second));
+    Server(0x1b1, {12, 0});
+    EXPECT_EQ(PtRosterRow(roster, PT_LIST_PLAYERS, 2), second);
+    EXPECT_TRUE(PtRowIsSelected(second));
+    Own(13, {1, 3}, false);
+    Pass();
+    EXPECT_EQ(PtRosterRow(roster, PT_LIST_PLAYERS, 2), 0u);
+    EXPECT_NE(PtRosterRow(roster, PT_LIST_PLAYERS, 3), 0u);
+    EXPECT_EQ(PtRosterCount(roster, PT_MEMBER_PLAYER), 2u);
+    EXPECT_EQ(PtRosterCount(roster, PT_MEMBER_HENCHMAN), 0u);
+}
+
 TEST_F(PtFrameTest, TheTitleCountsTheOwnPartyOnlyOnItsOwnBroadcasts) {
     Own(12, {1}, true, {}, {600});
     Other(13, {20});
@@ -157,6 +196,82 @@ TEST_F(PtFrameTest, TheTargetActionAsksBeforeInvitingAndTheAnswerInvites) {
     const uint32_t answer[3] = {1, PT_MEMBER_PLAYER, 300};
     FrameSend(m_window, PT_MSG_CONFIRM, const_cast<uint32_t*>(answer), nullptr);
     EXPECT_EQ(Heads(TakeSent(), 2), Words({{0xa0, 5}}));
+}
+
+// The questions the window asked its parent, as {action, member type, id}.
+std::vector<std::vector<uint32_t>> s_asked;
+int32_t AskingParent(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_NOTIFY) {
+        const FrameNotifyRec* rec = static_cast<const FrameNotifyRec*>(data);
+        if (rec->notifyId == PT_NOTIFY_CONFIRM) {
+            const PtConfirm* c = reinterpret_cast<const PtConfirm*>(rec->param);
+            s_asked.push_back({c->action, c->memberType, c->id});
+        }
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+// A target that is not a player's character: one that cannot join a party
+// opens the party search instead of a question, whether or not it is a
+// henchman already; an invitable one is asked about and invited, an own
+// henchman kicked while leading. The answer is checked again.
+TEST_F(PtFrameTest, TheTargetActionOnAnAgentAsksOnlyWhenItCanBeInvited) {
+    Own(12, {1}, true, {}, {600});
+    s_searchOpened = 0;
+    FrameRegisterMsg(FrameCreate(0, 0, 900, SearchListener, 0, nullptr), PT_MSG_PARTY_SEARCH_OPEN);
+    Open(AskingParent);
+    struct Case {
+        uint32_t target, flags;
+        bool leader;
+        uint32_t searches;
+        std::vector<std::vector<uint32_t>> asked, sent;
+    };
+    const Case cases[] = {
+        {300, 0, true, 1, {}, {}},
+        {300, 0x4500, true, 1, {}, {}},  // other display flags only
+        {600, 0, true, 1, {}, {}},       // an own henchman that could not join
+        {300, PT_AGENT_FLAG_INVITABLE, true, 0, {{1, PT_MEMBER_PLAYER, 300}}, {{0x9f, 300}}},
+        // Not leading: asked, but the party client sends a leader's request only.
+        {300, PT_AGENT_FLAG_INVITABLE | 0x4100, false, 0, {{1, PT_MEMBER_PLAYER, 300}}, {}},
+        {600, PT_AGENT_FLAG_INVITABLE, true, 0, {{2, PT_MEMBER_HENCHMAN, 600}}, {{0xa8, 600}}},
+        {600, PT_AGENT_FLAG_INVITABLE, false, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Server(0x1b1, {12, c.leader ? 1u : 0u});
+        m_map.target = c.target;
+        m_map.agentFlags = {c.target, c.flags};
+        s_searchOpened = 0;
+        s_asked.clear();
+        TakeSent();
+        FrameSend(m_window, PT_MSG_TARGET_ACTION, nullptr, nullptr);
+        EXPECT_EQ(s_searchOpened, c.searches) << c.target << " " << c.flags << " " << c.leader;
+        EXPECT_EQ(s_asked, c.asked) << c.target << " " << c.flags << " " << c.leader;
+        for (const auto& q : s_asked)
+            FrameSend(m_window, PT_MSG_CONFIRM, const_cast<uint32_t*>(q.data()), nullptr);
+        EXPECT_EQ(Heads(TakeSent(), 2), c.sent) << c.target << " " << c.flags << " " << c.leader;
+    }
+    // An answer to an old question about an agent that can no longer be
+    // invited, or has become a henchman meanwhile, sends nothing.
+    for (const uint32_t agent : {300u, 600u}) {
+        m_map.agentFlags = {agent, agent == 600 ? PT_AGENT_FLAG_INVITABLE : 0u};
+        const uint32_t answer[3] = {1, PT_MEMBER_PLAYER, agent};
+        FrameSend(m_window, PT_MSG_CONFIRM, const_cast<uint32_t*>(answer), nullptr);
+        EXPECT_TRUE(TakeSent().empty()) << agent;
+    }
+}
+
+// The client's own table reads an agent's display flags from the flag word
+// of the agent's class; an agent the character client does not hold has none.
+TEST_F(PtFrameTest, TheClientsAgentFlagsAreTheFlagWordOfTheAgentsClass) {
+    PtWorldSet(nullptr);
+    const uint32_t data[8] = {0, 0, 0, 0, PT_AGENT_FLAG_INVITABLE | 0x100, 0, 0, 7};
+    CharCliClassSet(3, data, u"\x101\x102");
+    ASSERT_NE(CharCliAgentCreate(300, CHAR_CLASS_MONSTER_BASE | 3), nullptr);
+    EXPECT_EQ(PtWorldGet().agentFlags(300), PT_AGENT_FLAG_INVITABLE | 0x100);
+    EXPECT_EQ(PtWorldGet().agentFlags(301), 0u);
+    EXPECT_EQ(PtWorldGet().agentFlags(0), 0u);
+    CharCliAgentDestroy(300);
+    EXPECT_EQ(PtWorldGet().agentFlags(300), 0u);
 }
 
 TEST_F(PtFrameTest, KickRules) {

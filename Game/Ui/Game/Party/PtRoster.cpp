@@ -40,6 +40,7 @@ public:
     uint32_t m_total = 0;
     std::vector<Item> m_lists[PT_LISTS];
     uint32_t m_nextCode = kFirstRowCode;
+    uint32_t m_ownPartyId = 0;  // the own party's id when the members were added
 
     bool IncomingOnly() const { return (m_styles & PT_ROSTER_STYLE_INCOMING_INVITES_ONLY) != 0; }
 
@@ -61,6 +62,17 @@ public:
         }
         if (IncomingOnly())
             return;
+        AddMembers();
+        for (uint32_t msg : kMembershipMsgs)
+            FrameRegisterMsg(hdr.frameId, msg);
+        // The own party's roster may be made before the server names the own
+        // party, or outlive a change of party: it follows the party id.
+        if (m_party == 0)
+            FrameRegisterMsg(hdr.frameId, PARTY_MSG_OWN_PARTY);
+    }
+
+    void AddMembers() {
+        m_ownPartyId = PartyCliGetPartyId();
         for (uint32_t i = 0; const PartyPlayerEntry* e = PartyCliGetPlayer(m_party, i); ++i) {
             const PartyMsgPlayer rec{m_party, e};
             Add(PT_LIST_PLAYERS, e->playerId, PtPlayerRowProc, reinterpret_cast<uintptr_t>(&rec));
@@ -69,8 +81,16 @@ public:
             const PartyMsgHenchman rec{m_party, e};
             Add(PT_LIST_HENCHMEN, e->agentId, PtHenchmanRowProc, reinterpret_cast<uintptr_t>(&rec));
         }
-        for (uint32_t msg : kMembershipMsgs)
-            FrameRegisterMsg(hdr.frameId, msg);
+    }
+
+    // The own party changed (not its leader flag only): its members replace
+    // the old party's.
+    void OwnPartyChanged() {
+        if (m_party != 0 || IncomingOnly() || PartyCliGetPartyId() == m_ownPartyId)
+            return;
+        Clear(PT_LIST_PLAYERS);
+        Clear(PT_LIST_HENCHMEN);
+        AddMembers();
     }
 
     Item* Find(uint32_t list, uint32_t id) {
@@ -290,6 +310,10 @@ public:
     }
 
     void OnParty(uint32_t msg, const void* data) {
+        if (msg == PARTY_MSG_OWN_PARTY) {
+            OwnPartyChanged();
+            return;
+        }
         if (!data)
             return;
         switch (msg) {

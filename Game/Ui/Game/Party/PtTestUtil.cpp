@@ -33,6 +33,12 @@ const PtWorld kFake = {
                 return s_map->playerAgents[i + 1];
         return 0;
     },
+    [](uint32_t agent) -> uint32_t {
+        for (size_t i = 0; i + 1 < s_map->agentFlags.size(); i += 2)
+            if (s_map->agentFlags[i] == agent)
+                return s_map->agentFlags[i + 1];
+        return 0;
+    },
     [](uint32_t hero) { s_map->heroKicks.push_back(hero); },
     [] { return s_map->now; },
 };

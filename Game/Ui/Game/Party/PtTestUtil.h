@@ -18,6 +18,7 @@ struct PtFakeMap {
     uint32_t player = 1;
     uint32_t target = 0;
     std::vector<uint32_t> playerAgents;  // pairs {agent, player}
+    std::vector<uint32_t> agentFlags;    // pairs {agent, display flags}; others 0
     uint32_t now = 5000;
     std::vector<uint32_t> heroKicks;
 };

@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Time.h"
+#include "Game/Char/CharAgent.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Const/ConstMission.h"
 #include "Game/Mission/MissionCli.h"
@@ -24,6 +25,9 @@ const PtWorld kDefault = {
     // target, so the party hotkey opens the party search.
     []() -> uint32_t { return 0; },
     [](uint32_t) -> uint32_t { return 0; },
+    // Word 4 of the agent's own class record is its flag word; an agent the
+    // client does not hold reads the empty record.
+    [](uint32_t agent) { return CharCliAgentGetBaseData(agent)[4]; },
     [](uint32_t heroId) {
         // Hero ids come from the server: one the request cannot name is
         // logged, not sent.

@@ -1,6 +1,7 @@
 // What the party windows read besides the party client (PartyCli.h, which
 // they use directly): the current map's kind, flags, type and party size,
-// the local player, the current target and the hero dismissal. It is a
+// the local player, the current target, the agents' display flags and the
+// hero dismissal. It is a
 // table so that tests and the fuzz target can stand a fake map in. Game
 // thread only.
 #pragma once
@@ -11,6 +12,11 @@
 enum : uint32_t {
     PT_MAP_OUTPOST = 0,
     PT_MAP_GAME = 1,
+};
+
+// Display flags of a non-player agent.
+enum : uint32_t {
+    PT_AGENT_FLAG_INVITABLE = 0x10,  // the agent may be invited into a party
 };
 
 struct PtWorld {
@@ -24,6 +30,9 @@ struct PtWorld {
     // character (its player id, 0: not a player).
     uint32_t (*target)();
     uint32_t (*agentPlayer)(uint32_t agent);
+    // The display flags of an agent that is not a player's character (its
+    // class's flag word); 0 for an agent the character client does not hold.
+    uint32_t (*agentFlags)(uint32_t agent);
     // Dismisses one of the local player's heroes by hero id.
     void (*heroKick)(uint32_t heroId);
     // Milliseconds for the invite button's click guard.
