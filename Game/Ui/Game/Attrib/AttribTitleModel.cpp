@@ -70,5 +70,6 @@ bool AttribTitleCanDisplay(const AttribTitle& t) {
 }
 
 bool AttribTitleIsDisplayed(const AttribTitle& t, uint32_t displayedTier) {
-    return displayedTier == t.tier;
+    // 0 is the client's "unknown": no title shows as displayed then.
+    return displayedTier != 0 && displayedTier == t.tier;
 }

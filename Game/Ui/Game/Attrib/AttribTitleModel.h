@@ -38,6 +38,6 @@ struct AttribTitleBar {
 };
 AttribTitleBar AttribTitleGetBar(const AttribTitle& t);
 // The check box shows (enabled) from the display tier on, and is checked
-// while the player displays the title's current tier.
+// while the player displays the title's current tier (0: none displayed).
 bool AttribTitleCanDisplay(const AttribTitle& t);
 bool AttribTitleIsDisplayed(const AttribTitle& t, uint32_t displayedTier);
