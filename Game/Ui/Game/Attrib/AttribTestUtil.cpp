@@ -79,7 +79,11 @@ const AttribWorld kFakeWorld = {
         const auto it = F().titleBarTexts.find(index);
         return it == F().titleBarTexts.end() ? std::u16string() : it->second;
     },
-    [](uint32_t tier) {
+    [](uint32_t index) {
+        const auto it = F().titleTipTexts.find(index);
+        return it == F().titleTipTexts.end() ? std::u16string() : it->second;
+    },
+    [](uint32_t tier, bool) {
         const auto it = F().tierNames.find(tier);
         return it == F().tierNames.end() ? std::u16string() : it->second;
     },

@@ -31,7 +31,8 @@ public:
     uint32_t accountValues[6] = {};
     std::map<uint32_t, AttribTitle> titles;  // by index; every one has progress
     std::map<uint32_t, std::u16string> titleBarTexts;
-    std::map<uint32_t, std::u16string> tierNames;  // by tier
+    std::map<uint32_t, std::u16string> titleTipTexts;
+    std::map<uint32_t, std::u16string> tierNames;  // by tier, both forms
     uint32_t displayedTier = 0;
     std::vector<std::string> requests;  // also "display 5", "hide"
 

@@ -10,6 +10,7 @@
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharAgent.h"
@@ -18,6 +19,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlProgress.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
+#include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/Attrib/AttribFactionModel.h"
 #include "Game/Ui/Game/Attrib/AttribFactionPage.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
@@ -30,6 +32,9 @@ constexpr uint32_t kViewStyles = 0x20080, kNameStyles = 0x80300, kCheckStyles = 
 constexpr uint32_t kBarSkin = 6;
 constexpr float kMargin = 6, kGap = 4, kSeparatorHeight = 1, kBarHeight = 14;
 constexpr float kSeparatorOpacity = 0.5f;
+constexpr uint32_t kTextLineBreak = 7;
+constexpr uint32_t kTipAnchor = 10, kTipAlign = 3;
+constexpr MathVec2 kTipOffset = {32, 0};
 
 void* Value(uintptr_t v) {
     return reinterpret_cast<void*>(v);
@@ -63,13 +68,62 @@ std::u16string AttribTitleBarText(uint32_t index, const AttribTitle& t) {
     return TextEncodeFromCoded(format.c_str(), {TextParam::Coded(TEXT_PARAM_CODED1, points.c_str())});
 }
 
+std::u16string AttribTitleTipText(uint32_t index, const AttribTitle& t) {
+    const AttribWorld& w = AttribWorldGet();
+    const ConstTitleData* data = ConstTitleGetClientData(index);
+    const std::u16string titleName = data ? std::u16string(TextEncodeId(data->textId)) : std::u16string();
+    if (AttribTitleIsComplete(t)) {
+        const std::u16string tier = w.tierName(t.tier, false);
+        return TextEncode(ATTRIB_TEXT_TITLE_TIP_COMPLETE, {TextParam::Coded(TEXT_PARAM_CODED1, tier.c_str()),
+                                                          TextParam::Coded(TEXT_PARAM_CODED1 + 1, titleName.c_str())});
+    }
+    const std::u16string format = w.titleTipText(index), next = w.tierName(t.nextTier, false);
+    const std::u16string points = CharCliFormatTitleValue(t.flags, t.nextPoints);
+    std::u16string tip;
+    if (!format.empty() && TextValidateCoded(format.c_str()))
+        tip = TextEncodeFromCoded(format.c_str(), {TextParam::Coded(TEXT_PARAM_CODED1, next.c_str()),
+                                                   TextParam::Coded(TEXT_PARAM_CODED1 + 1, points.c_str())});
+    else
+        LogWrite(LOG_ERROR, "AttribTitle: title %u has no usable tooltip text", index);
+    if (t.tierStart != 0 && t.tier < t.displayTier) {
+        const std::u16string display = w.tierName(t.displayTier, false);
+        const std::u16string line =
+            TextEncode(ATTRIB_TEXT_TITLE_TIP_DISPLAY, {TextParam::Coded(TEXT_PARAM_CODED1, display.c_str())});
+        tip = tip.empty() ? line : std::u16string(TextConcatCoded(TextConcatId(tip.c_str(), kTextLineBreak), line.c_str()));
+    }
+    return tip;
+}
+
 namespace {
+
+// The row's tooltip reads the title each time it is shown and again when
+// the title changes.
+class TitleTip : public UiTipContent {
+public:
+    explicit TitleTip(uint32_t index) : m_index(index) {}
+    const char16_t* GetCodedText() override {
+        m_text = AttribTitleTipText(m_index, ReadTitle(m_index));
+        return m_text.empty() ? nullptr : m_text.c_str();
+    }
+    bool OnFrameMsg(const FrameMsgHdr& hdr, void* data, void*) override {
+        return hdr.msgId == CHAR_MSG_TITLE && reinterpret_cast<uintptr_t>(data) == m_index;
+    }
+    void GetMsgIds(std::vector<uint32_t>* ids) override { ids->push_back(CHAR_MSG_TITLE); }
+
+private:
+    uint32_t m_index;
+    std::u16string m_text;
+};
+
+UiTipContent* MakeTitleTip(const UiTipFactoryParam* param) {
+    return new TitleTip(uint32_t(param->data));
+}
 
 // The tier's long name when its record has a maximum, else the title's own
 // name; a tier the client holds no name for shows none.
 std::u16string NameText(uint32_t index, const AttribTitle& t) {
     if (t.tierMax) {
-        std::u16string name = AttribWorldGet().tierName(t.tier);
+        std::u16string name = AttribWorldGet().tierName(t.tier, true);
         if (name.empty())
             LogWrite(LOG_ERROR, "AttribTitle: title %u is at tier %u, which has no name; shown without one", index,
                      t.tier);
@@ -95,6 +149,9 @@ public:
         FrameSend(bar, UI_CTL_PROGRESS_STAT_MSG_SET_SKIN, Value(kBarSkin), nullptr);
         FrameSetMouseFlags(bar, 0, 0xFFFFFFFF);
         SetSeparator();
+        const UiTipFactoryParam tip{MakeTitleTip, m_index};
+        FrameSetTooltip(f, 0, UiTipFactoryProc, reinterpret_cast<uintptr_t>(&tip), sizeof tip);
+        FrameSetTooltipPlacement(f, kTipAnchor, kTipAlign, kTipOffset);
         FrameRegisterMsg(f, CHAR_MSG_TITLE);
         FrameRegisterMsg(f, CHAR_MSG_PLAYER_VALUE);
         Update();

@@ -24,6 +24,8 @@ enum : uint32_t {
 };
 constexpr uint32_t ATTRIB_TEXT_TITLE_NEXT = 32924;  // {points, next tier's points}
 constexpr uint32_t ATTRIB_TEXT_TITLE_NAME = 30909;  // {the title's name}
+constexpr uint32_t ATTRIB_TEXT_TITLE_TIP_COMPLETE = 27531;  // {tier name, title name}
+constexpr uint32_t ATTRIB_TEXT_TITLE_TIP_DISPLAY = 32619;   // {the display tier's name}
 
 int32_t AttribTitlePageProc(const FrameMsgHdr& hdr, void* data, void* out);
 // Create parameter: the title index.
@@ -34,5 +36,11 @@ FrameId AttribTitlePageGetRows(FrameId page);
 // format. The points read "points of next" when the flags ask for it, in
 // tenths for titles counted in tenths.
 std::u16string AttribTitleBarText(uint32_t index, const AttribTitle& title);
+// A row's tooltip: for a complete title its tier and its name; otherwise
+// the title's own tooltip format (coded, from the server) with the next
+// tier's name and points, and, while the title is below its display tier
+// past its first tier, a line naming the display tier. A format that is
+// not a coded text is logged and left out.
+std::u16string AttribTitleTipText(uint32_t index, const AttribTitle& title);
 // Whether a title index has a row at all: the known titles only.
 bool AttribTitleIsKnown(uint32_t index);

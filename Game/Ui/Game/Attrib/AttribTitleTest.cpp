@@ -10,6 +10,7 @@
 #include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/FrameTipPlacement.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharSheet.h"
@@ -135,6 +136,11 @@ TEST_F(AttribTitlePageTest, ACompleteTitleSortsFirstAndATenthsTitleOf1234PointsS
     EXPECT_EQ(Order(), (RowList{{9, kFirst}, {4, 0}, {7, kLast}}));
     EXPECT_EQ(FrameGetChild(Row(7), ATTRIB_TITLE_CODE_SEPARATOR), 0u) << "the last row has no separator";
     EXPECT_NE(FrameGetChild(Row(9), ATTRIB_TITLE_CODE_SEPARATOR), 0u);
+    FrameTipPlacement tip{};
+    ASSERT_TRUE(FrameGetTooltipPlacement(Row(9), &tip));
+    EXPECT_EQ(tip.anchorFlags, 10u);
+    EXPECT_EQ(tip.alignFlags, 3u);
+    EXPECT_EQ(tip.offset.x, 32.f);
     struct Bar {
         uint32_t index, max, value;
     };
@@ -221,6 +227,39 @@ TEST_F(AttribTitlePageTest, TheBarTextWrapsThePointsInTheTitlesFormat) {
     };
     for (const Case& c : kCases)
         EXPECT_EQ(AttribTitleBarText(c.index, c.t), c.text) << c.name;
+}
+
+TEST_F(AttribTitlePageTest, TheTooltipNamesTheNextTierOrTheCompleteOneAndTheDisplayTierStillAhead) {
+    const std::u16string format = TextEncodeId(40003);
+    m_world.titleTipTexts[1] = format;
+    m_world.titleTipTexts[2] = u"\x0001broken";
+    for (uint32_t tier : {3u, 4u, 6u})
+        m_world.tierNames[tier] = TextEncodeId(41000 + tier);
+    const std::u16string name1 = TextEncodeId(ConstTitleGetClientData(1)->textId);
+    auto tier = [&](uint32_t t) { return m_world.tierNames[t]; };
+    const std::u16string nextPoints = CharCliFormatTitleValue(0, 300);
+    const std::u16string toNext = TextEncodeFromCoded(format.c_str(), {TextParam::Coded(TEXT_PARAM_CODED1, tier(4).c_str()),
+                                                                       TextParam::Coded(TEXT_PARAM_CODED1 + 1, nextPoints.c_str())});
+    const std::u16string displayLine =
+        TextEncode(ATTRIB_TEXT_TITLE_TIP_DISPLAY, {TextParam::Coded(TEXT_PARAM_CODED1, tier(6).c_str())});
+    struct Case {
+        const char* name;
+        uint32_t index;
+        AttribTitle t;
+        std::u16string text;
+    };
+    const Case kCases[] = {
+        {"complete: its tier and its name", 1, Title(0, 500, 500, kDone, 5, 3),
+         TextEncode(ATTRIB_TEXT_TITLE_TIP_COMPLETE, {TextParam::Coded(TEXT_PARAM_CODED1, tier(3).c_str()),
+                                                     TextParam::Coded(TEXT_PARAM_CODED1 + 1, name1.c_str())})},
+        {"on the way: the next tier and its points", 1, Title(0, 150, 100, 300, 5, 3, 1), toNext},
+        {"below the display tier: a line for it", 1, Title(0, 150, 100, 300, 5, 3, 6),
+         TextConcatCoded(TextConcatId(toNext.c_str(), 7), displayLine.c_str())},
+        {"below the display tier at the first tier: no line", 1, Title(0, 50, 0, 300, 5, 3, 6), toNext},
+        {"a broken format: the display line alone", 2, Title(0, 150, 100, 300, 5, 3, 6), displayLine},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(AttribTitleTipText(c.index, c.t), c.text) << c.name;
 }
 
 TEST_F(AttribTitlePageTest, NamesComeFromTheTierOrTheTitle) {

@@ -85,10 +85,12 @@ const AttribWorld kClients = {
     },
     GetTitle,
     [](uint32_t index) { return std::u16string(CharCliTitleGetName(index)); },
-    [](uint32_t tier) {
+    [](uint32_t index) { return std::u16string(CharCliTitleGetDescription(index)); },
+    [](uint32_t tier, bool longForm) {
         if (!CharCliTitleTextGet(tier))
             return std::u16string();
-        return std::u16string(CharCliTitleTextFormat(tier, CharCliAppearanceGet(kAppearanceTitleForm, 0) != 0, true));
+        return std::u16string(
+            CharCliTitleTextFormat(tier, CharCliAppearanceGet(kAppearanceTitleForm, 0) != 0, longForm));
     },
     [] { return CharCliPlayerGetValue(MissionCliGetPlayerId()); },
     CharCliTitleDisplay,
