@@ -152,6 +152,7 @@ public:
         const UiTipFactoryParam tip{MakeTitleTip, m_index};
         FrameSetTooltip(f, 0, UiTipFactoryProc, reinterpret_cast<uintptr_t>(&tip), sizeof tip);
         FrameSetTooltipPlacement(f, kTipAnchor, kTipAlign, kTipOffset);
+        FrameSetMouseFlags(f, FRAME_MOUSE_DEFAULT, 0);
         FrameRegisterMsg(f, CHAR_MSG_TITLE);
         FrameRegisterMsg(f, CHAR_MSG_PLAYER_VALUE);
         Update();
@@ -200,6 +201,17 @@ public:
         separator->SetMargins(0, kMargin, 0, 0);
         separator->SetDims({0, kSeparatorHeight}, CLayout::DIMS_MIN);
         layout.EndGroup();
+    }
+    // A left press on the row, beside its box, clicks the box while the box
+    // can be used.
+    int32_t OnMouseDown(const FrameMsgHdr& hdr, FrameMouseRec* mouse, void* out) {
+        if (mouse && mouse->button == 0 && mouse->over) {
+            const FrameId box = FrameGetChild(m_frameId, ATTRIB_TITLE_CODE_CHECK);
+            if (FrameIsShown(box) && FrameIsEnabled(box))
+                CtlBtnClick(box);
+            return 1;
+        }
+        return FrameCallBase(hdr, mouse, out);
     }
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
         if (rec && rec->childCode == ATTRIB_TITLE_CODE_CHECK && rec->notifyId == CTL_BTN_NOTIFY_CLICK) {

@@ -173,6 +173,14 @@ TEST_F(AttribTitlePageTest, UncheckingTheDisplayedTitleHidesItAndCheckingAnother
     CtlBtnClick(box6);
     EXPECT_EQ(m_world.Take(), (std::vector<std::string>{"display 6"}));
 
+    // A left press on the row beside the box clicks it; another button
+    // does not.
+    MouseDown(Row(4), 200, 5, 1);
+    EXPECT_TRUE(m_world.Take().empty());
+    MouseDown(Row(4), 200, 5);
+    EXPECT_EQ(m_world.Take(), (std::vector<std::string>{"display 4"}));
+    CtlBtnSetChecked(box4, false);
+
     // The server's answer, the player's displayed tier, checks its box.
     DisplayedChanged(33);
     EXPECT_TRUE(CtlBtnIsChecked(box6));
@@ -194,9 +202,12 @@ TEST_F(AttribTitlePageTest, TheCheckBoxShowsFromTheDisplayTierOn) {
     Open();
     index = 0;
     for (const Case& c : kCases) {
-        const FrameId box = Child(index++, ATTRIB_TITLE_CODE_CHECK);
+        const FrameId box = Child(index, ATTRIB_TITLE_CODE_CHECK);
         EXPECT_EQ(FrameIsShown(box), c.shown) << c.tier << " of " << c.displayTier;
         EXPECT_EQ(FrameIsEnabled(box), c.shown) << c.tier << " of " << c.displayTier;
+        // A press on the row sends a request only through a usable box.
+        MouseDown(Row(index++), 200, 5);
+        EXPECT_EQ(m_world.Take().size(), c.shown ? 1u : 0u) << c.tier << " of " << c.displayTier;
     }
 }
 
