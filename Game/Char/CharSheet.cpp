@@ -311,6 +311,16 @@ void CharCliTitleTextSet(uint32_t index, uint32_t flags, uint32_t max, const cha
     t->text.Set(text);
 }
 
+void CharCliTitleDisplay(uint32_t index) {
+    const MsgU32 msg{0x58, index};
+    CharProtoSend(&msg, sizeof(msg));
+}
+
+void CharCliTitleHide() {
+    const uint32_t msg = 0x59;
+    CharProtoSend(&msg, sizeof(msg));
+}
+
 void CharCliSetExtraBits(uint32_t count, const uint32_t words[]) {
     CharCliCtx().extraBits.Assign(words, count);
 }

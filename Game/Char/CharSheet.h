@@ -66,6 +66,10 @@ void CharCliSetVisibility(uint32_t bits, uint32_t mask);
 void CharCliTitleSet(uint32_t index, const uint32_t values[8], const char16_t name[], const char16_t description[]);
 void CharCliTitleSetValue(uint32_t index, uint32_t value);
 void CharCliTitleTextSet(uint32_t index, uint32_t flags, uint32_t max, const char16_t text[]);
+// Requests: show the title with the character's name (0x58 {u32 title
+// index}), or show none (0x59).
+void CharCliTitleDisplay(uint32_t index);
+void CharCliTitleHide();
 void CharCliSetExtraBits(uint32_t count, const uint32_t words[]);
 void CharCliSetExtraBit(uint32_t bit, uint32_t a, uint32_t b);
 void CharCliAgentValueSet(uint32_t agent, uint32_t value);

@@ -130,6 +130,13 @@ TEST_F(CharSheet, TitlesTakeAValueOnlyOnceNamed) {
     EXPECT_EQ(Words(CharCliTitleTextFormat(1, false, false)), u"Rank");
 }
 
+TEST_F(CharSheet, TitleDisplayRequestsCarryTheIndexOrNothing) {
+    CharCliTitleDisplay(5);
+    CharCliTitleHide();
+    EXPECT_EQ(Sent(0x58), (std::vector<std::vector<uint32_t>>{{0x58, 5}}));
+    EXPECT_EQ(Sent(0x59), (std::vector<std::vector<uint32_t>>{{0x59}}));
+}
+
 TEST_F(CharSheet, AgentValuesKeepEveryPairAndRemoveOneAtATime) {
     TestCharSend(0x92, {5, 1});
     TestCharSend(0x92, {5, 2});

@@ -1,6 +1,10 @@
 // The attribute rows' rules (see AttribModel.h).
 #include "Game/Ui/Game/Attrib/AttribModel.h"
 
+#include "Base/Rtl/Log.h"
+#include "Engine/Text/Text.h"
+#include "Game/Const/ConstSkill.h"
+
 #include <algorithm>
 
 AttribButtonState AttribLowerState(const CharAttribEntry& entry, bool inOutpost, bool gameFlag) {
@@ -37,4 +41,16 @@ AttribLevelState AttribLevelOf(const CharAttribEntry& entry) {
     else if (entry.total > entry.baseValue)
         s.color = ATTRIB_LEVEL_COLOR_BONUS;
     return s;
+}
+
+std::u16string AttribRankLine(const CharAttribEntry& entry) {
+    const uint32_t rank = uint32_t(std::max(entry.baseValue, 0)), second = uint32_t(std::max(entry.total, 0));
+    const uint32_t text = second == rank ? ATTRIB_TEXT_RANK : ATTRIB_TEXT_RANK_CHANGED;
+    const TextParam one = TextParam::Num(TEXT_PARAM_NUM1, rank), two = TextParam::Num(TEXT_PARAM_NUM1 + 1, second);
+    if (entry.attrib >= CHAR_ATTRIBS) {
+        LogWrite(LOG_ERROR, "AttribRankLine: attribute %u is not known; shown without a name", entry.attrib);
+        return TextEncode(text, {one, two});
+    }
+    const std::u16string name = TextEncodeId(ConstAttribGetTextId(entry.attrib));
+    return TextEncode(text, {one, two, TextParam::Coded(TEXT_PARAM_CODED1, name.c_str())});
 }

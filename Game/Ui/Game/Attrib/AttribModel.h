@@ -6,6 +6,7 @@
 #include "Game/Char/CharAttr.h"
 
 #include <cstdint>
+#include <string>
 
 // The map flag under which raising is refused outside outposts.
 constexpr uint32_t ATTRIB_MAP_FLAG_NO_RAISE = 0x40000;
@@ -37,6 +38,13 @@ struct AttribLevelState {
 };
 // Red below the raised level (a penalty), blue above (a bonus).
 AttribLevelState AttribLevelOf(const CharAttribEntry& entry);
+
+// The rank line of an attribute's tooltip: text 707 with the raised level,
+// or 708 when the current level differs, with the raised level (1), the
+// current level (2) and the attribute's name (10). A negative level reads
+// as 0; an attribute the client does not know is logged and has no name.
+constexpr uint32_t ATTRIB_TEXT_RANK = 707, ATTRIB_TEXT_RANK_CHANGED = 708;
+std::u16string AttribRankLine(const CharAttribEntry& entry);
 
 // The experience bar of the character window's header for an experience
 // and its step's {start, next} (next UINT64_MAX: no next step): the way

@@ -2,6 +2,9 @@
 // usable, the points on their labels, and the level's value and colour.
 #include "Game/Ui/Game/Attrib/AttribModel.h"
 
+#include "Engine/Text/Text.h"
+#include "Game/Const/ConstSkill.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,6 +12,34 @@ namespace {
 // {attrib, raised level, current level, points returned, cost}
 CharAttribEntry Entry(int32_t raised, int32_t current, int32_t refund, int32_t cost) {
     return {3, raised, current, refund, cost};
+}
+
+TEST(AttribModelTest, RankLine) {
+    struct Case {
+        const char* name;
+        int32_t raised, current;
+        uint32_t text, rank, second;
+    };
+    const Case kCases[] = {
+        {"unchanged", 5, 5, ATTRIB_TEXT_RANK, 5, 5},
+        {"a bonus", 5, 7, ATTRIB_TEXT_RANK_CHANGED, 5, 7},
+        {"a penalty", 5, 2, ATTRIB_TEXT_RANK_CHANGED, 5, 2},
+        {"a negative second rank shows 0", 3, -2, ATTRIB_TEXT_RANK_CHANGED, 3, 0},
+        {"a negative second rank against rank 0 equals it", 0, -2, ATTRIB_TEXT_RANK, 0, 0},
+        {"a negative rank from the server shows 0", -4, 1, ATTRIB_TEXT_RANK_CHANGED, 0, 1},
+    };
+    const std::u16string name = TextEncodeId(ConstAttribGetTextId(3));
+    for (const Case& c : kCases) {
+        const std::u16string expected =
+            TextEncode(c.text, {TextParam::Num(TEXT_PARAM_NUM1, c.rank), TextParam::Num(TEXT_PARAM_NUM1 + 1, c.second),
+                                TextParam::Coded(TEXT_PARAM_CODED1, name.c_str())});
+        EXPECT_EQ(AttribRankLine(Entry(c.raised, c.current, 0, 0)), expected) << c.name;
+    }
+    // An attribute id beyond the table: the numbers, no name.
+    const CharAttribEntry unknown{CHAR_ATTRIBS, 2, -1, 0, 0};
+    EXPECT_EQ(AttribRankLine(unknown), std::u16string(TextEncode(ATTRIB_TEXT_RANK_CHANGED,
+                                                                 {TextParam::Num(TEXT_PARAM_NUM1, 2),
+                                                                  TextParam::Num(TEXT_PARAM_NUM1 + 1, 0)})));
 }
 
 TEST(AttribModelTest, LowerButton) {

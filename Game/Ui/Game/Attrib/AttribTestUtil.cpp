@@ -62,6 +62,34 @@ const AttribWorld kFakeWorld = {
     [] { return F().mapCountsFactions; },
     [] { return F().accountName; },
     [](uint32_t index) { return index < 6 ? F().accountValues[index] : 0u; },
+    [] {
+        std::vector<uint32_t> titles;
+        for (const auto& [index, title] : F().titles)
+            titles.push_back(index);
+        return titles;
+    },
+    [](uint32_t index, AttribTitle* out) {
+        const auto it = F().titles.find(index);
+        if (it == F().titles.end())
+            return false;
+        *out = it->second;
+        return true;
+    },
+    [](uint32_t index) {
+        const auto it = F().titleBarTexts.find(index);
+        return it == F().titleBarTexts.end() ? std::u16string() : it->second;
+    },
+    [](uint32_t index) {
+        const auto it = F().titleTipTexts.find(index);
+        return it == F().titleTipTexts.end() ? std::u16string() : it->second;
+    },
+    [](uint32_t tier, bool) {
+        const auto it = F().tierNames.find(tier);
+        return it == F().tierNames.end() ? std::u16string() : it->second;
+    },
+    [] { return F().displayedTier; },
+    [](uint32_t index) { F().requests.push_back("display " + std::to_string(index)); },
+    [] { F().requests.push_back("hide"); },
 };
 
 }  // namespace

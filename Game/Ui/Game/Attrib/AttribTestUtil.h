@@ -29,7 +29,12 @@ public:
     bool mapCountsFactions = false;
     std::u16string accountName;
     uint32_t accountValues[6] = {};
-    std::vector<std::string> requests;
+    std::map<uint32_t, AttribTitle> titles;  // by index; every one has progress
+    std::map<uint32_t, std::u16string> titleBarTexts;
+    std::map<uint32_t, std::u16string> titleTipTexts;
+    std::map<uint32_t, std::u16string> tierNames;  // by tier, both forms
+    uint32_t displayedTier = 0;
+    std::vector<std::string> requests;  // also "display 5", "hide"
 
     std::vector<std::string> Take();
 };

@@ -17,6 +17,7 @@
 #include "Game/Ui/Controls/UiCtlStat.h"
 #include "Game/Ui/Game/Attrib/AttribAccountPage.h"
 #include "Game/Ui/Game/Attrib/AttribFactionPage.h"
+#include "Game/Ui/Game/Attrib/AttribTitlePage.h"
 #include "Game/Ui/Game/Attrib/AttribModel.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 #include "Game/Ui/Game/GmAgentDoll.h"
@@ -49,11 +50,6 @@ uint32_t ProfessionText(uint32_t profession) {
     return ConstCharGetProfessionTextId(profession);
 }
 
-// The title page stands empty for now.
-int32_t EmptyPageProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    return FrameCallBase(hdr, data, out);
-}
-
 FrameProc PageProc(int32_t page) {
     switch (page) {
     case ATTRIB_PAGE_FACTION:
@@ -61,7 +57,7 @@ FrameProc PageProc(int32_t page) {
     case ATTRIB_PAGE_ACCOUNT:
         return AttribAccountPageProc;
     default:
-        return EmptyPageProc;
+        return AttribTitlePageProc;
     }
 }
 

@@ -2,6 +2,7 @@
 // AttribWorld.h).
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 
+#include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharMod.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr uint32_t kFactionWorld = 2;
+// The appearance value that picks the long form of a tier's name.
+constexpr uint32_t kAppearanceTitleForm = 6;
 
 void EnumAttribs(uint32_t agent, std::vector<CharAttribEntry>* out) {
     out->clear();
@@ -26,6 +29,17 @@ bool GetAttrib(uint32_t agent, uint32_t attrib, CharAttribEntry* out) {
     if (!entry)
         return false;
     *out = *entry;
+    return true;
+}
+
+bool GetTitle(uint32_t index, AttribTitle* out) {
+    const CharTitle* t = CharCliGetTitle(index);
+    if (!t)
+        return false;
+    const uint32_t* v = t->values;
+    *out = AttribTitle{v[0], v[1], v[2], v[3], v[4], v[5], v[7], 0};
+    if (const CharTitleText* tier = CharCliTitleTextGet(out->tier))
+        out->tierMax = tier->max;
     return true;
 }
 
@@ -62,6 +76,25 @@ const AttribWorld kClients = {
         const CharAcctName* account = CharCliGetAccountNameData();
         return account && index < CHAR_ACCT_VALUES ? account->values[index] : 0u;
     },
+    [] {
+        std::vector<uint32_t> titles;
+        uint32_t cursor = 0;
+        for (uint32_t i; (i = CharCliTitleEnum(&cursor)) != 0xffffffffu;)
+            titles.push_back(i);
+        return titles;
+    },
+    GetTitle,
+    [](uint32_t index) { return std::u16string(CharCliTitleGetName(index)); },
+    [](uint32_t index) { return std::u16string(CharCliTitleGetDescription(index)); },
+    [](uint32_t tier, bool longForm) {
+        if (!CharCliTitleTextGet(tier))
+            return std::u16string();
+        return std::u16string(
+            CharCliTitleTextFormat(tier, CharCliAppearanceGet(kAppearanceTitleForm, 0) != 0, longForm));
+    },
+    [] { return CharCliPlayerGetValue(MissionCliGetPlayerId()); },
+    CharCliTitleDisplay,
+    CharCliTitleHide,
 };
 
 const AttribWorld* s_world = nullptr;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Game/Char/CharAttr.h"
+#include "Game/Ui/Game/Attrib/AttribTitleModel.h"
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,19 @@ struct AttribWorld {
     // without one).
     std::u16string (*accountName)();
     uint32_t (*accountValue)(uint32_t index);
+    // The title page's: the indexes of the titles with progress, a title's
+    // record (false without one; tierMax stays 0 without a tier record),
+    // its bar and tooltip format texts (coded), a tier's name in its long
+    // or short form (empty without a record),
+    // the tier the player displays (0: none) and the display requests.
+    std::vector<uint32_t> (*titles)();
+    bool (*title)(uint32_t index, AttribTitle* out);
+    std::u16string (*titleBarText)(uint32_t index);
+    std::u16string (*titleTipText)(uint32_t index);
+    std::u16string (*tierName)(uint32_t tier, bool longForm);
+    uint32_t (*displayedTier)();
+    void (*displayTitle)(uint32_t index);
+    void (*hideTitle)();
 };
 
 // The table in use; null restores the clients'.
