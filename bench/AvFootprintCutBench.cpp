@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
         quadArea += PieceArea(quad);
     printf("area: quads %.3f, ours %.3f in %zu pieces, Clipper %.3f in %zu pieces\n", quadArea, ours.area,
            ours.pieces, theirs.area, theirs.pieces);
-    if (!(std::fabs(ours.area - theirs.area) <= 1e-4 * quadArea)) {
+    if (!(std::fabs(ours.area - theirs.area) <= 1e-6 * quadArea)) {
         fprintf(stderr, "the cut's pieces and Clipper's cover different areas\n");
         return 1;
     }
