@@ -26,7 +26,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libmpg123-dev libavcodec-dev lame sox
   gnome-keyring libsecret-tools dbus-daemon
   libglm-dev libembree-dev libbullet-dev libpango1.0-dev librecast-dev libboost-dev libqhull-dev libnanoflann-dev libcairo2-dev
-  libabsl-dev)
+  libabsl-dev libpolyclipping-dev)
 
 # The packages of PACKAGES that are not installed, one a line. One query
 # for all of them: a second run should not wait on the package manager.

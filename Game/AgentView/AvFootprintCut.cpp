@@ -48,12 +48,16 @@ void Split(const AvFootprintPiece& piece, MathVec2 n, float c, AvFootprintPiece*
     }
 }
 
-// Twice the signed area.
+// Twice the signed area, taken about the first corner: products of world
+// coordinates thousands of units out would lose a thin piece's whole area to
+// rounding, dropping it and leaving a gap along the line.
 float Area(const AvFootprintPiece& piece) {
+    const MathVec2 o = piece[0].p;
     float a = 0;
-    for (size_t i = 0; i < piece.size(); ++i) {
-        const MathVec2 p = piece[i].p, q = piece[(i + 1) % piece.size()].p;
-        a += p.x * q.y - q.x * p.y;
+    for (size_t i = 1; i + 1 < piece.size(); ++i) {
+        const float px = piece[i].p.x - o.x, py = piece[i].p.y - o.y;
+        const float qx = piece[i + 1].p.x - o.x, qy = piece[i + 1].p.y - o.y;
+        a += px * qy - qx * py;
     }
     return a;
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -92,6 +93,42 @@ TEST(AvFootprintCut, PiecesLieOnSingleTerrainTrianglesAndKeepTheirTexture) {
             EXPECT_TRUE(triangles.insert(t).second) << "two pieces on " << t;
         }
         EXPECT_NEAR(area, 4 * c.half * c.half, 1e-2 * c.half * c.half);
+    }
+}
+
+// The area of a piece about its first corner, in double: the world position
+// itself would swamp a thin piece's area.
+double LocalArea(const AvFootprintPiece& piece) {
+    double a = 0;
+    const MathVec2 o = piece[0].p;
+    for (size_t i = 1; i + 1 < piece.size(); ++i)
+        a += (double(piece[i].p.x) - o.x) * (double(piece[i + 1].p.y) - o.y) -
+             (double(piece[i + 1].p.x) - o.x) * (double(piece[i].p.y) - o.y);
+    return std::fabs(a) * 0.5;
+}
+
+TEST(AvFootprintCut, FarFromTheOriginAThinPieceOverALineIsKept) {
+    // A 7-unit square reaching 0.4 over a grid line, thousands of units out:
+    // both sides stay, and together cover the whole square.
+    struct Case {
+        const char* what;
+        MathVec2 centre;
+        double thin;
+    };
+    const Case kCases[] = {
+        {"over y = 3072 near x 2750", {2750, 3072 + 3.5f - 0.4f}, 0.4 * 7},
+        {"over x = 30720 near y 29043", {30720 - 3.5f + 0.4f, 29043}, 0.4 * 7},
+        {"under y = -24000", {-5000, -24000 - 3.5f + 0.4f}, 0.4 * 7},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<AvFootprintPiece> pieces;
+        ASSERT_TRUE(AvFootprintCut(Square(c.centre, 3.5f), &pieces));
+        ASSERT_EQ(pieces.size(), 2u);
+        std::vector<double> areas = {LocalArea(pieces[0]), LocalArea(pieces[1])};
+        std::sort(areas.begin(), areas.end());
+        EXPECT_NEAR(areas[0], c.thin, 0.05);
+        EXPECT_NEAR(areas[0] + areas[1], 49.0, 0.1);
     }
 }
 

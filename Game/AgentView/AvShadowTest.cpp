@@ -4,11 +4,13 @@
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharTestUtil.h"
+#include "Game/AgentView/AvModelTestUtil.h"
 #include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvShadowTarget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -299,6 +301,61 @@ TEST_F(AvShadowSilhouetteTest, InsideTheDevicesFrameTheSilhouettesWaitForTheNext
     GrDevEndFrame(m_device);
     AvShutdown();
     EXPECT_EQ(AvShadowTargetPending(), 0u);
+}
+
+// A model 150 or more wide or 200 or more tall never holds a silhouette,
+// even with textures free and priority: its shadow is the blob. A flat
+// model and a thin one each pass one limit alone.
+TEST_F(AvShadowSilhouetteTest, AModelTooBigForASilhouetteCastsABlob) {
+    struct Case {
+        const char* what;
+        float radius, height;  // at scale 1
+        float scale;
+        bool silhouette;
+    };
+    const Case kCases[] = {
+        {"flat, just under 150 wide", 40, 10, 149.0f / 40, true},
+        {"flat, 150.5 wide", 40, 10, 150.5f / 40, false},
+        {"thin, just under 200 tall", 5, 40, 199.0f / 40, true},
+        {"thin, 200.5 tall", 5, 40, 200.5f / 40, false},
+        {"far past both", 40, 40, 20, false},
+    };
+    uint32_t fileId = 0x5a10;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        // A sequence to be ready, and the bounds: a cylinder per axis.
+        char bounds[128];
+        snprintf(bounds, sizeof bounds,
+                 "sequence 1 0 100000 0 0 0 1\ncylinder 0 %g %g 0\ncylinder 1 %g %g 0\n", double(c.radius),
+                 double(c.height), double(c.radius), double(c.height));
+        const std::u16string path = StoreModel(AvTestBoxModel(fileId++, 10, bounds));
+        HModel model = ModelCreateSimple(path.c_str(), {0, 0, 0});
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(ModelIsReady(model), 1);
+        float radius = 0, top = 0, bottom = 0;
+        ModelGetBoundsAxis(model, 1, &radius, &top, &bottom);
+        ASSERT_EQ(radius, c.radius);
+        ASSERT_EQ(top - bottom, c.height);
+        ModelSetScale(model, c.scale);
+        AvShadow* shadow = AvShadowCreate(model, {0, 0, 0}, true);
+        ASSERT_NE(shadow, nullptr);
+        AvShadowSortAndAssign({0, 0, 0});
+        AvShadowFrameStep(1.0f);
+        AvShadowSortAndAssign({0, 0, 0});
+        EXPECT_EQ(AvShadowGetTexIndex(shadow) >= 0, c.silhouette);
+        EXPECT_EQ(AvShadowSilhouettes(), c.silhouette ? 1u : 0u);
+        const AvFakeOverlay& overlay = world.overlays[AvShadowGetOverlay(shadow) - 1];
+        EXPECT_EQ(overlay.art, AV_OVERLAY_ART_SHADOW);
+        if (c.silhouette)
+            EXPECT_EQ(overlay.texture, AvShadowTargetTexture(AvShadowGetTexIndex(shadow)));
+        else
+            EXPECT_EQ(overlay.texture, nullptr);
+        // The blob is three quarters of the width, at most 150.
+        EXPECT_FLOAT_EQ(AvShadowGetSize(shadow),
+                        std::min(0.75f * c.radius * c.scale, AV_SHADOW_BLOB_MAX_SIZE));
+        AvShadowClose(shadow);
+        ModelClose(model);
+    }
 }
 
 }  // namespace
