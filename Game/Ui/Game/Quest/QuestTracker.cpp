@@ -31,6 +31,7 @@ constexpr uint32_t kTextOptions = 16, kTextStyle = 7, kIconLayer = 1;
 constexpr float kIconSide = 32, kIconGap = 10, kTextWidth = 243, kTextHeight = 64, kWidth = 275;
 constexpr float kTextureSide = 256;
 constexpr float kHintGap = 10;
+constexpr uint32_t kChildStyles = FRAME_STYLE_PARENT_LAYOUT | FRAME_STYLE_PARENT_MEASURE;
 
 class QuestTrackerLine : public CtlInstance {
 public:
@@ -47,7 +48,10 @@ public:
         // A new map clears the objectives without one of the broadcasts
         // above; the line would keep the old map's goals.
         FrameRegisterMsg(f, CHAR_MSG_JOURNAL_CLEARED);
-        const FrameId text = FrameCreate(f, 0, QUEST_TRACKER_LINE_CODE_TEXT, CtlTextMlProc, 0, u"TxtGoal");
+        // The goals' text measures itself once decoded; its new height lays
+        // the line and the tracker out again, or the line would keep the
+        // height of the text it had at the first layout.
+        const FrameId text = FrameCreate(f, kChildStyles, QUEST_TRACKER_LINE_CODE_TEXT, CtlTextMlProc, 0, u"TxtGoal");
         CtlTextMlSetOptions(text, kTextOptions);
         FrameSetTextStyle(text, kTextStyle);
         FrameSetMouseFlags(text, 0, 0xFFFFFFFF);
@@ -224,7 +228,7 @@ private:
 class QuestTaskTracker : public CtlInstance {
 public:
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
-        FrameCreate(hdr.frameId, 0, QUEST_TRACKER_CODE_LINE, QuestTrackerLineProc, 0, u"TrackerLine");
+        FrameCreate(hdr.frameId, kChildStyles, QUEST_TRACKER_CODE_LINE, QuestTrackerLineProc, 0, u"TrackerLine");
         // The gamepad hint shows the outposts' button group there and the
         // explorable maps' elsewhere.
         FrameCreate(hdr.frameId, 0, QUEST_TRACKER_CODE_HINT, GmInputGuideProc, QuestWorldGet().inOutpost() ? 1 : 0,
