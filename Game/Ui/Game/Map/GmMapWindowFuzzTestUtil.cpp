@@ -258,7 +258,10 @@ const GmMapWorldHooks kWorldHooks = {
 // The parent hears the world map's close request and every travel request:
 // a district travel names a map whose record the world knows and that is
 // travelled to from the world map.
+// The frame system may finish the parent's destruction after the input.
 int32_t ParentProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (!s_state)
+        return FrameCallBase(hdr, data, out);
     State& s = *s_state;
     if (hdr.msgId == UI_MSG_DISTRICT_TRAVEL) {
         uint32_t words[4] = {};
