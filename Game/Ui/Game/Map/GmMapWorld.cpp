@@ -637,8 +637,18 @@ void OnNotify(WorldMap* m, const FrameNotifyRec& rec) {
     }
 }
 
+// The pointer in frame coordinates; false for a position that is no number
+// or infinite (a frame of no size normalises to one), which is no position:
+// the map neither pans, zooms nor asks for a point there.
+bool PointerAt(const WorldMap& m, const FrameMouseRec& rec, MathVec2* p) {
+    *p = GmMapWorldPointerToFrame({rec.x, rec.y}, m.size);
+    return std::isfinite(p->x) && std::isfinite(p->y);
+}
+
 void OnMouseDown(WorldMap* m, const FrameMouseRec& rec) {
-    const MathVec2 p = GmMapWorldPointerToFrame({rec.x, rec.y}, m->size);
+    MathVec2 p;
+    if (!PointerAt(*m, rec, &p))
+        return;
     if (m->state == GM_MAP_WORLD_DETAIL) {
         if (rec.button == 0 && m->zoomable && !FrameIsGamepadActive()) {
             FrameSetTimer(m->frame, GM_MAP_WORLD_TIMER_HOLD, GM_MAP_WORLD_HOLD_SECONDS);
@@ -654,7 +664,9 @@ void OnMouseDown(WorldMap* m, const FrameMouseRec& rec) {
 }
 
 void OnMouseMove(WorldMap* m, const FrameMouseRec& rec) {
-    const MathVec2 p = GmMapWorldPointerToFrame({rec.x, rec.y}, m->size);
+    MathVec2 p;
+    if (!PointerAt(*m, rec, &p))
+        return;
     if (std::isinf(m->lastPointer.x))
         m->lastPointer = m->press = p;
     if (m->state == GM_MAP_WORLD_DETAIL && (rec.buttonState & 0x1)) {
