@@ -204,8 +204,10 @@ MathVec2 FocusPoint(WorldMap* m) {
         return {0, 0};
     if (m->outside)
         return GetMapPoint(GmMapGetCurrentMap());
+    // A position that is no number or infinite is no answer: the last known
+    // focus point stays.
     MathVec2 p;
-    if (FocusPosition(&p))
+    if (FocusPosition(&p) && std::isfinite(p.x) && std::isfinite(p.y))
         s_lastFocus = GmMapWorldToMap(m->mission, p);
     return s_lastFocus;
 }

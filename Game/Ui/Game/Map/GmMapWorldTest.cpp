@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -153,11 +154,17 @@ TEST_F(GmMapWorldTest, OpensInOverviewOrDetailByContinentAndFocus) {
         {"zoomable without focus", 10, std::nullopt, GM_MAP_WORLD_OVERVIEW, true, 0},
         {"zoomable with focus", 10, MathVec2{64 * 96, 64 * 96}, GM_MAP_WORLD_DETAIL, true, 1},
         {"small continent", 20, std::nullopt, GM_MAP_WORLD_DETAIL, false, 1},
+        // A position that is no number, or infinite, is no known position.
+        {"zoomable with an infinite focus", 10, MathVec2{std::numeric_limits<float>::infinity(), 64 * 96},
+         GM_MAP_WORLD_OVERVIEW, true, 0},
+        {"zoomable with a focus that is no number", 10, MathVec2{64 * 96, std::numeric_limits<float>::quiet_NaN()},
+         GM_MAP_WORLD_OVERVIEW, true, 0},
     };
     for (const Case& c : cases) {
         s_fake.last = c.last;
         s_fake.focus = c.focus;
         m_maps->current = c.last;
+        GmMapWorldSetHooks(&kHooks);  // forgets the last case's focus point
         TakeLog("");
         ASSERT_TRUE(Open()) << c.what;
         const GmMapWorldInfo info = Info();
@@ -169,7 +176,7 @@ TEST_F(GmMapWorldTest, OpensInOverviewOrDetailByContinentAndFocus) {
                       .size(),
                   1u)
             << c.what;
-        if (c.focus) {
+        if (c.focus && std::isfinite(c.focus->x) && std::isfinite(c.focus->y)) {
             // The focus is the character's place on the continent: map 10's
             // rectangle starts at (936, 936), the character stands 64 units in.
             EXPECT_FLOAT_EQ(info.centre.x, 1000) << c.what;
