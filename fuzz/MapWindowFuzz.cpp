@@ -1,5 +1,6 @@
-// Map windows in both modes fed the character client's markers, flags and
-// quest points, explored grids, focus changes and pointer events of any
+// Map windows in both modes and the full-screen world map fed the character
+// client's markers, flags and quest points, explored grids, focus changes,
+// made-up maps' records, tag picks, popups, travel and pointer events of any
 // values on the recording back-end (see
 // Game/Ui/Game/Map/GmMapWindowFuzzTestUtil.h): nothing may trip an
 // assertion, draw a NaN, or show or send what the client does not account

@@ -9,18 +9,28 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/Record/RecDdi.h"
+#include "Engine/Controls/CtlBtn.h"
 #include "Engine/Text/Text.h"
 #include "Game/AgentView/AvAgent.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Const/ConstMission.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Game/Map/GmMapCamera.h"
+#include "Game/Ui/Game/Map/GmMapCtlLocationTag.h"
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
+#include "Game/Ui/Game/Map/GmMapInfo.h"
 #include "Game/Ui/Game/Map/GmMapPicture.h"
 #include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Map/GmMapWindowClient.h"
 #include "Game/Ui/Game/Map/GmMapWindowLayer.h"
+#include "Game/Ui/Game/Map/GmMapWorld.h"
+#include "Game/Ui/Game/Map/GmMapWorldRules.h"
+#include "Game/Ui/Game/Map/GmMapWorldTestUtil.h"
+#include "Game/Ui/UiMsg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +38,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -35,6 +46,8 @@ namespace {
 constexpr unsigned kWindows = 2;
 constexpr uint32_t kMarkerIds = 0x1000;  // the character client's table
 constexpr uint32_t kGroups = 7;
+constexpr uint32_t kWorldMapCode = 60;
+constexpr uint32_t kWorldMaps = 40;  // the made-up maps' ids: 1 .. 40
 
 struct Reader {
     const uint8_t* at;
@@ -95,6 +108,17 @@ struct State {
     uint32_t cols = 64, rows = 64;
     std::vector<uint32_t> explored = std::vector<uint32_t>(128, 0);
     ConstMissionData record{};
+    // The world map frame (0 while closed), its close request, and the
+    // made-up maps it shows: their records and the continents' lists (which
+    // may name any id).
+    FrameId worldMap = 0;
+    bool worldClosing = false;
+    std::map<MapId, ConstMissionData> worldRecords;
+    std::map<unsigned, std::vector<uint32_t>> continents;
+    MapId lastPlayed = 1;
+    bool hasFocus = false;
+    MathVec2 focus = {0, 0};
+    MapId hall = MAP_ID_NONE;
     bool ok = true;
     std::u16string scratch;
 };
@@ -186,6 +210,8 @@ const GmMapWorld kWorld = {
         if (map >= MISSIONS)
             return nullptr;
         State& s = *s_state;
+        if (const auto it = s.worldRecords.find(map); it != s.worldRecords.end())
+            return &it->second;
         s.record = *ConstMissionGetClientData(map);
         if (s.local)
             s.record.fileId26 = 9000001, s.record.flags |= GM_MAP_FLAG_NO_TRAIL;
@@ -205,7 +231,56 @@ const GmMapWorld kWorld = {
     },
 };
 
+// The world map's reads of the game, from the made-up maps.
+const GmMapWorldHooks kWorldHooks = {
+    [] { return s_state->lastPlayed; },
+    [](MathVec2* p) {
+        *p = s_state->focus;
+        return s_state->hasFocus;
+    },
+    [](unsigned continent, unsigned* count) -> const uint32_t* {
+        const auto it = s_state->continents.find(continent);
+        *count = it == s_state->continents.end() ? 0 : unsigned(it->second.size());
+        return *count ? it->second.data() : nullptr;
+    },
+    [] { return s_state->hall; },
+    [](MathRect* rect) {
+        *rect = {-s_state->half, -s_state->half, s_state->half, s_state->half};
+        return true;
+    },
+    [] { return s_state->gameMaster; },
+    [](MathVec2 p) {
+        s_state->ok = s_state->ok && ((s_state->gameMaster && std::isfinite(p.x) && std::isfinite(p.y)) ||
+                                      Fail("a world map's point request"));
+    },
+};
+
+// The parent hears the world map's close request and every travel request:
+// a district travel names a map whose record the world knows and that is
+// travelled to from the world map.
+// The frame system may finish the parent's destruction after the input.
 int32_t ParentProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (!s_state)
+        return FrameCallBase(hdr, data, out);
+    State& s = *s_state;
+    if (hdr.msgId == UI_MSG_DISTRICT_TRAVEL) {
+        uint32_t words[4] = {};
+        if (data)
+            memcpy(words, data, sizeof(words));
+        const ConstMissionData* r = GmMapGetRecord(words[0]);
+        s.ok = s.ok && ((s.worldMap && r && !(r->flags & GM_MAP_FLAG_ALWAYS_UNLOCKED)) ||
+                        Fail("a travel to a map the world does not offer"));
+        return 0;
+    }
+    if (hdr.msgId == UI_MSG_TRAVEL_DISTRICT_KEY) {
+        s.ok = s.ok && (s.worldMap || Fail("a guild hall's travel without a world map"));
+        return 0;
+    }
+    if (hdr.msgId == FRAME_MSG_NOTIFY && data) {
+        const auto* rec = static_cast<const FrameNotifyRec*>(data);
+        if (rec->childCode == kWorldMapCode && rec->notifyId == 7)
+            s.worldClosing = true;
+    }
     return FrameCallBase(hdr, data, out);
 }
 
@@ -437,6 +512,254 @@ bool PictureStep(Reader& in) {
            Fail("the picture grid covers the picture");
 }
 
+// World map ------------------------------------------------------------------
+
+// A made-up map's id: mostly one of the made-up maps, now and then any id.
+uint32_t WorldMapId(Reader& in) {
+    return in.Byte() % 6 == 0 ? in.Word() : 1 + in.Byte() % kWorldMaps;
+}
+
+void ForgetMap(State& s, MapId map) {
+    for (auto& [continent, list] : s.continents)
+        list.erase(std::remove(list.begin(), list.end(), map), list.end());
+    s.worldRecords.erase(map);
+}
+
+// The made-up maps change: records of any point, type, flags, successor and
+// rectangle on any continent (past the table too), lists naming any id, and
+// the guild broadcasts that make the world map look at its icons again.
+void WorldRecordStep(State& s, Reader& in) {
+    const MapId map = 1 + in.Byte() % kWorldMaps;
+    switch (in.Byte() % 5) {
+        case 0:
+        case 1: {
+            const uint32_t continent = in.Byte() % (WORLDS + 2);
+            const bool wild = in.Byte() % 6 == 0;
+            const uint32_t x = wild ? in.Word() : in.Word() % 9000, y = wild ? in.Word() : in.Word() % 9000;
+            ConstMissionData r = GmMapWorldFakeRecord(continent, x, y, in.Byte() % 6);
+            static const uint32_t kFlags[] = {0, MISSION_FLAG_SUCCESSOR, GM_MAP_FLAG_ALWAYS_UNLOCKED,
+                                              GM_MAP_FLAG_HIDDEN, GM_MAP_FLAG_NO_TRAIL};
+            r.flags = in.Byte() % 4 == 0 ? in.Word() : kFlags[in.Byte() % 5];
+            if (in.Byte() % 3 == 0)
+                r.successor = WorldMapId(in);
+            if (in.Byte() % 8 == 0)
+                for (uint32_t* w : {r.rect1, r.rect2})
+                    for (int i = 0; i < 4; ++i)
+                        w[i] = in.Word();
+            ForgetMap(s, map);
+            s.worldRecords[map] = r;
+            s.continents[continent].push_back(map);
+            break;
+        }
+        case 2:
+            ForgetMap(s, map);
+            break;
+        case 3: {
+            auto& list = s.continents[in.Byte() % (WORLDS + 2)];
+            if (list.size() < 64)
+                list.push_back(in.Word());
+            break;
+        }
+        default:
+            s.hall = in.Byte() % 2 ? MAP_ID_NONE : WorldMapId(in);
+            break;
+    }
+    switch (in.Byte() % 3) {
+        case 0: {
+            GuildMsgValue hall = {s.hall};
+            FrameBroadcast(GUILD_MSG_HALL, &hall, nullptr);
+            break;
+        }
+        case 1:
+            FrameBroadcast(GUILD_MSG_LEFT, nullptr, nullptr);
+            break;
+        default:
+            FrameBroadcast(GUILD_MSG_HOLDERS, nullptr, nullptr);
+            break;
+    }
+}
+
+void CloseWorldMap(State& s) {
+    if (s.worldMap)
+        FrameDestroy(s.worldMap);
+    s.worldMap = 0;
+    s.worldClosing = false;
+}
+
+// The world map opens on any last played map (in the overview without a
+// focus on a zoomable continent, in detail with one) in a frame of any size,
+// or closes.
+void WorldOpenStep(State& s, FrameId parent, Reader& in) {
+    CloseWorldMap(s);
+    if (in.Byte() % 5 == 0)
+        return;
+    s.lastPlayed = WorldMapId(in);
+    if (in.Byte() % 4 && !s.worldRecords.empty())
+        s.lastPlayed = std::next(s.worldRecords.begin(), in.Byte() % s.worldRecords.size())->first;
+    s.hasFocus = in.Byte() % 2;
+    s.focus = {in.Coord(), in.Coord()};
+    s.worldMap = FrameCreate(parent, 0, kWorldMapCode, GmMapWorldProc, 0, nullptr);
+    const bool full = in.Byte() % 2;
+    FrameSetRect(s.worldMap, {0, 0},
+                 full ? MathVec2{1024, 768} : MathVec2{float(in.Word() % 1400), float(in.Word() % 1000)});
+    FrameRectPass();
+}
+
+// One of the world map's tags, mostly of a map its continent lists, or 0
+// when it shows none for the map picked.
+FrameId WorldTag(const State& s, Reader& in, MapId* map) {
+    *map = WorldMapId(in);
+    GmMapWorldInfo info{};
+    const auto it = GmMapWorldGetInfo(s.worldMap, &info) ? s.continents.find(info.continent) : s.continents.end();
+    if (in.Byte() % 4 && it != s.continents.end() && !it->second.empty())
+        *map = it->second[in.Byte() % it->second.size()];
+    return *map < MISSIONS ? FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_TAG_FIRST + *map) : 0;
+}
+
+// Pointer events and keys on the world map or on one of its tags, and
+// clicks on its buttons and the popup's.
+void WorldPointerStep(State& s, Reader& in) {
+    if (!s.worldMap)
+        return;
+    FrameMouseRec m{};
+    m.x = in.Pointer(), m.y = in.Pointer();
+    m.button = in.Byte() % 5 == 0 ? in.Word() : in.Byte() % 3;
+    m.buttonState = in.Byte() % 8;
+    m.mods = in.Byte() % 2 ? 0x2 : in.Word();
+    MapId map = 0;
+    const FrameId tag = in.Byte() % 4 == 0 ? WorldTag(s, in, &map) : 0;
+    const FrameId target = tag ? tag : s.worldMap;
+    switch (in.Byte() % 8) {
+        case 0:
+            FrameSendSys(target, FRAME_MSG_MOUSE_DOWN, &m, nullptr);
+            break;
+        case 1:
+        case 2:
+            FrameSendSys(target, FRAME_MSG_MOUSE_MOVE, &m, nullptr);
+            break;
+        case 3:
+            FrameSendSys(target, FRAME_MSG_MOUSE_UP, &m, nullptr);
+            break;
+        case 4: {
+            const float delta = in.Byte() % 2 ? float(int32_t(in.Word() % 2401) - 1200) : in.Bits();
+            memcpy(&m.button, &delta, sizeof(delta));
+            FrameSendSys(s.worldMap, in.Byte() % 2 ? FRAME_MSG_WHEEL : FRAME_MSG_HWHEEL, &m, nullptr);
+            break;
+        }
+        case 5: {
+            static const uint32_t kKeys[] = {314, 84};
+            FrameKeyCodeRec k{in.Byte() % 3 ? kKeys[in.Byte() % 2] : in.Word(), 0,
+                              in.Byte() % 2 ? 0x6u : in.Word()};
+            FrameSendSys(s.worldMap, FRAME_MSG_CHAR, &k, nullptr);
+            break;
+        }
+        default: {
+            // A button: the map's close and return, the popup's cancel and
+            // travel.
+            const FrameId popup = FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_POPUP);
+            const uint32_t code = in.Byte() % 4;
+            const FrameId b = code < 2 ? FrameGetChild(s.worldMap, code)
+                                       : popup ? FrameGetChild(popup, code == 2 ? GM_MAP_INFO_CODE_CANCEL
+                                                                                : GM_MAP_INFO_CODE_TRAVEL)
+                                               : 0;
+            if (b && FrameHasClass(b, UiCtlBtnProc))
+                FrameSend(b, CTL_BTN_MSG_CLICK, nullptr, nullptr);
+            break;
+        }
+    }
+}
+
+// What the world map's children tell it: a tag's pick or double click, the
+// popup's travel, the close button.
+void WorldNotifyStep(State& s, Reader& in) {
+    if (!s.worldMap)
+        return;
+    MapId map = 0;
+    switch (in.Byte() % 3) {
+        case 0: {
+            const FrameId tag = WorldTag(s, in, &map);
+            const uint32_t notify = in.Byte() % 2 ? GM_MAP_TAG_NOTIFY_PICK : GM_MAP_TAG_NOTIFY_TRAVEL;
+            if (tag) {
+                FrameNotifyRec rec = {tag, GM_MAP_WORLD_CODE_TAG_FIRST + map, notify, 0, nullptr, 0};
+                FrameSendSys(s.worldMap, FRAME_MSG_NOTIFY, &rec, nullptr);
+            }
+            break;
+        }
+        case 1:
+            if (const FrameId popup = FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_POPUP)) {
+                FrameNotifyRec rec = {popup, GM_MAP_WORLD_CODE_POPUP, GM_MAP_INFO_NOTIFY_TRAVEL, 0, nullptr, 0};
+                FrameSendSys(s.worldMap, FRAME_MSG_NOTIFY, &rec, nullptr);
+            }
+            break;
+        default:
+            if (const FrameId close = FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_CLOSE)) {
+                FrameNotifyRec rec = {close, GM_MAP_WORLD_CODE_CLOSE, 7, 0, nullptr, 0};
+                FrameSendSys(s.worldMap, FRAME_MSG_NOTIFY, &rec, nullptr);
+            }
+            break;
+    }
+}
+
+// The frame clock: the world map's ticks of any length (the timers and
+// fades of the frame system take a sane one), a few in a row.
+void WorldClockStep(State& s, Reader& in) {
+    const float step = in.Byte() % 8 == 0 ? in.Bits() : float(1 + in.Byte()) / 200;
+    const float sane = std::isfinite(step) && step >= 0 && step < 2 ? step : 0.02f;
+    for (unsigned n = 1 + in.Byte() % 8; n && s.worldMap && !s.worldClosing; --n) {
+        FrameTickRec rec = {step, step};
+        FrameSendSys(s.worldMap, FRAME_MSG_TICK, &rec, nullptr);
+        FrameTimerTick(sane);
+        FrameContentUpdate(sane);
+    }
+}
+
+bool Finite(const MathRect& r) {
+    return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
+}
+
+// The world map's camera stays finite and in its states, a continent that
+// does not zoom stays in detail, and every tag stands on a finite place for
+// the map its code names.
+bool WorldHolds(const State& s) {
+    if (!s.worldMap)
+        return true;
+    GmMapWorldInfo info{};
+    if (!GmMapWorldGetInfo(s.worldMap, &info))
+        return Fail("GmMapWorldGetInfo(s.worldMap, &info)");
+    if (!(info.amount >= 0 && info.amount <= 1))
+        return Fail("world map: info.amount >= 0 && info.amount <= 1");
+    if (!Finite(info.centre) || !Finite(info.target) || !Finite(info.size) || !Finite(info.visible))
+        return Fail("world map: a camera value not finite");
+    switch (info.state) {
+        case GM_MAP_WORLD_DRAGGING:
+        case GM_MAP_WORLD_DETAIL:
+            break;
+        case GM_MAP_WORLD_OVERVIEW:
+        case GM_MAP_WORLD_ZOOMING_IN:
+        case GM_MAP_WORLD_ZOOMING_OUT:
+            if (!info.zoomable)
+                return Fail("world map: a continent that does not zoom left the detail level");
+            break;
+        default:
+            return Fail("world map: info.state");
+    }
+    if (!info.zoomable && info.amount != 1)
+        return Fail("world map: !info.zoomable && info.amount != 1");
+    const auto it = s.continents.find(info.continent);
+    if (it == s.continents.end())
+        return true;
+    for (uint32_t map : it->second) {
+        const FrameId tag = map < MISSIONS ? FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_TAG_FIRST + map) : 0;
+        if (!tag)
+            continue;
+        if (GmMapLocationTagGetMap(tag) != map || !GmMapGetRecord(map))
+            return Fail("world map: a tag for a map it does not name");
+        if (!Finite(FrameGetOuterRect(tag)) || !std::isfinite(FrameGetOpacity(tag)))
+            return Fail("world map: a tag's place or opacity not finite");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool MapWindowFuzzOneInput(const uint8_t* data, size_t size) {
@@ -461,16 +784,25 @@ bool MapWindowFuzzOneInput(const uint8_t* data, size_t size) {
     GmMapSetWorld(&kWorld);
     const GmMapWindowClient client = Client();
     GmMapWindowSetClient(&client);
+    GmMapWorldSetHooks(&kWorldHooks);
+    // Two continents of made-up maps: 0 zooms, 1 does not.
+    for (const auto& [map, continent, x, y] : {std::tuple{1u, 0u, 1000u, 1000u}, std::tuple{2u, 0u, 1300u, 1100u},
+                                                std::tuple{3u, 0u, 7000u, 8000u}, std::tuple{4u, 1u, 900u, 800u}}) {
+        state.worldRecords[map] = GmMapWorldFakeRecord(continent, x, y);
+        state.continents[continent].push_back(map);
+    }
 
     const FrameId parent = FrameCreate(0, 0, 1, ParentProc, 0, nullptr);
     FrameSetRect(parent, {0, 0}, {1024, 768});
+    FrameRegisterMsg(parent, UI_MSG_DISTRICT_TRAVEL);
+    FrameRegisterMsg(parent, UI_MSG_TRAVEL_DISTRICT_KEY);
     FrameId windows[kWindows];
     for (unsigned i = 0; i < kWindows; ++i)
         windows[i] = MakeWindow(parent, i, in);
 
     for (unsigned steps = 0; in.More() && steps < 300 && state.ok; ++steps) {
         const unsigned slot = in.Byte() % kWindows;
-        switch (in.Byte() % 12) {
+        switch (in.Byte() % 16) {
             case 0:
             case 1:
                 MarkerStep(state, in);
@@ -502,23 +834,43 @@ bool MapWindowFuzzOneInput(const uint8_t* data, size_t size) {
             case 10:
                 state.ok = PictureStep(in);
                 break;
-            default:
+            case 11:
                 RunFrame(in.Byte() % 3 == 0 ? in.Byte() * 40u : 16u);
                 state.ok = DrewNoNan();
                 break;
+            case 12:
+                if (in.Byte() % 2)
+                    WorldOpenStep(state, parent, in);
+                else
+                    WorldRecordStep(state, in);
+                break;
+            case 13:
+                WorldPointerStep(state, in);
+                break;
+            case 14:
+                WorldNotifyStep(state, in);
+                break;
+            default:
+                WorldClockStep(state, in);
+                break;
         }
+        if (state.worldClosing)
+            CloseWorldMap(state);
         for (FrameId w : windows)
             state.ok = state.ok && Holds(w);
+        state.ok = state.ok && WorldHolds(state);
         TextRecycleBuffers();
     }
     RunFrame(16);
     state.ok = state.ok && DrewNoNan();
+    CloseWorldMap(state);
     FrameDestroy(parent);
     RunFrame(16);
     RecDdiReset();
     FrameArtCacheClear();
     TextRecycleBuffers();
     GmMapWindowSetClient(nullptr);
+    GmMapWorldSetHooks(nullptr);
     GmMapSetWorld(nullptr);
     s_state = nullptr;
     return state.ok;

@@ -204,8 +204,10 @@ MathVec2 FocusPoint(WorldMap* m) {
         return {0, 0};
     if (m->outside)
         return GetMapPoint(GmMapGetCurrentMap());
+    // A position that is no number or infinite is no answer: the last known
+    // focus point stays.
     MathVec2 p;
-    if (FocusPosition(&p))
+    if (FocusPosition(&p) && std::isfinite(p.x) && std::isfinite(p.y))
         s_lastFocus = GmMapWorldToMap(m->mission, p);
     return s_lastFocus;
 }
@@ -637,8 +639,18 @@ void OnNotify(WorldMap* m, const FrameNotifyRec& rec) {
     }
 }
 
+// The pointer in frame coordinates; false for a position that is no number
+// or infinite (a frame of no size normalises to one), which is no position:
+// the map neither pans, zooms nor asks for a point there.
+bool PointerAt(const WorldMap& m, const FrameMouseRec& rec, MathVec2* p) {
+    *p = GmMapWorldPointerToFrame({rec.x, rec.y}, m.size);
+    return std::isfinite(p->x) && std::isfinite(p->y);
+}
+
 void OnMouseDown(WorldMap* m, const FrameMouseRec& rec) {
-    const MathVec2 p = GmMapWorldPointerToFrame({rec.x, rec.y}, m->size);
+    MathVec2 p;
+    if (!PointerAt(*m, rec, &p))
+        return;
     if (m->state == GM_MAP_WORLD_DETAIL) {
         if (rec.button == 0 && m->zoomable && !FrameIsGamepadActive()) {
             FrameSetTimer(m->frame, GM_MAP_WORLD_TIMER_HOLD, GM_MAP_WORLD_HOLD_SECONDS);
@@ -654,7 +666,9 @@ void OnMouseDown(WorldMap* m, const FrameMouseRec& rec) {
 }
 
 void OnMouseMove(WorldMap* m, const FrameMouseRec& rec) {
-    const MathVec2 p = GmMapWorldPointerToFrame({rec.x, rec.y}, m->size);
+    MathVec2 p;
+    if (!PointerAt(*m, rec, &p))
+        return;
     if (std::isinf(m->lastPointer.x))
         m->lastPointer = m->press = p;
     if (m->state == GM_MAP_WORLD_DETAIL && (rec.buttonState & 0x1)) {

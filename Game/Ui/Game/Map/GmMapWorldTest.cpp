@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,11 +154,17 @@ TEST_F(GmMapWorldTest, OpensInOverviewOrDetailByContinentAndFocus) {
         {"zoomable without focus", 10, std::nullopt, GM_MAP_WORLD_OVERVIEW, true, 0},
         {"zoomable with focus", 10, MathVec2{64 * 96, 64 * 96}, GM_MAP_WORLD_DETAIL, true, 1},
         {"small continent", 20, std::nullopt, GM_MAP_WORLD_DETAIL, false, 1},
+        // A position that is no number, or infinite, is no known position.
+        {"zoomable with an infinite focus", 10, MathVec2{std::numeric_limits<float>::infinity(), 64 * 96},
+         GM_MAP_WORLD_OVERVIEW, true, 0},
+        {"zoomable with a focus that is no number", 10, MathVec2{64 * 96, std::numeric_limits<float>::quiet_NaN()},
+         GM_MAP_WORLD_OVERVIEW, true, 0},
     };
     for (const Case& c : cases) {
         s_fake.last = c.last;
         s_fake.focus = c.focus;
         m_maps->current = c.last;
+        GmMapWorldSetHooks(&kHooks);  // forgets the last case's focus point
         TakeLog("");
         ASSERT_TRUE(Open()) << c.what;
         const GmMapWorldInfo info = Info();
@@ -168,7 +176,7 @@ TEST_F(GmMapWorldTest, OpensInOverviewOrDetailByContinentAndFocus) {
                       .size(),
                   1u)
             << c.what;
-        if (c.focus) {
+        if (c.focus && std::isfinite(c.focus->x) && std::isfinite(c.focus->y)) {
             // The focus is the character's place on the continent: map 10's
             // rectangle starts at (936, 936), the character stands 64 units in.
             EXPECT_FLOAT_EQ(info.centre.x, 1000) << c.what;
@@ -387,6 +395,51 @@ TEST_F(GmMapWorldTest, AGameMastersKeyAsksForThePointUnderThePointer) {
             EXPECT_NEAR(s_fake.pointsAsked[0].x, 64 * 96, 0.5f);
             EXPECT_NEAR(s_fake.pointsAsked[0].y, 128 * 96 - 64 * 96, 0.5f);
         }
+        FrameDestroy(m_map);
+    }
+}
+
+// A pointer position that is no number (a frame of no size normalises to
+// one) is no position: it neither pans nor zooms, and a game master's key
+// after it asks for the point under the last real position, or none, never
+// for a point that is no number.
+TEST_F(GmMapWorldTest, APointerThatIsNoNumberIsNoPosition) {
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    s_fake.gameMaster = true;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        bool realFirst;  // a real position before the bad one
+        float x, y;
+    } cases[] = {
+        {"no number, nothing before", false, nan, 0},
+        {"no number after a real position", true, 0, nan},
+        {"infinite after a real position", true, -inf, 0},
+    };
+    for (const Case& c : cases) {
+        s_fake.pointsAsked.clear();
+        ASSERT_TRUE(Open()) << c.what;
+        const GmMapWorldInfo before = Info();
+        if (c.realFirst)
+            Mouse(FRAME_MSG_MOUSE_MOVE, GmMapWorldMapToFrame(before.visible, before.size, {1000, 1000}), 0, 0);
+        FrameMouseRec m{};
+        m.x = c.x, m.y = c.y;
+        m.button = 2;
+        m.buttonState = 1;
+        FrameSendSys(m_map, FRAME_MSG_MOUSE_DOWN, &m, nullptr);
+        FrameSendSys(m_map, FRAME_MSG_MOUSE_MOVE, &m, nullptr);
+        FrameKeyCodeRec key = {84, 0, 0x6};
+        FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+        ASSERT_EQ(s_fake.pointsAsked.size(), c.realFirst ? 1u : 0u) << c.what;
+        if (c.realFirst) {
+            EXPECT_NEAR(s_fake.pointsAsked[0].x, 64 * 96, 0.5f) << c.what;
+            EXPECT_NEAR(s_fake.pointsAsked[0].y, 64 * 96, 0.5f) << c.what;
+        }
+        const GmMapWorldInfo after = Info();
+        EXPECT_FLOAT_EQ(after.centre.x, before.centre.x) << c.what;
+        EXPECT_FLOAT_EQ(after.centre.y, before.centre.y) << c.what;
+        m.buttonState = 0;
+        FrameSendSys(m_map, FRAME_MSG_MOUSE_UP, &m, nullptr);
         FrameDestroy(m_map);
     }
 }

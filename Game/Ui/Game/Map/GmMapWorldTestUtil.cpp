@@ -34,7 +34,7 @@ GmMapWorldFakeMaps::~GmMapWorldFakeMaps() {
     s_active = nullptr;
 }
 
-ConstMissionData& GmMapWorldFakeMaps::Add(MapId map, uint32_t continent, uint32_t x, uint32_t y, uint32_t type) {
+ConstMissionData GmMapWorldFakeRecord(uint32_t continent, uint32_t x, uint32_t y, uint32_t type) {
     ConstMissionData r = {};
     r.world = continent;
     r.type = type;
@@ -49,6 +49,11 @@ ConstMissionData& GmMapWorldFakeMaps::Add(MapId map, uint32_t continent, uint32_
     }
     r.nameTextId = TEXT_ID_NONE;
     r.textId2 = TEXT_ID_NONE;
+    return r;
+}
+
+ConstMissionData& GmMapWorldFakeMaps::Add(MapId map, uint32_t continent, uint32_t x, uint32_t y, uint32_t type) {
+    const ConstMissionData r = GmMapWorldFakeRecord(continent, x, y, type);
     Remove(map);
     m_continents[continent].push_back(map);
     return m_records[map] = r;

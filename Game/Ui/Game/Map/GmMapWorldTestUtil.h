@@ -9,6 +9,10 @@
 #include <map>
 #include <vector>
 
+// A made-up map's record: a point (0, 0 for none) on a continent with a
+// rectangle of 128 x 128 map units round it, no successor and no names.
+ConstMissionData GmMapWorldFakeRecord(uint32_t continent, uint32_t x, uint32_t y, uint32_t type = 1);
+
 class GmMapWorldFakeMaps {
 public:
     GmMapWorldFakeMaps();
