@@ -78,10 +78,10 @@ void CompassMarkers::Update(const MathRect& disc, MathVec2 centre, MathVec2 rot,
         CompassMarkerRecord r;
         if (!s.visible || !s.hasCell || !(size > 0) || !lookup || !lookup(id, &r))
             continue;
-        // The icon's file id is the server's: one no path can name has
-        // nothing to draw.
-        if (r.icon > FILE_ID_MAX) {
-            LOG_ONCE(LOG_ERROR, "Compass: marker %u names icon file %#x, past the file ids; not shown", id, r.icon);
+        // The icon's file id is the server's: none, or one no path can name,
+        // has nothing to draw.
+        if (r.icon == 0 || r.icon > FILE_ID_MAX) {
+            LOG_ONCE(LOG_ERROR, "Compass: marker %u names icon file %#x, which no file has; not shown", id, r.icon);
             continue;
         }
         MathVec2 v{(r.point.x - centre.x) * kScale, (r.point.y - centre.y) * kScale};

@@ -113,10 +113,13 @@ TEST_F(CompassMarkersTest, WhichMarkersShow) {
     // A point that is not finite does not show.
     Put(51, {std::nanf(""), 0});
     EXPECT_EQ(Update().size(), 1u);
-    // Nor does an icon no file path can name (the server's id).
-    Put(52, kCentre);
-    m_records[52].icon = FILE_ID_MAX + 1;
-    EXPECT_EQ(Update().size(), 1u);
+    // Nor does a marker without an icon, or with one no file path can name
+    // (the server's ids).
+    for (const uint32_t icon : {0u, FILE_ID_MAX + 1}) {
+        Put(52, kCentre);
+        m_records[52].icon = icon;
+        EXPECT_EQ(Update().size(), 1u) << icon;
+    }
 }
 
 TEST_F(CompassMarkersTest, CellsAreKeptAndSixteenFillAPage) {
