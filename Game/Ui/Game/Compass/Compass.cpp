@@ -9,8 +9,10 @@
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrModel.h"
+#include "Engine/Text/Text.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
@@ -22,6 +24,7 @@
 #include "Game/Ui/Game/Compass/CompassPings.h"
 #include "Game/Ui/Game/Compass/CompassStrokes.h"
 #include "Game/Ui/Game/Compass/CompassWorld.h"
+#include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 
 #include <algorithm>
@@ -48,6 +51,20 @@ constexpr float kStill = 0.25f;
 // What a compass shows, for tests (a private id out of the controls' range).
 constexpr uint32_t kMsgGetShown = 0x7EC40E01;
 constexpr uint32_t kFaceColor = 0xFFFFFF, kRingColor = 0xFFFF00;
+
+// The tooltips of the flag buttons: which one shows, and their texts.
+enum : uint32_t {
+    kTipClear = 0,         // the clear button
+    kTipPlaced = 1,        // a flag that stands
+    kTipParty = 2,         // the party's flag
+    kTipPartyCommand = 3,  // the party's flag, commanding the party's heroes and henchmen
+    kTipHero1 = 4,         // heroes 1 to 3: 4 to 6
+    kTipNone = 7,
+};
+constexpr uint32_t kTextClear = 24, kTextPlaced = 51741, kTextParty = 50495, kTextPartyCommand = 51766,
+                   kTextHero = 50496;
+// A marker's tooltip stands this far from the marker, towards the screen's middle.
+constexpr float kMarkerTipGap = 12;
 
 struct State {
     FrameId frame = 0;
@@ -84,6 +101,10 @@ struct State {
     std::vector<uint16_t> indices;
     CompassMarkers markers;
     std::vector<CompassMarkerShown> markersShown;
+    // The tooltip the flag buttons show, and the marker under a carried
+    // flag, whose text the tooltip shows meanwhile.
+    uint32_t tipState = kTipNone;
+    uint32_t hoverMarker = 0;
 };
 
 bool MarkerLookup(uint32_t id, CompassMarkerRecord* out) {
@@ -185,6 +206,11 @@ bool SameDots(const std::vector<CompassDot>& a, const std::vector<CompassDot>& b
 }
 
 void EndFlagDrag(const State& s);
+void RepaintFlags(State& s);
+
+bool Finite(MathVec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 void Prepare(State& s, float dt) {
     const CompassWorld& w = CompassGetWorld();
@@ -286,11 +312,108 @@ void SetFlag(State& s, uint32_t agent, const CharPoint& point) {
         s.flagAt[f] = {point.x, point.y};
     if (w.placeFlag)
         w.placeFlag(f, point);
-    FrameInvalidateLayers(s.frame, kLayersAll);
+    RepaintFlags(s);
 }
 
-void RepaintFlags(const State& s) {
+void ShowTip(FrameId frame, TextCodedString coded) {
+    FrameSetTooltip(frame, 0, UiTipProc, uintptr_t(coded), uint32_t(TextCodedLength(coded) + 1) * sizeof(TextWord));
+}
+
+// The flag buttons' tooltip for the button under the pointer: the clear
+// button's, a standing flag's, or the flag's own (a hero's with the hero's
+// name). An unchanged tip stays; a tip the buttons did not set (a marker's)
+// is left alone when the pointer is on no button.
+void UpdateButtonTip(State& s) {
+    if (!s.buttons)
+        return;
+    const CompassWorld& w = CompassGetWorld();
+    uint32_t state = kTipNone;
+    if (s.overClear)
+        state = kTipClear;
+    else if (s.hover < COMPASS_FLAG_BUTTONS && CompassIsFlagPlaced(w, s.hover))
+        state = kTipPlaced;
+    else if (s.hover == 0)
+        state = w.partyCommandable && w.partyCommandable() ? kTipPartyCommand : kTipParty;
+    else if (s.hover < COMPASS_FLAG_BUTTONS)
+        state = kTipHero1 + s.hover - 1;
+    if (state == kTipNone) {
+        if (s.tipState != kTipNone)
+            FrameClearTooltip(s.frame);
+        s.tipState = kTipNone;
+        return;
+    }
+    if (state == s.tipState && FrameHasTooltip(s.frame))
+        return;
+    s.tipState = state;
+    switch (state) {
+    case kTipClear:
+        ShowTip(s.frame, TextEncodeId(kTextClear));
+        break;
+    case kTipPlaced:
+        ShowTip(s.frame, TextEncodeId(kTextPlaced));
+        break;
+    case kTipParty:
+    case kTipPartyCommand:
+        ShowTip(s.frame, TextEncodeId(state == kTipParty ? kTextParty : kTextPartyCommand));
+        break;
+    default: {
+        const uint32_t agent = CompassHeroAgent(w, state - kTipHero1 + 1);
+        const TextCodedString name = agent && w.agentName ? w.agentName(agent) : nullptr;
+        // Without a name the hero's text gets the empty literal in its place.
+        ShowTip(s.frame, name && name[0] ? TextEncode(kTextHero, {TextParam::Coded(10, name)})
+                                         : TextEncode(kTextHero, {TextParam::Str(7, u"")}));
+        break;
+    }
+    }
+    // Beside the buttons, towards the screen's middle.
+    const float size = CompassDiscSize(s.disc);
+    if (FrameGetOuterRect(s.frame).x0 > FrameGetScreenSize().x / 4)
+        FrameSetTooltipPlacement(s.frame, FRAME_TIP_TOP | FRAME_TIP_RIGHT, FRAME_TIP_BOTTOM | FRAME_TIP_LEFT,
+                                 {size / 4, size / 10});
+    else
+        FrameSetTooltipPlacement(s.frame, FRAME_TIP_TOP | FRAME_TIP_LEFT, FRAME_TIP_BOTTOM | FRAME_TIP_RIGHT,
+                                 {-size / 4, size / 10});
+}
+
+void RepaintFlags(State& s) {
     FrameInvalidateLayers(s.frame, kLayersAll);
+    UpdateButtonTip(s);
+}
+
+// While a flag is carried over the compass, the marker under the pointer
+// lights and its text is the tooltip, beside the marker towards the
+// screen's middle.
+void MarkerTip(State& s, MathVec2 p) {
+    MathVec2 at{0, 0};
+    const uint32_t m = Finite(p) ? s.markers.FindNearest(s.disc, p, &at) : 0;
+    s.markers.SetHighlight(m);
+    if (m == s.hoverMarker)
+        return;
+    s.hoverMarker = m;
+    const CompassWorld& w = CompassGetWorld();
+    const TextCodedString text = m && w.markerText ? w.markerText(m) : nullptr;
+    if (!text || !text[0]) {
+        FrameClearTooltip(s.frame);
+        s.tipState = kTipNone;
+        return;
+    }
+    ShowTip(s.frame, text);
+    s.tipState = kTipNone;  // the buttons' tip, if any, is gone
+    const MathRect outer = FrameGetOuterRect(s.frame);
+    const MathVec2 screen = FrameGetScreenSize();
+    const bool left = outer.x0 < screen.x / 2, upper = outer.y0 > screen.y / 2;
+    const uint32_t anchor = (upper ? FRAME_TIP_TOP : FRAME_TIP_BOTTOM) | (left ? FRAME_TIP_LEFT : FRAME_TIP_RIGHT);
+    // The offset runs from the anchor's corner of the frame.
+    const MathVec2 corner{left ? 0 : outer.x1 - outer.x0, upper ? outer.y1 - outer.y0 : 0};
+    const MathVec2 tip{at.x + (left ? kMarkerTipGap : -kMarkerTipGap), at.y + (upper ? -kMarkerTipGap : kMarkerTipGap)};
+    FrameSetTooltipPlacement(s.frame, anchor, FRAME_TIP_BOTTOM | FRAME_TIP_LEFT, {tip.x - corner.x, tip.y - corner.y});
+}
+
+void EndMarkerTip(State& s) {
+    if (s.hoverMarker)
+        FrameClearTooltip(s.frame);
+    s.hoverMarker = 0;
+    s.markers.SetHighlight(0);
 }
 
 // Ends the drag carrying a flag, when this compass carries one.
@@ -320,10 +443,6 @@ uint32_t ButtonHit(const State& s, MathVec2 p, bool* onClear, bool* disabled) {
     if (b < COMPASS_FLAG_BUTTONS)
         *disabled = !CompassFlagAvailable(w, b);
     return b;
-}
-
-bool Finite(MathVec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 // The pointer moved over the frame: the button under it lights. A button
@@ -715,7 +834,12 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 *rec->resultOut = 1;
             if (Finite({rec->x, rec->y}))
                 Hover(*s, {rec->x, rec->y});
+            MarkerTip(*s, {rec->x, rec->y});
         }
+        return 1;
+    case FRAME_MSG_DRAG_TARGET:
+        if (!data)
+            EndMarkerTip(*s);
         return 1;
     case FRAME_MSG_DROP:
         if (const auto* rec = static_cast<const FrameDragRec*>(data); rec && rec->type == 0)
@@ -729,6 +853,7 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_DRAG_END:
         if (const auto* rec = static_cast<const FrameDragRec*>(data); rec && rec->type == 0) {
             FrameClearCursor(hdr.frameId);
+            EndMarkerTip(*s);
             if (!rec->result && s->mode != kNoFlag) {
                 s->mode = kNoFlag;
                 RepaintFlags(*s);
@@ -805,6 +930,8 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             shown->mode = s->mode;
             shown->hover = s->hover;
             shown->overClear = s->overClear;
+            shown->tipState = s->tipState;
+            shown->tipMarker = s->hoverMarker;
             for (uint32_t f = 0; f < COMPASS_FLAGS; ++f) {
                 if (!s->flagShown[f])
                     continue;
