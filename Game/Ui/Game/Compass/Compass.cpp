@@ -11,11 +11,22 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Gr/GrTextureMod.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Const/ConstAccount.h"
+#include "Game/Ui/Game/Compass/CompassBatch.h"
+#include "Game/Ui/Game/Compass/CompassBatchModel.h"
 #include "Game/Ui/Game/Compass/CompassButtons.h"
 #include "Game/Ui/Game/Compass/CompassDots.h"
 #include "Game/Ui/Game/Compass/CompassFlags.h"
@@ -29,6 +40,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -38,8 +51,8 @@ constexpr uint32_t kTexOp = 7;
 // glyph pages'), so one white picture serves every tint.
 constexpr uint32_t kTintedLayer = 0x1A;
 constexpr uint32_t kNoFlag = COMPASS_FLAGS;  // no flag is being placed
-constexpr uint32_t kLayerUnder = 4, kLayerRim = 5, kLayerOver = 8, kLayerMarkers = 9;
-constexpr uint32_t kLayersMoving = (1u << kLayerUnder) | (1u << kLayerOver) | (1u << kLayerMarkers);
+constexpr uint32_t kLayerUnder = 4, kLayerRim = 5, kLayerOver = 8;
+constexpr uint32_t kLayersMoving = (1u << kLayerUnder) | (1u << kLayerOver);
 constexpr uint32_t kLayersAll = kLayersMoving | (1u << kLayerRim);
 // A second press of a flag key within this time clears the flag; a single
 // press picks the flag up once it has passed.
@@ -50,6 +63,12 @@ constexpr float kMapUnit = 96.0f;  // world units of a map unit
 constexpr float kStill = 0.25f;
 // What a compass shows, for tests (a private id out of the controls' range).
 constexpr uint32_t kMsgGetShown = 0x7EC40E01;
+// The canvas asks its compass to draw the compass's model (private).
+constexpr uint32_t kMsgDrawCanvas = 0x7EC40E02;
+// The canvas: the compass's child that draws the compass's one model of
+// strokes and markers (code 0 is the quest burst's).
+constexpr uint32_t kCanvasCode = 1;
+constexpr uint32_t kIconTexFlags = 0x70;
 constexpr uint32_t kFaceColor = 0xFFFFFF, kRingColor = 0xFFFF00;
 
 // The tooltips of the flag buttons: which one shows, and their texts.
@@ -97,14 +116,18 @@ struct State {
     float clockCarry = 0;
     uint32_t ribbonVertices = 0;
     CompassStrokeDraw draw;
-    std::vector<CompassRibbonVertex> vertices;
-    std::vector<uint16_t> indices;
     CompassMarkers markers;
     std::vector<CompassMarkerShown> markersShown;
     // The tooltip the flag buttons show, and the marker under a carried
     // flag, whose text the tooltip shows meanwhile.
     uint32_t tipState = kTipNone;
     uint32_t hoverMarker = 0;
+    // The strokes' ribbon and the markers' icons, built each step into the
+    // one model the canvas draws; the icon each marker's cell holds.
+    FrameId canvas = 0;
+    CompassBatch batch;
+    std::unique_ptr<CompassBatchModel> batchModel;
+    std::map<uint32_t, uint32_t> iconInCell;
 };
 
 bool MarkerLookup(uint32_t id, CompassMarkerRecord* out) {
@@ -133,13 +156,111 @@ bool SameMarkers(const std::vector<CompassMarkerShown>& a, const std::vector<Com
 
 constexpr uint32_t kRingRed = 0xFFFF0000;  // a click's ping and a party member's
 
-// The strokes' ribbon for this step. The frame's content layers hold quad
-// models only, so the ribbon's vertices are built here for the layer that
-// will draw them.
+// The strokes' points for this step's ribbon.
 void UpdateRibbon(State& s) {
     s.strokes.Gather(s.disc, MathVec2{s.centre.value[0], s.centre.value[1]}, s.rotation, s.clockMs, &s.draw);
-    CompassRibbonBuild(s.draw, s.disc, &s.vertices, &s.indices);
-    s.ribbonVertices = uint32_t(s.vertices.size());
+}
+
+// The frame's content layers hold quad models placed at their frame's
+// origin, so the ribbon and the marker pages, one model of coloured
+// vertices, are drawn by the canvas in the compass's rectangle.
+//
+// The dots and the ribbon are coloured by their vertices over a white
+// texture: a material over the dot art of the frames' cache changed how the
+// frames drew that art.
+HGrMaterial WhiteMaterial(uint32_t op, uint32_t sort) {
+    const uint32_t white = 0xFFFFFFFF;
+    HGrTexture texture = GrBuildSolidColorTexture(&white);
+    if (!texture)
+        return nullptr;
+    const uint32_t layerFlags = 0x42;
+    HGrMaterial material = GrMaterialCreate(1, &texture, &op, &layerFlags, nullptr, nullptr, 0x20003E0, sort);
+    GrTextureClose(texture);
+    return material;
+}
+
+int32_t CompassCanvasProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    switch (hdr.msgId) {
+    case FRAME_MSG_CLASS_CREATE:
+        // Drawn by its own step within its rectangle (clipped to it).
+        *static_cast<FrameClassCreateRec*>(data)->styles |= FRAME_STYLE_MOUSE_NDC;
+        break;
+    case FRAME_MSG_RENDER_3D:
+        if (const FrameId compass = FrameGetParent(hdr.frameId))
+            FrameSend(compass, kMsgDrawCanvas, data, nullptr);
+        return 1;
+    default:
+        break;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+void DrawCanvas(const State& s) {
+    const HGrDevice device = FrameGetDevice();
+    HGrModel model = s.batchModel ? s.batchModel->Model() : nullptr;
+    if (!device || !model || !s.batchModel->PartsShown() || !s.canvas)
+        return;
+    const MathRect r = FrameGetClientRect(s.canvas);
+    const float w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (!(w > 0 && h > 0))
+        return;
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformPush(GR_TRANSFORM_PROJECTION);
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformOrtho(GR_TRANSFORM_PROJECTION, {0, 0, w, h}, 1);
+    GrModelCaptureTransform(model);
+    GrDevDrawModels(device, 1, &model, 0);
+    GrDevFlush(device);
+    GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
+}
+
+// Each marker's icon into its page cell, once per icon (the cell is the
+// marker's for good), tinted by the marker's colour adjustment.
+void CopyIcons(State& s, const std::vector<CompassMarkerShown>& shown) {
+    for (const CompassMarkerShown& m : shown) {
+        uint32_t& copied = s.iconInCell[m.id];
+        HGrTexture page = s.batchModel->PageTexture(m.cell / COMPASS_MARKER_PAGE_ICONS);
+        if (copied == m.icon || !page)
+            continue;
+        copied = m.icon;  // tried once, whether or not the file loads
+        CompassMarkerRecord r;
+        if (!MarkerLookup(m.id, &r))
+            continue;
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(m.icon, path);
+        HGrTexture icon = GrTextureCreateFromFile(path, kIconTexFlags);
+        if (!icon)
+            continue;
+        if (r.colourAdjust)
+            if (const float* adjust = ConstColorGetTeamColorAdjust(r.colourAdjust))
+                GrTextureAdjustColors(icon, adjust[0], adjust[1], adjust[2], adjust[3], adjust[4]);
+        const uint32_t k = m.cell % COMPASS_MARKER_PAGE_ICONS, cell[4] = {0, 0, 32, 32};
+        GrTextureBlt(page, {32 * (k & 3), 32 * (k >> 2)}, icon, cell, 0, 0);
+        GrTextureClose(icon);
+    }
+}
+
+// This step's ribbon and markers into the model; the canvas covers the
+// compass.
+void UpdateModel(State& s) {
+    static const std::vector<CompassDot> kNoDots;
+    // The dots stay on the compass's own layer for now (as the screen has
+    // always shown them).
+    CompassBatchBuild(kNoDots, s.markersShown, s.markers.Pages(), s.draw, s.disc, &s.batch);
+    s.ribbonVertices = uint32_t(s.batch.ribbon.vertices.size());
+    if (s.canvas) {
+        const MathRect client = FrameGetClientRect(s.frame), now = FrameGetClientRect(s.canvas);
+        const float w = client.x1 - client.x0, h = client.y1 - client.y0;
+        if (std::fabs(now.x1 - now.x0 - w) > 0.01f || std::fabs(now.y1 - now.y0 - h) > 0.01f)
+            FrameSetRect(s.canvas, {0, 0}, {w, h});
+    }
+    if (!s.batchModel)
+        return;
+    const float size = CompassDiscSize(s.disc);
+    s.batchModel->Upload(s.batch, {s.disc.x0 - size, s.disc.y0 - size, s.disc.x1 + size, s.disc.y1 + size});
+    CopyIcons(s, s.markersShown);
 }
 
 HFrameImageList ImageList(uint32_t format, FrameImageDims image, FrameImageDims art, uint32_t file, uint32_t count) {
@@ -291,6 +412,7 @@ void Prepare(State& s, float dt) {
     if (std::any_of(std::begin(s.flagShown), std::end(s.flagShown), [](bool b) { return b; }) &&
         Moved(Centre(s), s.flagsPaintedCentre, kStill * 4))
         repaint = true;
+    UpdateModel(s);
     if (repaint)
         FrameInvalidateLayers(s.frame, kLayersMoving);
 }
@@ -725,12 +847,6 @@ void Repaint(State& s, const FrameRepaintRec& rec) {
         PaintOver(s);
         PaintFlags(s);
     }
-    if (rec.layers & (1u << kLayerMarkers)) {
-        const float half = CompassDiscSize(s.disc) * 16 / 256;
-        for (const CompassMarkerShown& m : s.markersShown)
-            if (m.alpha)
-                AddArt(s.frame, m.icon, 32, Square(m.at, half), kFaceColor, m.alpha, kLayerMarkers);
-    }
 }
 
 }  // namespace
@@ -758,6 +874,12 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             }
         }
         FrameSetMouseFlags(hdr.frameId, 8, 0);
+        // The ribbon under the dots, the markers over them (the model's
+        // sort groups).
+        s->batchModel = std::make_unique<CompassBatchModel>(WhiteMaterial(7, 10), WhiteMaterial(4, 4));
+        s->canvas = FrameCreate(hdr.frameId, 0, kCanvasCode, CompassCanvasProc, 0, nullptr);
+        if (s->canvas)
+            FrameSetMouseFlags(s->canvas, 0, 0xFFFFFFFF);
         // The button art is 512 x 256, eight pictures a row.
         s->buttonImages = ImageList(2, {64, 64}, {512, 256}, COMPASS_ART_BUTTONS, COMPASS_BUTTON_IMAGES);
         s->flagImages = ImageList(17, {32, 32}, {128, 64}, COMPASS_ART_FLAGS, COMPASS_FLAGS);
@@ -773,6 +895,7 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             for (HFrameImageList list : {s->buttonImages, s->flagImages})
                 if (list)
                     FrameImageListClose(list);
+            s->batchModel.reset();
 
         }
         delete s;
@@ -910,6 +1033,9 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         // A hero's flag; agent 0 would be the party's, which comes above.
         if (const auto* m = static_cast<const CharMsgHeroPoint*>(data); m && m->agent)
             SetFlag(*s, m->agent, {m->x, m->y, m->plane, 0});
+        return 1;
+    case kMsgDrawCanvas:
+        DrawCanvas(*s);
         return 1;
     case kMsgGetShown:
         if (auto* shown = static_cast<CompassShown*>(out)) {

@@ -34,8 +34,8 @@ void CompassBatchDots(const std::vector<CompassDot>& dots, const MathRect& disc,
             ++*dropped;
             continue;
         }
-        const float s0 = dot.secondShape ? 0.5f : 0.0f;
-        AddQuad(out, {dot.pos.x + disc.x0, dot.pos.y + disc.y0}, d, dot.argb, s0, 0, s0 + 0.5f, COMPASS_DOT_ART_T);
+        AddQuad(out, {dot.pos.x + disc.x0, dot.pos.y + disc.y0}, dot.secondShape ? d * COMPASS_DOT_SECOND_SHAPE : d,
+                dot.argb, 0, 0, 1, 1);
     }
 }
 
@@ -59,4 +59,6 @@ void CompassBatchBuild(const std::vector<CompassDot>& dots, const std::vector<Co
     CompassBatchDots(dots, disc, &out->dots, &out->droppedDots);
     CompassBatchMarkers(markers, disc, pages, &out->pages);
     CompassRibbonBuild(strokes, disc, &out->ribbon.vertices, &out->ribbon.indices);
+    for (CompassVertex& v : out->ribbon.vertices)
+        v.y += disc.y0;
 }

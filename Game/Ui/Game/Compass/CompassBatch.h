@@ -22,9 +22,8 @@
 using CompassVertex = CompassRibbonVertex;
 
 constexpr uint32_t COMPASS_BATCH_QUADS_MAX = 16384;  // four vertices each: 65,536 in all
-// The dot art holds two shapes side by side: players' on the left half,
-// other characters' on the right; both stop short of the art's middle row.
-constexpr float COMPASS_DOT_ART_T = 0.484375f;
+// The dot art is one round dot: other characters' dots are drawn smaller.
+constexpr float COMPASS_DOT_SECOND_SHAPE = 0.8f;
 
 struct CompassBatchPart {
     std::vector<CompassVertex> vertices;
@@ -39,8 +38,8 @@ struct CompassBatch {
     uint32_t droppedDots = 0;             // dots past the part's bound this step
 };
 
-// The dots on a disc: a quad of half size disc size x 6 / 256 around each,
-// in its colour, its shape's half of the dot art.
+// The dots on a disc: a quad of half size disc size x 6 / 256 around each
+// (0.8 of it for the second shape), in its colour, over the whole dot art.
 void CompassBatchDots(const std::vector<CompassDot>& dots, const MathRect& disc, CompassBatchPart* out,
                       uint32_t* dropped);
 // The markers drawn (CompassMarkers::Update) on pages parts: a quad of
@@ -48,6 +47,7 @@ void CompassBatchDots(const std::vector<CompassDot>& dots, const MathRect& disc,
 // cell of its page. Markers without alpha add nothing.
 void CompassBatchMarkers(const std::vector<CompassMarkerShown>& markers, const MathRect& disc, uint32_t pages,
                          std::vector<CompassBatchPart>* out);
-// All three for one step; the ribbon through the gathered strokes.
+// All three for one step; the ribbon through the gathered strokes, moved up
+// to the disc (its points leave out the disc's y0).
 void CompassBatchBuild(const std::vector<CompassDot>& dots, const std::vector<CompassMarkerShown>& markers,
                        uint32_t pages, const CompassStrokeDraw& strokes, const MathRect& disc, CompassBatch* out);

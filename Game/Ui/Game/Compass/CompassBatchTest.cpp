@@ -1,5 +1,5 @@
 // The compass's moving content in one model: the dots' quads (their
-// colour, shape half and place on the disc, and the bound that keeps the
+// colour, shape and place on the disc, and the bound that keeps the
 // indices in 16 bits), the markers' quads on their pages' cells, the ribbon
 // as the strokes build it, and the model that takes them: a submodel per
 // part, parts without anything hidden, pages added as the markers grow.
@@ -38,11 +38,11 @@ TEST(CompassBatchTest, EachDotIsAQuadOfItsColourAndShape) {
         uint32_t argb;
     };
     const Case cases[] = {
-        {0, 100 - d, 70 + d, 0, 0, 0xFF00FF00u},                     // top left, y0 added
-        {1, 100 + d, 70 + d, 0.5f, 0, 0xFF00FF00u},                  // the plain shape's half
-        {3, 100 + d, 70 - d, 0.5f, COMPASS_DOT_ART_T, 0xFF00FF00u},  // bottom right
-        {4, 30 - d, 170 + d, 0.5f, 0, 0x80102030u},                  // the second shape's half
-        {7, 30 + d, 170 - d, 1, COMPASS_DOT_ART_T, 0x80102030u},
+        {0, 100 - d, 70 + d, 0, 0, 0xFF00FF00u},  // top left, y0 added
+        {1, 100 + d, 70 + d, 1, 0, 0xFF00FF00u},
+        {3, 100 + d, 70 - d, 1, 1, 0xFF00FF00u},  // bottom right
+        {4, 30 - 0.8f * d, 170 + 0.8f * d, 0, 0, 0x80102030u},  // the second shape: smaller
+        {7, 30 + 0.8f * d, 170 - 0.8f * d, 1, 1, 0x80102030u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vertex);
@@ -108,8 +108,10 @@ TEST(CompassBatchTest, TheRibbonIsTheStrokesRibbon) {
     ASSERT_FALSE(vertices.empty());
     ASSERT_EQ(batch.ribbon.vertices.size(), vertices.size());
     EXPECT_EQ(batch.ribbon.indices, indices);
-    for (size_t i = 0; i < vertices.size(); ++i)
+    for (size_t i = 0; i < vertices.size(); ++i) {
         EXPECT_EQ(batch.ribbon.vertices[i].x, vertices[i].x) << i;
+        EXPECT_EQ(batch.ribbon.vertices[i].y, vertices[i].y + kDisc.y0) << i;
+    }
     EXPECT_TRUE(batch.dots.Empty());
     EXPECT_TRUE(batch.pages.empty());
 }
