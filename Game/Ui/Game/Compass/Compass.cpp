@@ -14,6 +14,8 @@
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
@@ -69,6 +71,7 @@ constexpr uint32_t kMsgDrawCanvas = 0x7EC40E02;
 // strokes and markers (code 0 is the quest burst's).
 constexpr uint32_t kCanvasCode = 1;
 constexpr uint32_t kIconTexFlags = 0x70;
+constexpr uint32_t kArrowSort = 12;  // over the ribbon and the markers
 constexpr uint32_t kFaceColor = 0xFFFFFF, kRingColor = 0xFFFF00;
 
 // The tooltips of the flag buttons: which one shows, and their texts.
@@ -128,6 +131,11 @@ struct State {
     CompassBatch batch;
     std::unique_ptr<CompassBatchModel> batchModel;
     std::map<uint32_t, uint32_t> iconInCell;
+    // While the compass is locked north-up, the followed agent's arrow
+    // points where the camera looks, at the agent's place on the disc.
+    HGrModel arrow = nullptr;
+    bool arrowShown = false;
+    MathVec2 arrowAt{0, 0};
 };
 
 bool MarkerLookup(uint32_t id, CompassMarkerRecord* out) {
@@ -195,10 +203,52 @@ int32_t CompassCanvasProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
+// The arrow: a chevron pointing up, 32 units wide, its tip 20.5 above its
+// place and its wings 11.5 below, drawn white.
+HGrModel ArrowModel() {
+    struct Vertex {
+        float x, y, z, s, t;
+    };
+    const Vertex vertices[4] = {{0, 20.5f, 0, 0.5f, 0}, {-16, -11.5f, 0, 0, 1}, {0, -1.5f, 0, 0.5f, 0.7f},
+                                {16, -11.5f, 0, 1, 1}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    HGrGeoset geoset = GrGeosetCreate(4, GR_FVF_POSITION | GR_FVF_TEXCOORD0, vertices, 6, indices, 0);
+    HGrMaterial material = WhiteMaterial(7, kArrowSort);
+    const HandleRec* geometry = HandleRecOf(geoset);
+    HGrModel model = geoset && material ? GrModelCreate(1, &geometry, &material, nullptr, nullptr) : nullptr;
+    if (geoset)
+        GrGeosetClose(geoset);
+    if (material)
+        GrMaterialClose(material);
+    if (model)
+        GrModelSetLayer(model, 6);
+    return model;
+}
+
+// The arrow at its place, turned by the heading (h.y, h.x; -h.x, h.y) and
+// scaled with the disc.
+void PlaceArrow(const State& s) {
+    const float k = CompassDiscSize(s.disc) * 0.6f / 256;
+    const MathVec2 h = s.heading;
+    const GrMatrixRow row0 = {h.y * k, h.x * k, 0, s.arrowAt.x}, row1 = {-h.x * k, h.y * k, 0, s.arrowAt.y},
+                      row2 = {0, 0, 1, 0};
+    GrMatrix m;
+    GrMatrixFromRows(&m, row0, row1, row2);
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    GrTransformSetMatrix(GR_TRANSFORM_WORLD, m);
+    GrModelSetTransform(s.arrow, 0);
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+}
+
 void DrawCanvas(const State& s) {
     const HGrDevice device = FrameGetDevice();
-    HGrModel model = s.batchModel ? s.batchModel->Model() : nullptr;
-    if (!device || !model || !s.batchModel->PartsShown() || !s.canvas)
+    HGrModel models[2];
+    uint32_t count = 0;
+    if (s.batchModel && s.batchModel->Model() && s.batchModel->PartsShown())
+        models[count++] = s.batchModel->Model();
+    if (s.arrow && s.arrowShown)
+        models[count++] = s.arrow;
+    if (!device || !count || !s.canvas)
         return;
     const MathRect r = FrameGetClientRect(s.canvas);
     const float w = r.x1 - r.x0, h = r.y1 - r.y0;
@@ -209,8 +259,9 @@ void DrawCanvas(const State& s) {
     GrTransformPush(GR_TRANSFORM_PROJECTION);
     GrTransformIdentity(GR_TRANSFORM_PROJECTION);
     GrTransformOrtho(GR_TRANSFORM_PROJECTION, {0, 0, w, h}, 1);
-    GrModelCaptureTransform(model);
-    GrDevDrawModels(device, 1, &model, 0);
+    for (uint32_t i = 0; i < count; ++i)
+        GrModelCaptureTransform(models[i]);
+    GrDevDrawModels(device, count, models, 0);
     GrDevFlush(device);
     GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
     GrTransformPop(GR_TRANSFORM_VIEW, 1);
@@ -412,6 +463,18 @@ void Prepare(State& s, float dt) {
     if (std::any_of(std::begin(s.flagShown), std::end(s.flagShown), [](bool b) { return b; }) &&
         Moved(Centre(s), s.flagsPaintedCentre, kStill * 4))
         repaint = true;
+    // The followed agent's arrow while locked north-up.
+    MathVec2 at;
+    s.arrowShown = locked && followed && AgentPoint(followed, &at) && CompassDiscSize(s.disc) > 0;
+    if (s.arrowShown) {
+        const float k = COMPASS_RIM / COMPASS_RANGE;
+        const MathVec2 v{(at.x - Centre(s).x) * k, (at.y - Centre(s).y) * k};
+        const MathVec2 r = s.rotation;
+        s.arrowAt = {(v.x * r.y - v.y * r.x + 0.5f) * (s.disc.x1 - s.disc.x0),
+                     (v.y * r.y + v.x * r.x + 0.5f) * (s.disc.y1 - s.disc.y0) + s.disc.y0};
+        if (s.arrow)
+            PlaceArrow(s);
+    }
     UpdateModel(s);
     if (repaint)
         FrameInvalidateLayers(s.frame, kLayersMoving);
@@ -877,6 +940,7 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         // The ribbon under the dots, the markers over them (the model's
         // sort groups).
         s->batchModel = std::make_unique<CompassBatchModel>(WhiteMaterial(7, 10), WhiteMaterial(4, 4));
+        s->arrow = ArrowModel();
         s->canvas = FrameCreate(hdr.frameId, 0, kCanvasCode, CompassCanvasProc, 0, nullptr);
         if (s->canvas)
             FrameSetMouseFlags(s->canvas, 0, 0xFFFFFFFF);
@@ -896,6 +960,8 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 if (list)
                     FrameImageListClose(list);
             s->batchModel.reset();
+            if (s->arrow)
+                GrModelClose(s->arrow);
 
         }
         delete s;
@@ -1058,6 +1124,9 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             shown->overClear = s->overClear;
             shown->tipState = s->tipState;
             shown->tipMarker = s->hoverMarker;
+            shown->arrow = s->arrowShown;
+            shown->arrowAt[0] = s->arrowAt.x;
+            shown->arrowAt[1] = s->arrowAt.y;
             for (uint32_t f = 0; f < COMPASS_FLAGS; ++f) {
                 if (!s->flagShown[f])
                     continue;

@@ -81,5 +81,7 @@ struct CompassShown {
     // henchmen, 4 to 6 heroes 1 to 3's, 7 none of theirs.
     uint32_t tipState;
     uint32_t tipMarker;  // the marker under a carried flag, whose text is the tooltip
+    bool arrow;          // the followed agent's arrow shows (locked north-up)
+    float arrowAt[2];    // its place in the frame
 };
 bool CompassGetShown(FrameId compass, CompassShown* out);

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr float kHalfTexel = 0.5f / 128;  // of a page of icons
+
 // Corners top left, top right, bottom left, bottom right (texture rows run
 // downwards from the top), two triangles.
 void AddQuad(CompassBatchPart* part, MathVec2 c, float h, uint32_t argb, float s0, float t0, float s1, float t1) {
@@ -49,8 +51,10 @@ void CompassBatchMarkers(const std::vector<CompassMarkerShown>& markers, const M
         const uint32_t page = m.cell / COMPASS_MARKER_PAGE_ICONS;
         if (!m.alpha || page >= pages)
             continue;
-        const float s0 = float(m.cell & 3) / 4, t0 = float((m.cell >> 2) & 3) / 4;
-        AddQuad(&(*out)[page], m.at, h, (m.alpha & 0xFF) << 24 | 0xFFFFFFu, s0, t0, s0 + 0.25f, t0 + 0.25f);
+        // Half a texel inside the cell, so that no neighbour's icon bleeds in.
+        const float s0 = float(m.cell & 3) / 4, t0 = float((m.cell >> 2) & 3) / 4, e = kHalfTexel;
+        AddQuad(&(*out)[page], m.at, h, (m.alpha & 0xFF) << 24 | 0xFFFFFFu, s0 + e, t0 + e, s0 + 0.25f - e,
+                t0 + 0.25f - e);
     }
 }
 

@@ -82,14 +82,15 @@ TEST(CompassBatchTest, MarkersGoOnTheirPagesCells) {
     const CompassVertex& a = pages[0].vertices[0];
     EXPECT_FLOAT_EQ(a.x, 40 - h);
     EXPECT_FLOAT_EQ(a.y, 60 + h);  // the marker's point has y0 already
-    EXPECT_FLOAT_EQ(a.u, 0.5f);
-    EXPECT_FLOAT_EQ(a.v, 0.25f);
+    const float e = 0.5f / 128;  // half a texel inside the cell
+    EXPECT_FLOAT_EQ(a.u, 0.5f + e);
+    EXPECT_FLOAT_EQ(a.v, 0.25f + e);
     EXPECT_EQ(a.argb, 0x9EFFFFFFu);
     const CompassVertex& b = pages[1].vertices[3];
     EXPECT_FLOAT_EQ(b.x, 150 + h);
     EXPECT_FLOAT_EQ(b.y, 190 - h);
-    EXPECT_FLOAT_EQ(b.u, 0.5f);
-    EXPECT_FLOAT_EQ(b.v, 0.25f);
+    EXPECT_FLOAT_EQ(b.u, 0.5f - e);
+    EXPECT_FLOAT_EQ(b.v, 0.25f - e);
     EXPECT_EQ(b.argb, 0xBFFFFFFFu);
     EXPECT_EQ(pages[1].indices, (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
 }

@@ -135,17 +135,28 @@ TEST_F(CompassTest, TurnsWithTheCameraUnlessLocked) {
     Pass();
     EXPECT_FLOAT_EQ(Shown().rotation[0], 1);
     EXPECT_FLOAT_EQ(Shown().rotation[1], 0);
+    EXPECT_FALSE(Shown().arrow);
     m_fake.locked = true;
     Pass();
     EXPECT_FLOAT_EQ(Shown().rotation[0], 0);
     EXPECT_FLOAT_EQ(Shown().rotation[1], 1);
-    // Locked, the followed agent has no dot.
+    // Locked, the followed agent has no dot but the arrow, in the disc's
+    // middle (the agent is the centre).
     EXPECT_EQ(Shown().dots, 1u);
+    EXPECT_TRUE(Shown().arrow);
+    EXPECT_FLOAT_EQ(Shown().arrowAt[0], 100);
+    EXPECT_FLOAT_EQ(Shown().arrowAt[1], 120);
+    // Without a followed agent there is none.
+    m_fake.focus = 0;
+    Pass();
+    EXPECT_FALSE(Shown().arrow);
+    m_fake.focus = 1;
     // A camera looking straight down keeps the last heading.
     m_fake.locked = false;
     m_fake.view = {0, 0, -1};
     Pass();
     EXPECT_FLOAT_EQ(Shown().rotation[0], 1);
+    EXPECT_FALSE(Shown().arrow);
 }
 
 TEST_F(CompassTest, ObserverGlidesToTheNextAgent) {
