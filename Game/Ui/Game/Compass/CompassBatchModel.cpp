@@ -22,6 +22,7 @@ static_assert(GrFvfSize(kFormat) == sizeof(CompassVertex));
 // Marker pages: blended, modulated by the vertices' colour; drawn with the
 // user interface's models.
 constexpr uint32_t kPageTexFlags = 0x70, kPageOp = 7, kPageLayerFlags = 0x1E2, kPageMaterialFlags = 0x20003E0;
+constexpr uint32_t kPageSort = 11;  // over the ribbon (4) and the dots (10)
 constexpr uint32_t kModelLayer = 6;
 
 }  // namespace
@@ -56,7 +57,7 @@ bool CompassBatchModel::AddPage() {
     p.texture = GrTextureCreateBlank(GR_FORMAT_A8R8G8B8, {COMPASS_MARKER_PAGE_SIDE, COMPASS_MARKER_PAGE_SIDE}, 0,
                                      kPageTexFlags);
     const uint32_t op = kPageOp, flags = kPageLayerFlags;
-    p.material = GrMaterialCreate(1, &p.texture, &op, &flags, nullptr, nullptr, kPageMaterialFlags, 0);
+    p.material = GrMaterialCreate(1, &p.texture, &op, &flags, nullptr, nullptr, kPageMaterialFlags, kPageSort);
     p.set = GrDynasetCreate(kFormat, 0);
     m_parts.push_back(p);
     m_modelDue = true;
