@@ -543,7 +543,11 @@ void UpdateButtonTip(State& s) {
         break;
     default: {
         const uint32_t agent = CompassHeroAgent(w, state - kTipHero1 + 1);
-        const TextCodedString name = agent && w.agentName ? w.agentName(agent) : nullptr;
+        TextCodedString name = agent && w.agentName ? w.agentName(agent) : nullptr;
+        if (name && name[0] && !TextValidateCoded(name)) {
+            LOG_ONCE(LOG_ERROR, "Compass: hero agent %u has a name that is not valid; shown without it", agent);
+            name = nullptr;
+        }
         // Without a name the hero's text gets the empty literal in its place.
         ShowTip(s.frame, name && name[0] ? TextEncode(kTextHero, {TextParam::Coded(10, name)})
                                          : TextEncode(kTextHero, {TextParam::Str(7, u"")}));
@@ -577,7 +581,10 @@ void MarkerTip(State& s, MathVec2 p) {
     s.hoverMarker = m;
     const CompassWorld& w = CompassGetWorld();
     const TextCodedString text = m && w.markerText ? w.markerText(m) : nullptr;
-    if (!text || !text[0]) {
+    // The text is the server's: one that is not valid coded text is no tip.
+    if (text && text[0] && !TextValidateCoded(text))
+        LOG_ONCE(LOG_ERROR, "Compass: marker %u has a text that is not valid; no tooltip", m);
+    if (!text || !text[0] || !TextValidateCoded(text)) {
         FrameClearTooltip(s.frame);
         s.tipState = kTipNone;
         return;

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -342,6 +343,7 @@ TEST_F(CompassFlagsTest, TheButtonsTooltips) {
         {"the party flag", 0, false, false, 2},
         {"the party flag for the party's heroes and henchmen", 0, true, false, 3},
         {"hero 1", 1, false, false, 4},
+        {"hero 1 with a name that is not valid", 1, false, false, 4},
         {"hero 2", 2, false, false, 5},
         {"hero 3: no such hero", 3, false, false, 7},
         {"hero 1's standing flag", 1, false, true, 1},
@@ -351,6 +353,10 @@ TEST_F(CompassFlagsTest, TheButtonsTooltips) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         m_fake.partyCommandable = c.partyCommandable;
+        m_fake.heroName = std::string(c.what).find("not valid") != std::string::npos ? u"\x108\x10a"
+                                                                                     : TextEncodeId(4242);
+        m_fake.heroName = std::string(c.what).find("not valid") != std::string::npos ? u"\x108\x10a"
+                                                                                     : TextEncodeId(4242);
         m_fake.heroFlags.clear();
         if (c.heroFlagStands)
             m_fake.heroFlags[50] = {5, 5, 0, 0};
@@ -588,6 +594,13 @@ TEST_F(CompassFlagsTest, ACarriedFlagOverAMarkerShowsItsText) {
     DragOver({40, 60});
     EXPECT_EQ(Shown().tipMarker, 0u);
     EXPECT_FALSE(FrameHasTooltip(m_compass));
+    DragOver({100, 120 - 18.056f});
+    EXPECT_EQ(Shown().tipMarker, 6u);
+    EXPECT_FALSE(FrameHasTooltip(m_compass));
+    DragOver(marker4);
+    EXPECT_TRUE(FrameHasTooltip(m_compass));
+    // A text that is not valid coded text (the server's) shows no tip.
+    m_fake.markerTexts[6] = u"\x108\x10a";
     DragOver({100, 120 - 18.056f});
     EXPECT_EQ(Shown().tipMarker, 6u);
     EXPECT_FALSE(FrameHasTooltip(m_compass));
