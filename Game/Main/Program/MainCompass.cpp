@@ -6,6 +6,7 @@
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvSelect.h"
+#include "Game/Char/CharAgent.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharReq.h"
@@ -114,6 +115,7 @@ void MainCompassInstall() {
     w.heroFlag = HeroFlag;
     w.sendFlag = SendFlag;
     w.sendKnots = SendKnots;
+    w.agentName = CharCliAgentGetName;
     CompassSetWorld(&w);
     CompassInstall();
 }

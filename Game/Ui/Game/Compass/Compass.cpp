@@ -9,11 +9,26 @@
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Gr/GrTextureMod.h"
+#include "Engine/Gr/GrTransform.h"
+#include "Engine/Text/Text.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Const/ConstAccount.h"
+#include "Game/Ui/Game/Compass/CompassBatch.h"
+#include "Game/Ui/Game/Compass/CompassBatchModel.h"
 #include "Game/Ui/Game/Compass/CompassButtons.h"
 #include "Game/Ui/Game/Compass/CompassDots.h"
 #include "Game/Ui/Game/Compass/CompassFlags.h"
@@ -22,10 +37,13 @@
 #include "Game/Ui/Game/Compass/CompassPings.h"
 #include "Game/Ui/Game/Compass/CompassStrokes.h"
 #include "Game/Ui/Game/Compass/CompassWorld.h"
+#include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,8 +53,8 @@ constexpr uint32_t kTexOp = 7;
 // glyph pages'), so one white picture serves every tint.
 constexpr uint32_t kTintedLayer = 0x1A;
 constexpr uint32_t kNoFlag = COMPASS_FLAGS;  // no flag is being placed
-constexpr uint32_t kLayerUnder = 4, kLayerRim = 5, kLayerOver = 8, kLayerMarkers = 9;
-constexpr uint32_t kLayersMoving = (1u << kLayerUnder) | (1u << kLayerOver) | (1u << kLayerMarkers);
+constexpr uint32_t kLayerUnder = 4, kLayerRim = 5, kLayerOver = 8;
+constexpr uint32_t kLayersMoving = (1u << kLayerUnder) | (1u << kLayerOver);
 constexpr uint32_t kLayersAll = kLayersMoving | (1u << kLayerRim);
 // A second press of a flag key within this time clears the flag; a single
 // press picks the flag up once it has passed.
@@ -47,7 +65,28 @@ constexpr float kMapUnit = 96.0f;  // world units of a map unit
 constexpr float kStill = 0.25f;
 // What a compass shows, for tests (a private id out of the controls' range).
 constexpr uint32_t kMsgGetShown = 0x7EC40E01;
+// The canvas asks its compass to draw the compass's model (private).
+constexpr uint32_t kMsgDrawCanvas = 0x7EC40E02;
+// The canvas: the compass's child that draws the compass's one model of
+// strokes and markers (code 0 is the quest burst's).
+constexpr uint32_t kCanvasCode = 1;
+constexpr uint32_t kIconTexFlags = 0x70;
+constexpr uint32_t kArrowSort = 12;  // over the ribbon and the markers
 constexpr uint32_t kFaceColor = 0xFFFFFF, kRingColor = 0xFFFF00;
+
+// The tooltips of the flag buttons: which one shows, and their texts.
+enum : uint32_t {
+    kTipClear = 0,         // the clear button
+    kTipPlaced = 1,        // a flag that stands
+    kTipParty = 2,         // the party's flag
+    kTipPartyCommand = 3,  // the party's flag, commanding the party's heroes and henchmen
+    kTipHero1 = 4,         // heroes 1 to 3: 4 to 6
+    kTipNone = 7,
+};
+constexpr uint32_t kTextClear = 24, kTextPlaced = 51741, kTextParty = 50495, kTextPartyCommand = 51766,
+                   kTextHero = 50496;
+// A marker's tooltip stands this far from the marker, towards the screen's middle.
+constexpr float kMarkerTipGap = 12;
 
 struct State {
     FrameId frame = 0;
@@ -80,10 +119,23 @@ struct State {
     float clockCarry = 0;
     uint32_t ribbonVertices = 0;
     CompassStrokeDraw draw;
-    std::vector<CompassRibbonVertex> vertices;
-    std::vector<uint16_t> indices;
     CompassMarkers markers;
     std::vector<CompassMarkerShown> markersShown;
+    // The tooltip the flag buttons show, and the marker under a carried
+    // flag, whose text the tooltip shows meanwhile.
+    uint32_t tipState = kTipNone;
+    uint32_t hoverMarker = 0;
+    // The strokes' ribbon and the markers' icons, built each step into the
+    // one model the canvas draws; the icon each marker's cell holds.
+    FrameId canvas = 0;
+    CompassBatch batch;
+    std::unique_ptr<CompassBatchModel> batchModel;
+    std::map<uint32_t, uint32_t> iconInCell;
+    // While the compass is locked north-up, the followed agent's arrow
+    // points where the camera looks, at the agent's place on the disc.
+    HGrModel arrow = nullptr;
+    bool arrowShown = false;
+    MathVec2 arrowAt{0, 0};
 };
 
 bool MarkerLookup(uint32_t id, CompassMarkerRecord* out) {
@@ -112,13 +164,154 @@ bool SameMarkers(const std::vector<CompassMarkerShown>& a, const std::vector<Com
 
 constexpr uint32_t kRingRed = 0xFFFF0000;  // a click's ping and a party member's
 
-// The strokes' ribbon for this step. The frame's content layers hold quad
-// models only, so the ribbon's vertices are built here for the layer that
-// will draw them.
+// The strokes' points for this step's ribbon.
 void UpdateRibbon(State& s) {
     s.strokes.Gather(s.disc, MathVec2{s.centre.value[0], s.centre.value[1]}, s.rotation, s.clockMs, &s.draw);
-    CompassRibbonBuild(s.draw, s.disc, &s.vertices, &s.indices);
-    s.ribbonVertices = uint32_t(s.vertices.size());
+}
+
+// The frame's content layers hold quad models placed at their frame's
+// origin, so the ribbon and the marker pages, one model of coloured
+// vertices, are drawn by the canvas in the compass's rectangle.
+//
+// The dots and the ribbon are coloured by their vertices over a white
+// texture: a material over the dot art of the frames' cache changed how the
+// frames drew that art.
+HGrMaterial WhiteMaterial(uint32_t op, uint32_t sort) {
+    const uint32_t white = 0xFFFFFFFF;
+    HGrTexture texture = GrBuildSolidColorTexture(&white);
+    if (!texture)
+        return nullptr;
+    const uint32_t layerFlags = 0x42;
+    HGrMaterial material = GrMaterialCreate(1, &texture, &op, &layerFlags, nullptr, nullptr, 0x20003E0, sort);
+    GrTextureClose(texture);
+    return material;
+}
+
+int32_t CompassCanvasProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    switch (hdr.msgId) {
+    case FRAME_MSG_CLASS_CREATE:
+        // Drawn by its own step within its rectangle (clipped to it).
+        *static_cast<FrameClassCreateRec*>(data)->styles |= FRAME_STYLE_MOUSE_NDC;
+        break;
+    case FRAME_MSG_RENDER_3D:
+        if (const FrameId compass = FrameGetParent(hdr.frameId))
+            FrameSend(compass, kMsgDrawCanvas, data, nullptr);
+        return 1;
+    default:
+        break;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+// The arrow: a chevron pointing up, 32 units wide, its tip 20.5 above its
+// place and its wings 11.5 below, drawn white.
+HGrModel ArrowModel() {
+    struct Vertex {
+        float x, y, z, s, t;
+    };
+    const Vertex vertices[4] = {{0, 20.5f, 0, 0.5f, 0}, {-16, -11.5f, 0, 0, 1}, {0, -1.5f, 0, 0.5f, 0.7f},
+                                {16, -11.5f, 0, 1, 1}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    HGrGeoset geoset = GrGeosetCreate(4, GR_FVF_POSITION | GR_FVF_TEXCOORD0, vertices, 6, indices, 0);
+    HGrMaterial material = WhiteMaterial(7, kArrowSort);
+    const HandleRec* geometry = HandleRecOf(geoset);
+    HGrModel model = geoset && material ? GrModelCreate(1, &geometry, &material, nullptr, nullptr) : nullptr;
+    if (geoset)
+        GrGeosetClose(geoset);
+    if (material)
+        GrMaterialClose(material);
+    if (model)
+        GrModelSetLayer(model, 6);
+    return model;
+}
+
+// The arrow at its place, turned by the heading (h.y, h.x; -h.x, h.y) and
+// scaled with the disc.
+void PlaceArrow(const State& s) {
+    const float k = CompassDiscSize(s.disc) * 0.6f / 256;
+    const MathVec2 h = s.heading;
+    const GrMatrixRow row0 = {h.y * k, h.x * k, 0, s.arrowAt.x}, row1 = {-h.x * k, h.y * k, 0, s.arrowAt.y},
+                      row2 = {0, 0, 1, 0};
+    GrMatrix m;
+    GrMatrixFromRows(&m, row0, row1, row2);
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    GrTransformSetMatrix(GR_TRANSFORM_WORLD, m);
+    GrModelSetTransform(s.arrow, 0);
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+}
+
+void DrawCanvas(const State& s) {
+    const HGrDevice device = FrameGetDevice();
+    HGrModel models[2];
+    uint32_t count = 0;
+    if (s.batchModel && s.batchModel->Model() && s.batchModel->PartsShown())
+        models[count++] = s.batchModel->Model();
+    if (s.arrow && s.arrowShown)
+        models[count++] = s.arrow;
+    if (!device || !count || !s.canvas)
+        return;
+    const MathRect r = FrameGetClientRect(s.canvas);
+    const float w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (!(w > 0 && h > 0))
+        return;
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformPush(GR_TRANSFORM_PROJECTION);
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformOrtho(GR_TRANSFORM_PROJECTION, {0, 0, w, h}, 1);
+    for (uint32_t i = 0; i < count; ++i)
+        GrModelCaptureTransform(models[i]);
+    GrDevDrawModels(device, count, models, 0);
+    GrDevFlush(device);
+    GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
+}
+
+// Each marker's icon into its page cell, once per icon (the cell is the
+// marker's for good), tinted by the marker's colour adjustment.
+void CopyIcons(State& s, const std::vector<CompassMarkerShown>& shown) {
+    for (const CompassMarkerShown& m : shown) {
+        uint32_t& copied = s.iconInCell[m.id];
+        HGrTexture page = s.batchModel->PageTexture(m.cell / COMPASS_MARKER_PAGE_ICONS);
+        if (copied == m.icon || !page)
+            continue;
+        copied = m.icon;  // tried once, whether or not the file loads
+        CompassMarkerRecord r;
+        if (!MarkerLookup(m.id, &r))
+            continue;
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(m.icon, path);
+        HGrTexture icon = GrTextureCreateFromFile(path, kIconTexFlags);
+        if (!icon)
+            continue;
+        if (r.colourAdjust)
+            if (const float* adjust = ConstColorGetTeamColorAdjust(r.colourAdjust))
+                GrTextureAdjustColors(icon, adjust[0], adjust[1], adjust[2], adjust[3], adjust[4]);
+        const uint32_t k = m.cell % COMPASS_MARKER_PAGE_ICONS, cell[4] = {0, 0, 32, 32};
+        GrTextureBlt(page, {32 * (k & 3), 32 * (k >> 2)}, icon, cell, 0, 0);
+        GrTextureClose(icon);
+    }
+}
+
+// This step's ribbon and markers into the model; the canvas covers the
+// compass.
+void UpdateModel(State& s) {
+    static const std::vector<CompassDot> kNoDots;
+    // The dots stay on the compass's own layer for now (as the screen has
+    // always shown them).
+    CompassBatchBuild(kNoDots, s.markersShown, s.markers.Pages(), s.draw, s.disc, &s.batch);
+    s.ribbonVertices = uint32_t(s.batch.ribbon.vertices.size());
+    if (s.canvas) {
+        const MathRect client = FrameGetClientRect(s.frame), now = FrameGetClientRect(s.canvas);
+        const float w = client.x1 - client.x0, h = client.y1 - client.y0;
+        if (std::fabs(now.x1 - now.x0 - w) > 0.01f || std::fabs(now.y1 - now.y0 - h) > 0.01f)
+            FrameSetRect(s.canvas, {0, 0}, {w, h});
+    }
+    if (!s.batchModel)
+        return;
+    const float size = CompassDiscSize(s.disc);
+    s.batchModel->Upload(s.batch, {s.disc.x0 - size, s.disc.y0 - size, s.disc.x1 + size, s.disc.y1 + size});
+    CopyIcons(s, s.markersShown);
 }
 
 HFrameImageList ImageList(uint32_t format, FrameImageDims image, FrameImageDims art, uint32_t file, uint32_t count) {
@@ -185,6 +378,11 @@ bool SameDots(const std::vector<CompassDot>& a, const std::vector<CompassDot>& b
 }
 
 void EndFlagDrag(const State& s);
+void RepaintFlags(State& s);
+
+bool Finite(MathVec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 void Prepare(State& s, float dt) {
     const CompassWorld& w = CompassGetWorld();
@@ -265,6 +463,19 @@ void Prepare(State& s, float dt) {
     if (std::any_of(std::begin(s.flagShown), std::end(s.flagShown), [](bool b) { return b; }) &&
         Moved(Centre(s), s.flagsPaintedCentre, kStill * 4))
         repaint = true;
+    // The followed agent's arrow while locked north-up.
+    MathVec2 at;
+    s.arrowShown = locked && followed && AgentPoint(followed, &at) && CompassDiscSize(s.disc) > 0;
+    if (s.arrowShown) {
+        const float k = COMPASS_RIM / COMPASS_RANGE;
+        const MathVec2 v{(at.x - Centre(s).x) * k, (at.y - Centre(s).y) * k};
+        const MathVec2 r = s.rotation;
+        s.arrowAt = {(v.x * r.y - v.y * r.x + 0.5f) * (s.disc.x1 - s.disc.x0),
+                     (v.y * r.y + v.x * r.x + 0.5f) * (s.disc.y1 - s.disc.y0) + s.disc.y0};
+        if (s.arrow)
+            PlaceArrow(s);
+    }
+    UpdateModel(s);
     if (repaint)
         FrameInvalidateLayers(s.frame, kLayersMoving);
 }
@@ -286,11 +497,115 @@ void SetFlag(State& s, uint32_t agent, const CharPoint& point) {
         s.flagAt[f] = {point.x, point.y};
     if (w.placeFlag)
         w.placeFlag(f, point);
-    FrameInvalidateLayers(s.frame, kLayersAll);
+    RepaintFlags(s);
 }
 
-void RepaintFlags(const State& s) {
+void ShowTip(FrameId frame, TextCodedString coded) {
+    FrameSetTooltip(frame, 0, UiTipProc, uintptr_t(coded), uint32_t(TextCodedLength(coded) + 1) * sizeof(TextWord));
+}
+
+// The flag buttons' tooltip for the button under the pointer: the clear
+// button's, a standing flag's, or the flag's own (a hero's with the hero's
+// name). An unchanged tip stays; a tip the buttons did not set (a marker's)
+// is left alone when the pointer is on no button.
+void UpdateButtonTip(State& s) {
+    if (!s.buttons)
+        return;
+    const CompassWorld& w = CompassGetWorld();
+    uint32_t state = kTipNone;
+    if (s.overClear)
+        state = kTipClear;
+    else if (s.hover < COMPASS_FLAG_BUTTONS && CompassIsFlagPlaced(w, s.hover))
+        state = kTipPlaced;
+    else if (s.hover == 0)
+        state = w.partyCommandable && w.partyCommandable() ? kTipPartyCommand : kTipParty;
+    else if (s.hover < COMPASS_FLAG_BUTTONS)
+        state = kTipHero1 + s.hover - 1;
+    if (state == kTipNone) {
+        if (s.tipState != kTipNone)
+            FrameClearTooltip(s.frame);
+        s.tipState = kTipNone;
+        return;
+    }
+    if (state == s.tipState && FrameHasTooltip(s.frame))
+        return;
+    s.tipState = state;
+    switch (state) {
+    case kTipClear:
+        ShowTip(s.frame, TextEncodeId(kTextClear));
+        break;
+    case kTipPlaced:
+        ShowTip(s.frame, TextEncodeId(kTextPlaced));
+        break;
+    case kTipParty:
+    case kTipPartyCommand:
+        ShowTip(s.frame, TextEncodeId(state == kTipParty ? kTextParty : kTextPartyCommand));
+        break;
+    default: {
+        const uint32_t agent = CompassHeroAgent(w, state - kTipHero1 + 1);
+        TextCodedString name = agent && w.agentName ? w.agentName(agent) : nullptr;
+        if (name && name[0] && !TextValidateCoded(name)) {
+            LOG_ONCE(LOG_ERROR, "Compass: hero agent %u has a name that is not valid; shown without it", agent);
+            name = nullptr;
+        }
+        // Without a name the hero's text gets the empty literal in its place.
+        ShowTip(s.frame, name && name[0] ? TextEncode(kTextHero, {TextParam::Coded(10, name)})
+                                         : TextEncode(kTextHero, {TextParam::Str(7, u"")}));
+        break;
+    }
+    }
+    // Beside the buttons, towards the screen's middle.
+    const float size = CompassDiscSize(s.disc);
+    if (FrameGetOuterRect(s.frame).x0 > FrameGetScreenSize().x / 4)
+        FrameSetTooltipPlacement(s.frame, FRAME_TIP_TOP | FRAME_TIP_RIGHT, FRAME_TIP_BOTTOM | FRAME_TIP_LEFT,
+                                 {size / 4, size / 10});
+    else
+        FrameSetTooltipPlacement(s.frame, FRAME_TIP_TOP | FRAME_TIP_LEFT, FRAME_TIP_BOTTOM | FRAME_TIP_RIGHT,
+                                 {-size / 4, size / 10});
+}
+
+void RepaintFlags(State& s) {
     FrameInvalidateLayers(s.frame, kLayersAll);
+    UpdateButtonTip(s);
+}
+
+// While a flag is carried over the compass, the marker under the pointer
+// lights and its text is the tooltip, beside the marker towards the
+// screen's middle.
+void MarkerTip(State& s, MathVec2 p) {
+    MathVec2 at{0, 0};
+    const uint32_t m = Finite(p) ? s.markers.FindNearest(s.disc, p, &at) : 0;
+    s.markers.SetHighlight(m);
+    if (m == s.hoverMarker)
+        return;
+    s.hoverMarker = m;
+    const CompassWorld& w = CompassGetWorld();
+    const TextCodedString text = m && w.markerText ? w.markerText(m) : nullptr;
+    // The text is the server's: one that is not valid coded text is no tip.
+    if (text && text[0] && !TextValidateCoded(text))
+        LOG_ONCE(LOG_ERROR, "Compass: marker %u has a text that is not valid; no tooltip", m);
+    if (!text || !text[0] || !TextValidateCoded(text)) {
+        FrameClearTooltip(s.frame);
+        s.tipState = kTipNone;
+        return;
+    }
+    ShowTip(s.frame, text);
+    s.tipState = kTipNone;  // the buttons' tip, if any, is gone
+    const MathRect outer = FrameGetOuterRect(s.frame);
+    const MathVec2 screen = FrameGetScreenSize();
+    const bool left = outer.x0 < screen.x / 2, upper = outer.y0 > screen.y / 2;
+    const uint32_t anchor = (upper ? FRAME_TIP_TOP : FRAME_TIP_BOTTOM) | (left ? FRAME_TIP_LEFT : FRAME_TIP_RIGHT);
+    // The offset runs from the anchor's corner of the frame.
+    const MathVec2 corner{left ? 0 : outer.x1 - outer.x0, upper ? outer.y1 - outer.y0 : 0};
+    const MathVec2 tip{at.x + (left ? kMarkerTipGap : -kMarkerTipGap), at.y + (upper ? -kMarkerTipGap : kMarkerTipGap)};
+    FrameSetTooltipPlacement(s.frame, anchor, FRAME_TIP_BOTTOM | FRAME_TIP_LEFT, {tip.x - corner.x, tip.y - corner.y});
+}
+
+void EndMarkerTip(State& s) {
+    if (s.hoverMarker)
+        FrameClearTooltip(s.frame);
+    s.hoverMarker = 0;
+    s.markers.SetHighlight(0);
 }
 
 // Ends the drag carrying a flag, when this compass carries one.
@@ -320,10 +635,6 @@ uint32_t ButtonHit(const State& s, MathVec2 p, bool* onClear, bool* disabled) {
     if (b < COMPASS_FLAG_BUTTONS)
         *disabled = !CompassFlagAvailable(w, b);
     return b;
-}
-
-bool Finite(MathVec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 // The pointer moved over the frame: the button under it lights. A button
@@ -606,12 +917,6 @@ void Repaint(State& s, const FrameRepaintRec& rec) {
         PaintOver(s);
         PaintFlags(s);
     }
-    if (rec.layers & (1u << kLayerMarkers)) {
-        const float half = CompassDiscSize(s.disc) * 16 / 256;
-        for (const CompassMarkerShown& m : s.markersShown)
-            if (m.alpha)
-                AddArt(s.frame, m.icon, 32, Square(m.at, half), kFaceColor, m.alpha, kLayerMarkers);
-    }
 }
 
 }  // namespace
@@ -639,6 +944,13 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             }
         }
         FrameSetMouseFlags(hdr.frameId, 8, 0);
+        // The ribbon under the dots, the markers over them (the model's
+        // sort groups).
+        s->batchModel = std::make_unique<CompassBatchModel>(WhiteMaterial(7, 10), WhiteMaterial(4, 4));
+        s->arrow = ArrowModel();
+        s->canvas = FrameCreate(hdr.frameId, 0, kCanvasCode, CompassCanvasProc, 0, nullptr);
+        if (s->canvas)
+            FrameSetMouseFlags(s->canvas, 0, 0xFFFFFFFF);
         // The button art is 512 x 256, eight pictures a row.
         s->buttonImages = ImageList(2, {64, 64}, {512, 256}, COMPASS_ART_BUTTONS, COMPASS_BUTTON_IMAGES);
         s->flagImages = ImageList(17, {32, 32}, {128, 64}, COMPASS_ART_FLAGS, COMPASS_FLAGS);
@@ -654,6 +966,9 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             for (HFrameImageList list : {s->buttonImages, s->flagImages})
                 if (list)
                     FrameImageListClose(list);
+            s->batchModel.reset();
+            if (s->arrow)
+                GrModelClose(s->arrow);
 
         }
         delete s;
@@ -715,7 +1030,12 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 *rec->resultOut = 1;
             if (Finite({rec->x, rec->y}))
                 Hover(*s, {rec->x, rec->y});
+            MarkerTip(*s, {rec->x, rec->y});
         }
+        return 1;
+    case FRAME_MSG_DRAG_TARGET:
+        if (!data)
+            EndMarkerTip(*s);
         return 1;
     case FRAME_MSG_DROP:
         if (const auto* rec = static_cast<const FrameDragRec*>(data); rec && rec->type == 0)
@@ -729,6 +1049,7 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_DRAG_END:
         if (const auto* rec = static_cast<const FrameDragRec*>(data); rec && rec->type == 0) {
             FrameClearCursor(hdr.frameId);
+            EndMarkerTip(*s);
             if (!rec->result && s->mode != kNoFlag) {
                 s->mode = kNoFlag;
                 RepaintFlags(*s);
@@ -786,6 +1107,9 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (const auto* m = static_cast<const CharMsgHeroPoint*>(data); m && m->agent)
             SetFlag(*s, m->agent, {m->x, m->y, m->plane, 0});
         return 1;
+    case kMsgDrawCanvas:
+        DrawCanvas(*s);
+        return 1;
     case kMsgGetShown:
         if (auto* shown = static_cast<CompassShown*>(out)) {
             *shown = {{s->disc.x0, s->disc.y0, s->disc.x1, s->disc.y1},
@@ -805,6 +1129,11 @@ int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out) {
             shown->mode = s->mode;
             shown->hover = s->hover;
             shown->overClear = s->overClear;
+            shown->tipState = s->tipState;
+            shown->tipMarker = s->hoverMarker;
+            shown->arrow = s->arrowShown;
+            shown->arrowAt[0] = s->arrowAt.x;
+            shown->arrowAt[1] = s->arrowAt.y;
             for (uint32_t f = 0; f < COMPASS_FLAGS; ++f) {
                 if (!s->flagShown[f])
                     continue;

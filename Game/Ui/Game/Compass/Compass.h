@@ -76,5 +76,12 @@ struct CompassShown {
     uint32_t ribbonVertices;
     bool drawing;        // the player draws a stroke
     uint32_t markers;    // map markers drawn
+    // The flag buttons' tooltip: 0 the clear button's, 1 a standing flag's,
+    // 2 the party flag's, 3 the party flag's for the party's heroes and
+    // henchmen, 4 to 6 heroes 1 to 3's, 7 none of theirs.
+    uint32_t tipState;
+    uint32_t tipMarker;  // the marker under a carried flag, whose text is the tooltip
+    bool arrow;          // the followed agent's arrow shows (locked north-up)
+    float arrowAt[2];    // its place in the frame
 };
 bool CompassGetShown(FrameId compass, CompassShown* out);

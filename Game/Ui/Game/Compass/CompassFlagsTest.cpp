@@ -10,6 +10,8 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameTipPlacement.h"
+#include "Engine/Text/Text.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,7 +43,10 @@ struct Fake {
     CharPoint ground{7000, -300, 3, 0};
     std::vector<std::pair<uint32_t, std::vector<CompassKnot>>> knots;  // every batch sent
     std::map<uint32_t, CompassMarkerRecord> markers;
+    std::map<uint32_t, std::u16string> markerTexts;
     bool explored = true;
+    std::vector<uint32_t> named;  // every agent whose name was asked
+    std::u16string heroName;      // hero 1's, coded
 };
 Fake* s_fake = nullptr;
 
@@ -53,6 +59,7 @@ protected:
     void SetUp() override {
         CtlTest::SetUp();
         s_fake = &m_fake;
+        m_fake.heroName = TextEncodeId(4242);
         CompassWorld w{};
         w.focusAgent = [] { return 1u; };
         w.agentValid = [](uint32_t a) { return a == 1; };
@@ -101,6 +108,14 @@ protected:
             *out = s_fake->ground;
             return true;
         };
+        w.agentName = [](uint32_t agent) -> const char16_t* {
+            s_fake->named.push_back(agent);
+            return agent == 50 ? s_fake->heroName.c_str() : nullptr;  // only hero 1 has a name
+        };
+        w.markerText = [](uint32_t id) -> const char16_t* {
+            const auto it = s_fake->markerTexts.find(id);
+            return it == s_fake->markerTexts.end() ? nullptr : it->second.c_str();
+        };
         CompassSetWorld(&w);
         m_view = MakeParent({0, 0}, {1024, 768});
         m_compass = Make(m_view, CompassProc, 0, COMPASS_CODE, {800, 500}, {200, 220});
@@ -124,6 +139,11 @@ protected:
         const float c[] = {-0.386f, -0.099f, 0.195f, 0.479f, 0.753f};
         const float r = 0.42f, dx = c[b] * r, dy = -std::sqrt(r * r - dx * dx);
         return {(dx + 0.5f) * 200, (dy + 0.5f) * 200};
+    }
+    void DragOver(MathVec2 p) {
+        int32_t result = 0;
+        FrameDragRec rec{p.x, p.y, 0, nullptr, 0, &result, 0, 0};
+        FrameSendSys(m_compass, FRAME_MSG_DRAG_OVER, &rec, nullptr);
     }
     void Drop(MathVec2 p, bool doubleClick = false) {
         int32_t result = 0;
@@ -306,6 +326,75 @@ TEST_F(CompassFlagsTest, TheClearButtonAndUnusableButtons) {
     EXPECT_EQ(Shown().hover, 8u);
 }
 
+// Each flag button's tooltip, as the pointer moves over the rim: the party
+// flag's (another text while the party's heroes and henchmen take it), a
+// hero's with the hero's name, a standing flag's, the clear button's, and
+// none over an unusable button or off the buttons. The tip stands beside
+// the buttons, towards the screen's middle.
+TEST_F(CompassFlagsTest, TheButtonsTooltips) {
+    struct Case {
+        const char* what;
+        uint32_t button;
+        bool partyCommandable;
+        bool heroFlagStands;  // hero 1's
+        uint32_t tip;         // CompassShown::tipState
+    };
+    const Case kCases[] = {
+        {"the party flag", 0, false, false, 2},
+        {"the party flag for the party's heroes and henchmen", 0, true, false, 3},
+        {"hero 1", 1, false, false, 4},
+        {"hero 1 with a name that is not valid", 1, false, false, 4},
+        {"hero 2", 2, false, false, 5},
+        {"hero 3: no such hero", 3, false, false, 7},
+        {"hero 1's standing flag", 1, false, true, 1},
+        {"the clear button with a flag standing", COMPASS_BUTTON_CLEAR, false, true, 0},
+        {"the clear button with nothing to clear", COMPASS_BUTTON_CLEAR, false, false, 7},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        m_fake.partyCommandable = c.partyCommandable;
+        m_fake.heroName = std::string(c.what).find("not valid") != std::string::npos ? u"\x108\x10a"
+                                                                                     : TextEncodeId(4242);
+        m_fake.heroName = std::string(c.what).find("not valid") != std::string::npos ? u"\x108\x10a"
+                                                                                     : TextEncodeId(4242);
+        m_fake.heroFlags.clear();
+        if (c.heroFlagStands)
+            m_fake.heroFlags[50] = {5, 5, 0, 0};
+        MouseMove(m_compass, 100, 120, false);  // the middle: no button
+        EXPECT_EQ(Shown().tipState, 7u);
+        EXPECT_FALSE(FrameHasTooltip(m_compass));
+        m_fake.named.clear();
+        MouseMove(m_compass, Button(c.button).x, Button(c.button).y, false);
+        EXPECT_EQ(Shown().tipState, c.tip);
+        EXPECT_EQ(FrameHasTooltip(m_compass), c.tip != 7);
+        EXPECT_EQ(m_fake.named, c.tip == 4 ? std::vector<uint32_t>{50}
+                                : c.tip == 5 ? std::vector<uint32_t>{51}
+                                             : std::vector<uint32_t>{});
+    }
+    // The compass stands right of a quarter of the screen: the tip's lower
+    // left corner a quarter of the disc right of its upper right one.
+    MouseMove(m_compass, Button(0).x, Button(0).y, false);
+    FrameTipPlacement tip{};
+    ASSERT_TRUE(FrameGetTooltipPlacement(m_compass, &tip));
+    EXPECT_EQ(tip.anchorFlags, FRAME_TIP_TOP | FRAME_TIP_RIGHT);
+    EXPECT_EQ(tip.alignFlags, FRAME_TIP_BOTTOM | FRAME_TIP_LEFT);
+    EXPECT_FLOAT_EQ(tip.offset.x, 50);
+    EXPECT_FLOAT_EQ(tip.offset.y, 20);
+    // Moving on the same button keeps it; leaving the frame takes it away.
+    MouseMove(m_compass, Button(0).x + 1, Button(0).y, false);
+    EXPECT_TRUE(FrameHasTooltip(m_compass));
+    FrameSendSys(m_compass, FRAME_MSG_MOUSE_OVER, nullptr, nullptr);
+    EXPECT_FALSE(FrameHasTooltip(m_compass));
+    // A compass at the screen's left edge puts it on the other side.
+    const FrameId left = Make(m_view, CompassProc, 0, COMPASS_CODE + 1, {0, 500}, {200, 220});
+    Pass();
+    MouseMove(left, Button(0).x, Button(0).y, false);
+    ASSERT_TRUE(FrameGetTooltipPlacement(left, &tip));
+    EXPECT_EQ(tip.anchorFlags, FRAME_TIP_TOP | FRAME_TIP_LEFT);
+    EXPECT_EQ(tip.alignFlags, FRAME_TIP_BOTTOM | FRAME_TIP_RIGHT);
+    EXPECT_FLOAT_EQ(tip.offset.x, -50);
+}
+
 TEST_F(CompassFlagsTest, TheCarriedFlagDroppedOnTheViewGoesWhereThePointerMeetsTheGround) {
     uint32_t out = 7;
     FrameDragRec rec{400, 300, 0, nullptr, 0, nullptr, 0, 0};
@@ -470,6 +559,57 @@ TEST_F(CompassFlagsTest, MarkersShowAndTakeFlags) {
     CompassShown shown{};
     ASSERT_TRUE(CompassGetShown(second, &shown));
     EXPECT_EQ(shown.markers, 2u);
+}
+
+// While a flag is carried over the compass, the marker under the pointer
+// lights and its text is the tooltip, beside the marker towards the
+// screen's middle; off the marker, or at the drag's end, the tip goes. A
+// marker without a text has none.
+TEST_F(CompassFlagsTest, ACarriedFlagOverAMarkerShowsItsText) {
+    m_fake.markers[4] = {4, {1000 + 1000, 2000}, COMPASS_MARKER_ON_COMPASS, 50465, 0};
+    m_fake.markers[6] = {6, {1000, 2000 - 1000}, COMPASS_MARKER_ON_COMPASS, 50465, 0};
+    m_fake.markerTexts[4] = TextEncodeId(4243);
+    FrameBroadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(4)), nullptr);
+    FrameBroadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(6)), nullptr);
+    Pass();
+    ASSERT_EQ(Shown().markers, 2u);
+    FlagKey(1);
+    Pass(250);
+    ASSERT_TRUE(Carrying());
+    // Marker 4, 1000 units east, is 18.06 units right of the disc's middle.
+    const MathVec2 marker4{100 + 18.056f, 120};
+    DragOver(marker4);
+    EXPECT_EQ(Shown().tipMarker, 4u);
+    EXPECT_TRUE(FrameHasTooltip(m_compass));
+    // The compass stands in the upper right: the tip 12 units left of and
+    // below the marker, measured from the frame's upper right corner.
+    FrameTipPlacement tip{};
+    ASSERT_TRUE(FrameGetTooltipPlacement(m_compass, &tip));
+    EXPECT_EQ(tip.anchorFlags, FRAME_TIP_TOP | FRAME_TIP_RIGHT);
+    EXPECT_NEAR(tip.offset.x, marker4.x - 12 - 200, 0.01f);
+    EXPECT_NEAR(tip.offset.y, marker4.y - 12 - 220, 0.01f);
+    // The lit marker is drawn opaque.
+    Pass();
+    // Off the marker the tip goes; marker 6 has no text.
+    DragOver({40, 60});
+    EXPECT_EQ(Shown().tipMarker, 0u);
+    EXPECT_FALSE(FrameHasTooltip(m_compass));
+    DragOver({100, 120 - 18.056f});
+    EXPECT_EQ(Shown().tipMarker, 6u);
+    EXPECT_FALSE(FrameHasTooltip(m_compass));
+    DragOver(marker4);
+    EXPECT_TRUE(FrameHasTooltip(m_compass));
+    // A text that is not valid coded text (the server's) shows no tip.
+    m_fake.markerTexts[6] = u"\x108\x10a";
+    DragOver({100, 120 - 18.056f});
+    EXPECT_EQ(Shown().tipMarker, 6u);
+    EXPECT_FALSE(FrameHasTooltip(m_compass));
+    DragOver(marker4);
+    EXPECT_TRUE(FrameHasTooltip(m_compass));
+    // The drag leaving the compass takes it away.
+    FrameSendSys(m_compass, FRAME_MSG_DRAG_TARGET, nullptr, nullptr);
+    EXPECT_EQ(Shown().tipMarker, 0u);
+    EXPECT_FALSE(FrameHasTooltip(m_compass));
 }
 
 }  // namespace

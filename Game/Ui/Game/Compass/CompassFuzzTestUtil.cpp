@@ -152,6 +152,10 @@ CompassWorld World() {
         return true;
     };
     w.markerVisibleHere = [](MathVec2) { return s_state->explored; };
+    // Names and marker texts as the character client keeps them: valid
+    // coded text, or none.
+    w.agentName = [](uint32_t agent) -> const char16_t* { return agent % 2 ? TextEncodeId(agent) : nullptr; };
+    w.markerText = [](uint32_t id) -> const char16_t* { return id % 3 ? TextEncodeId(1000 + id) : nullptr; };
     w.groundAt = [](MathVec2 p, CharPoint* out) {
         *out = {p.x, p.y, 0, 0};
         return std::isfinite(p.x) && std::isfinite(p.y);

@@ -7,9 +7,15 @@
 // Game/Ui/Game/Compass/TestData/Compass.png within the project's picture
 // tolerance.
 //
-// To renew the reference after an intended change of the look: run the test
-// with HM_COMPASS_PICTURES_DUMP=/tmp, then
+// A second picture, CompassCanvas.png, shows what the compass's canvas draws,
+// locked north-up: from its one model a party member's stroke and the route
+// as ribbons and three map markers' icons (one beyond the range, on the
+// rim), and the followed player's arrow pointing where the camera looks.
+//
+// To renew the references after an intended change of the look: run the
+// test with HM_COMPASS_PICTURES_DUMP=/tmp, then
 // convert /tmp/Compass.ppm PNG24:Game/Ui/Game/Compass/TestData/Compass.png
+// (and CompassCanvas likewise)
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
@@ -21,6 +27,7 @@
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Model/MdlTestUtil.h"
+#include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/Compass/Compass.h"
 #include "Game/Ui/Game/Compass/CompassDots.h"
@@ -58,6 +65,14 @@ const std::map<uint32_t, Agent> kAgents = {
     {10, {{9000, 0, 0}, 6, 0xFF00FF00}},      // beyond the range
 };
 
+const std::map<uint32_t, CompassMarkerRecord> kMarkers = {
+    {3, {3, {-1800, 1400}, COMPASS_MARKER_ON_COMPASS, 50466, 0}},
+    {4, {4, {2200, -1500}, COMPASS_MARKER_ON_COMPASS, 256682, 0}},
+    {5, {5, {0, 12000}, COMPASS_MARKER_ON_COMPASS, 50466, 0}},  // beyond the range: on the rim
+};
+
+bool s_locked = false;
+
 CompassWorld PictureWorld() {
     CompassWorld w{};
     w.focusAgent = [] { return 1u; };
@@ -76,6 +91,15 @@ CompassWorld PictureWorld() {
     };
     w.mapColor = [](uint32_t a) { return kAgents.at(a).argb; };
     w.target = [] { return 6u; };
+    w.marker = [](uint32_t id, CompassMarkerRecord* out) {
+        const auto it = kMarkers.find(id);
+        if (it == kMarkers.end())
+            return false;
+        *out = it->second;
+        return true;
+    };
+    w.markerVisibleHere = [](MathVec2) { return true; };
+    w.compassLock = [] { return s_locked; };
     w.viewVector = [](MathVec3* out) {
         *out = {std::sin(0.5236f), std::cos(0.5236f), -0.4f};
         return true;
@@ -101,6 +125,7 @@ protected:
     }
 
     void TearDown() override {
+        s_locked = false;
         CompassSetWorld(nullptr);
         UiGlTestStopFrames();
         GrRecordTest::TearDown();
@@ -134,6 +159,36 @@ TEST_F(CompassPictureTest, DotsRingAndPingsMatchTheReferencePicture) {
     EXPECT_EQ(shown.ringAgent, 6u);
     ImgTestDumpWhenAsked("HM_COMPASS_PICTURES_DUMP", "Compass", kWidth, kHeight, m_pixels.data());
     EXPECT_TRUE(ImgTestMatchesReference("Game/Ui/Game/Compass/TestData/Compass.png", kWidth, kHeight, m_pixels));
+}
+
+TEST_F(CompassPictureTest, TheCanvasDrawsStrokesMarkersAndTheArrow) {
+    s_locked = true;
+    const FrameId compass = FrameCreate(0, 0, COMPASS_CODE, CompassProc, 0, u"Compass");
+    FrameSetRect(compass, {0, 0}, FrameGetScreenSize());
+    Draw(16);
+    for (const auto& [id, marker] : kMarkers)
+        FrameBroadcast(CHAR_MSG_MARKER, reinterpret_cast<void*>(uintptr_t(id)), nullptr);
+    // A party member's stroke: a bend of 16 knots (map units of 96).
+    CharMsgMinimapKnot knots[16];
+    for (int k = 0; k < 16; ++k)
+        knots[k] = {-30 + 4 * k, int32_t(std::lround(20 * std::sin(k * 0.4)))};
+    const CharMsgMinimapDraw stroke{7, 1, 16, knots};
+    FrameBroadcast(CHAR_MSG_MINIMAP_DRAW, const_cast<CharMsgMinimapDraw*>(&stroke), nullptr);
+    const float route[] = {0, 0, 0, -2500, 1500, -3800};
+    const CompassRouteRec rec{3, route};
+    FrameSend(compass, COMPASS_MSG_SET_ROUTE, const_cast<CompassRouteRec*>(&rec), nullptr);
+    for (int i = 0; i < 4; ++i)
+        Draw(200);  // every knot shows
+    CompassShown shown{};
+    ASSERT_TRUE(CompassGetShown(compass, &shown));
+    EXPECT_EQ(shown.markers, 3u);
+    EXPECT_EQ(shown.strokes, 2u);
+    EXPECT_GT(shown.ribbonVertices, 0u);
+    EXPECT_TRUE(shown.arrow);
+    EXPECT_EQ(shown.dots, 8u);  // the followed player has the arrow instead
+    ImgTestDumpWhenAsked("HM_COMPASS_PICTURES_DUMP", "CompassCanvas", kWidth, kHeight, m_pixels.data());
+    EXPECT_TRUE(
+        ImgTestMatchesReference("Game/Ui/Game/Compass/TestData/CompassCanvas.png", kWidth, kHeight, m_pixels));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/Compass/CompassWorld.h"
@@ -107,22 +109,54 @@ TEST_F(CompassTest, DiscAndDotsOfTheAgentsAround) {
     EXPECT_EQ(Shown().ringAgent, 0u);
 }
 
+// The canvas that draws the compass's model covers the compass, follows
+// its size, and takes no pointer: the point on the disc is still the
+// compass's.
+TEST_F(CompassTest, TheCanvasCoversTheCompassAndTakesNoPointer) {
+    const FrameId canvas = FrameGetChild(m_compass, 1);
+    ASSERT_NE(canvas, 0u);
+    const auto same = [&] {
+        const MathRect a = FrameGetClientRect(m_compass), b = FrameGetClientRect(canvas);
+        return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.x1 > a.x0;
+    };
+    for (const MathVec2 size : {MathVec2{200, 220}, MathVec2{300, 330}}) {
+        FrameSetRect(m_compass, {700, 400}, size);
+        Pass();
+        Pass();  // the canvas's new size is laid out in the next step
+        EXPECT_TRUE(same()) << size.x;
+    }
+    EXPECT_EQ(FrameGetMouseFlags(canvas), 0u);
+    const auto takesPointer = [](FrameId f, uintptr_t) { return FrameGetMouseFlags(f) != 0; };
+    EXPECT_EQ(FrameFindAtPoint({850, 600}, takesPointer, 0, nullptr), m_compass);
+}
+
 TEST_F(CompassTest, TurnsWithTheCameraUnlessLocked) {
     m_fake.view = {3, 0, -1};
     Pass();
     EXPECT_FLOAT_EQ(Shown().rotation[0], 1);
     EXPECT_FLOAT_EQ(Shown().rotation[1], 0);
+    EXPECT_FALSE(Shown().arrow);
     m_fake.locked = true;
     Pass();
     EXPECT_FLOAT_EQ(Shown().rotation[0], 0);
     EXPECT_FLOAT_EQ(Shown().rotation[1], 1);
-    // Locked, the followed agent has no dot.
+    // Locked, the followed agent has no dot but the arrow, in the disc's
+    // middle (the agent is the centre).
     EXPECT_EQ(Shown().dots, 1u);
+    EXPECT_TRUE(Shown().arrow);
+    EXPECT_FLOAT_EQ(Shown().arrowAt[0], 100);
+    EXPECT_FLOAT_EQ(Shown().arrowAt[1], 120);
+    // Without a followed agent there is none.
+    m_fake.focus = 0;
+    Pass();
+    EXPECT_FALSE(Shown().arrow);
+    m_fake.focus = 1;
     // A camera looking straight down keeps the last heading.
     m_fake.locked = false;
     m_fake.view = {0, 0, -1};
     Pass();
     EXPECT_FLOAT_EQ(Shown().rotation[0], 1);
+    EXPECT_FALSE(Shown().arrow);
 }
 
 TEST_F(CompassTest, ObserverGlidesToTheNextAgent) {

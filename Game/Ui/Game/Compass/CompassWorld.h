@@ -62,6 +62,12 @@ struct CompassWorld {
     // The ground point under a point of the screen (the 3-D view's ray);
     // false when the ray meets no ground.
     bool (*groundAt)(MathVec2 screen, CharPoint* out);
+    // An agent's name as coded text (the flag buttons' tooltips name the
+    // heroes); null when it is not known.
+    const char16_t* (*agentName)(uint32_t agent);
+    // A marker's text as coded text, shown while a flag is carried over the
+    // marker; null or empty for none.
+    const char16_t* (*markerText)(uint32_t id);
 };
 
 void CompassSetWorld(const CompassWorld* world);  // null: every member null
