@@ -7,8 +7,9 @@
 // frame (AvShadowTarget); the others, characters too big for a texture,
 // and every shadow while the device has no render targets, are round blobs.
 //
-// Shadows are drawn only while switched on (AvShadowSetEnabled); the client
-// leaves them off for now.
+// Shadows are drawn only while switched on (AvShadowSetEnabled): the client
+// switches them on as it installs the views; tests of other things leave
+// them off.
 //
 // Game thread only.
 #pragma once

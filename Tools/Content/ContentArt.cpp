@@ -103,6 +103,20 @@ void DrawDot(Canvas& c, uint32_t argb) {
         }
 }
 
+// A soft round shadow: the colour to half the radius, falling smoothly to
+// clear black at the edge, so a blob under a character has no rim. Shadows
+// darken the ground by their texture's colour, so the colour fades too.
+void DrawBlob(Canvas& c, uint32_t argb) {
+    const float cx = float(c.width) / 2, cy = float(c.height) / 2, r = std::min(cx, cy);
+    for (uint32_t y = 0; y < c.height; ++y)
+        for (uint32_t x = 0; x < c.width; ++x) {
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            const float t = std::clamp((1 - std::sqrt(dx * dx + dy * dy) / r) * 2, 0.0f, 1.0f);
+            const float coverage = t * t * (3 - 2 * t);
+            c.pixels[size_t(y) * c.width + x] = Lerp(0, argb, coverage);
+        }
+}
+
 // A sum of five octaves of value noise (0 .. 0.97) at a pixel, on lattices
 // that wrap at the picture's edges, so that it tiles both ways; the same
 // seed gives the same noise.
@@ -385,6 +399,12 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
             return false;
         }
         DrawDot(canvas, ca);
+    } else if (kind == "blob") {
+        if (!(in >> a) || !ParseColor(a, &ca)) {
+            *error = "blob needs a colour";
+            return false;
+        }
+        DrawBlob(canvas, ca);
     } else if (kind == "clouds") {
         std::string coverText, seedText;
         char* coverEnd = nullptr;

@@ -235,6 +235,27 @@ TEST(ContentArt, CloudsTileAndSunsGlow) {
     EXPECT_LT(alpha(arts[4], 32, 8), 0xFF);
 }
 
+// A blob is full to half its radius and falls without a step to clear
+// black at its edge, so a shadow under a character shows no rim.
+TEST(ContentArt, ABlobFadesFromHalfItsRadiusToClear) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("9 64x64 blob FFFFFFFF\n", &arts, &error)) << error;
+    ASSERT_EQ(arts.size(), 1u);
+    auto alpha = [&](uint32_t x) { return int(arts[0].pixels[32 * 64 + x] >> 24); };
+    EXPECT_EQ(alpha(32), 0xFF);
+    EXPECT_EQ(alpha(47), 0xFF);  // half the radius out
+    EXPECT_LE(alpha(63), 1);
+    EXPECT_EQ(arts[0].pixels[0] >> 24, 0u);
+    for (uint32_t x = 48; x < 63; ++x) {
+        EXPECT_GE(alpha(x), alpha(x + 1)) << x;
+        EXPECT_LE(alpha(x) - alpha(x + 1), 40) << x;
+    }
+    EXPECT_EQ(arts[0].pixels[32 * 64 + 32], 0xFFFFFFFFu);
+    EXPECT_EQ(arts[0].pixels[0], 0u);  // clear black: no darkening at the corners
+    EXPECT_FALSE(ContentParseArtSource("9 64x64 blob\n", &arts, &error));
+}
+
 // A tuft of blades stands on the bottom row on a clear picture, its tips
 // coloured as asked and its roots as asked; foliage is opaque and runs
 // between its two colours; both follow their seed.

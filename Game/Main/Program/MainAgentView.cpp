@@ -30,6 +30,7 @@
 #include "Game/Main/Program/MainView.h"
 #include "Game/Main/Program/MainWorldObjects.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/AgentText/AtName.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -122,8 +123,10 @@ AvOverlay OverlayCreate(float size, uint32_t art) {
             layers = 2;
             break;
         case AV_OVERLAY_ART_SHADOW:
+            // Layer word 10: the texture darkens the ground it covers by
+            // the shadow's colour rather than painting that colour on it.
             textures[0] = RingTexture(AV_SHADOW_BLOB_TEXTURE_FILE, &s_blobTexture);
-            flags[0] = 2;
+            flags[0] = 10;
             break;
         default:
             textures[0] = RingTexture(AV_SELECT_TEXTURE_FILE, &s_ringTexture);
@@ -169,6 +172,19 @@ void OverlaySetRect(AvOverlay overlay, const MathRect& rect) {
 float SunElevation() {
     const MapData* map = MapGetCurrent();
     return map && map->environment ? EnvGetLightParams(map->environment, 1).sunAngle : AV_SHADOW_SUN_MIN;
+}
+
+// The current map's light as the shadows read it. The environment keeps no
+// shadow offset or colour of its own: none and white.
+void MapLight(AvShadowLight* light) {
+    const MapData* map = MapGetCurrent();
+    if (!map || !map->environment)
+        return;
+    const EnvLightParams params = EnvGetLightParams(map->environment, 0);
+    light->r = params.color1.r;
+    light->g = params.color1.g;
+    light->b = params.color1.b;
+    light->intensity = params.intensity1;
 }
 
 void OverlayClose(AvOverlay overlay) {
@@ -386,11 +402,15 @@ void MainAgentViewInstall() {
     w.overlaySetTexture = OverlaySetTexture;
     w.overlaySetRect = OverlaySetRect;
     w.sunElevation = SunElevation;
+    w.mapLight = MapLight;
     w.screenRay = MainViewPointerRay;
     w.broadcast = MainAgentViewBroadcast;
     w.sendTargets = SendTargets;
     MainWorldObjectsInstall(&w);
     AvSetWorld(w);
+    // Characters cast shadows; their quality follows the stored preference
+    // (each map entry reads it, the options set it at once).
+    AvShadowSetEnabled(true);
 
     AvCharWorld figures;
     figures.buildFigure = BuildFigure;
@@ -480,6 +500,8 @@ void MainAgentViewEnterMap() {
     // The figures' data file: loaded, or asked for (the figures are built
     // again once it arrives).
     CompositeInit();
+    if (PrefIsInitialized())
+        AvPrefSet(AV_PREF_SHADOW_QUALITY, PrefGetEnum(PREF_ENUM_SHADOW_QUALITY));
     const uint32_t kind = MissionCliGetMap();
     AvInit(kind < AV_MAPS ? kind : AV_MAP_GAME);
     LogWrite(LOG_DEBUG, "AgentView: started on the map");

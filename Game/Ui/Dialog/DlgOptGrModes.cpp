@@ -10,6 +10,7 @@
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Services/PostProc/PostProcChain.h"
+#include "Game/AgentView/AvCamera.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiRoot.h"
@@ -106,7 +107,7 @@ const DlgOptGrServices kProgram = {
     MapPrefSet,
     MapApplyTexturePref,
     [] { return PrefGetEnum(PREF_ENUM_SHADOW_QUALITY); },
-    [](uint32_t) {},
+    [](uint32_t quality) { AvPrefSet(AV_PREF_SHADOW_QUALITY, quality); },
     PostProcIsEnabled,
     PostProcEnable,
     PostProcDisable,
