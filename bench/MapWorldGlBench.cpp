@@ -9,8 +9,11 @@
 //       tags' pictures cover no pixels);
 //   gl: as many draws as that frame made, each a textured, blended quad
 //       (as FrameGlBench does): one per parchment, satellite and chunk tile
-//       over its place on the screen, the rest 32 x 32 quads over the tags'
-//       places in turn.
+//       over its place on the screen, as many more over the whole window as
+//       the map view alone draws besides its tiles (its detail and edges, as
+//       MapViewGlBench's peer draws them), and the rest (the tags' pictures,
+//       the title and the button) as 32 x 32 quads over the tags' places in
+//       turn.
 // The ratio printed at the end is the share of the plain frame rate the
 // world map keeps (the target is 0.5 or more). With HM_BENCH_DUMP=<file> the
 // measured frame is written there as a PPM picture.
@@ -20,10 +23,13 @@
 
 #include "Base/Rtl/Rand.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Gles3/GlDev.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTextureMod.h"
 #include "Game/Const/ConstMission.h"
 #include "Game/Ui/Game/Map/GmMapCtlLocationTag.h"
+#include "Game/Ui/Game/Map/GmMapView.h"
 #include "Game/Ui/Game/Map/GmMapWorld.h"
 #include "Game/Ui/Game/Map/GmMapWorldRules.h"
 #include "Game/Ui/Game/Map/GmMapWorldTestUtil.h"
@@ -41,8 +47,11 @@ constexpr uint32_t kWidth = 1280, kHeight = 720;
 constexpr uint32_t kContinent = 1;
 constexpr uint32_t kTags = 60, kColumns = 10, kRows = 6;
 constexpr MapId kFirstMap = 100;
+// The map the character was last on, at the continent's corner: culled from
+// the detail view.
+constexpr MapId kHome = 99;
 
-uint32_t s_draws;
+uint32_t s_draws, s_viewDraws;
 MathRect s_visible;
 std::vector<MathVec2> s_tagPoints;  // frame units
 
@@ -56,7 +65,7 @@ const GmMapLocationWorld kLocations = {
 };
 
 const GmMapWorldHooks kHooks = {
-    [] { return kFirstMap; },
+    [] { return kHome; },
     [](MathVec2*) { return false; },
     [](unsigned continent, unsigned* count) { return GmMapWorldFakeMaps::s_active->Continent(continent, count); },
     [] { return MAP_ID_NONE; },
@@ -77,7 +86,6 @@ void AddTowns(GmMapWorldFakeMaps* maps) {
         r.region = 2;
         r.field11 = 0;
     }
-    maps->current = kFirstMap;
 }
 
 uint32_t CountPulsingTags(FrameId map) {
@@ -92,6 +100,27 @@ uint32_t CountPulsingTags(FrameId map) {
     return pulsing;
 }
 
+// The draws of the map view alone over the world map's rectangle (its
+// pictures are in the texture cache by now).
+uint32_t ViewDraws(HGrDevice device, const MathRect& visible) {
+    GmMapView* view = GmMapViewCreate(kContinent, 1, device);
+    GmMapViewSetVisibleRect(view, visible);
+    GmMapViewSetViewRect(view, visible);
+    GmMapViewSetAmount(view, 1);
+    for (int i = 0; i < 100; ++i)
+        GmMapViewUpdate(view, 0.05f);
+    IGles3::GlContext* context = GlDdiGetContext(GrDevGetId(device));
+    GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF1C2A3C);
+    const uint32_t before = context ? context->draw.draws : 0;
+    GmMapViewDraw(view, device);
+    GrDevFlush(device);
+    const uint32_t draws = context ? context->draw.draws - before : 0;
+    GrDevEndFrame(device);
+    BenchGlWaitForFrame();
+    GmMapViewDestroy(view);
+    return draws;
+}
+
 void RenderWorldMap(benchmark::State& state) {
     BenchKitUi ui;
     std::string error;
@@ -103,19 +132,26 @@ void RenderWorldMap(benchmark::State& state) {
     RandAttach();
     RandSeed(7, 11);
     GmMapWorldFakeMaps maps;
-    AddTowns(&maps);
     GmMapSetLocationWorld(&kLocations);
     GmMapWorldSetHooks(&kHooks);
     const FrameId root = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 1, nullptr, 0, nullptr);
-    const FrameId map = FrameCreate(root, 0xA0, 145, GmMapWorldProc, 0, nullptr);
-    FrameSend(map, 84, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
-    // The texts decode and the view's tiles load.
-    for (int i = 0; i < 8; ++i) {
+    const auto open = [&] {
+        const FrameId map = FrameCreate(root, 0xA0, 145, GmMapWorldProc, 0, nullptr);
+        FrameSend(map, 84, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+        // The texts decode and the view's tiles load.
+        for (int i = 0; i < 8; ++i) {
+            ui.Settle(4);
+            GrTextureLoadFiles();
+            GrTextureUpdate();
+        }
         ui.Settle(4);
-        GrTextureLoadFiles();
-        GrTextureUpdate();
-    }
-    ui.Settle(4);
+        return map;
+    };
+    const ConstWorldData* c = ConstWorldGetData(kContinent);
+    maps.Add(kHome, kContinent, c->originX + 1, c->originY + 1);
+    maps.current = kHome;
+    AddTowns(&maps);
+    const FrameId map = open();
     GmMapWorldInfo info{};
     if (!GmMapWorldGetInfo(map, &info) || info.state != GM_MAP_WORLD_DETAIL) {
         state.SkipWithError("the world map is not in detail");
@@ -129,6 +165,7 @@ void RenderWorldMap(benchmark::State& state) {
         s_tagPoints.push_back(GmMapWorldMapToFrame(info.visible, info.size, {float(r->iconX), float(r->iconY)}));
     }
     const uint32_t pulsing = CountPulsingTags(map);
+    s_viewDraws = ViewDraws(ui.Device(), info.visible);
     s_draws = BenchUiCountDraws(ui.Device());
     if (const char* dump = getenv("HM_BENCH_DUMP"))
         BenchGlDumpPpm(dump, kWidth, kHeight);
@@ -139,6 +176,7 @@ void RenderWorldMap(benchmark::State& state) {
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = double(s_draws);
     state.counters["pulsing_tags"] = double(pulsing);
+    state.counters["view_draws"] = double(s_viewDraws);
     FrameDestroy(root);
     GmMapWorldSetHooks(nullptr);
     GmMapSetLocationWorld(nullptr);
@@ -174,13 +212,18 @@ std::vector<BenchGlRect> TileRects() {
 
 void DrawDirect(benchmark::State& state) {
     const std::vector<BenchGlRect> tiles = TileRects();
-    const unsigned draws = std::max<unsigned>(s_draws, unsigned(tiles.size()) + kTags);
+    const unsigned whole = std::max<unsigned>(s_viewDraws, unsigned(tiles.size()));
+    const unsigned draws = std::max<unsigned>(s_draws, whole + kTags);
     BenchGlQuadPeer(state, kWidth, kHeight, draws, 256, 0xC0FFFFFF, [&](unsigned i, BenchGlQuadDraw* draw) {
         if (i < tiles.size()) {
             draw->rect = tiles[i];
             return;
         }
-        const MathVec2 p = s_tagPoints.empty() ? MathVec2{0, 0} : s_tagPoints[(i - tiles.size()) % kTags];
+        if (i < whole) {
+            draw->rect = {0, 0, GLsizei(kWidth), GLsizei(kHeight)};
+            return;
+        }
+        const MathVec2 p = s_tagPoints.empty() ? MathVec2{0, 0} : s_tagPoints[(i - whole) % kTags];
         draw->rect = {GLint(p.x - 16), GLint(p.y - 16), 32, 32};
     });
     state.counters["tiles"] = double(tiles.size());

@@ -24,23 +24,28 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Engine/Map/MapData.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Ui/Game/Map/GmMapArrow.h"
 #include "Game/Ui/Game/Map/GmMapCamera.h"
 #include "Game/Ui/Game/Map/GmMapCtlLocationTag.h"
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
 #include "Game/Ui/Game/Map/GmMapInfo.h"
 #include "Game/Ui/Game/Map/GmMapView.h"
+#include "Game/Ui/Game/Map/GmMapWindowClient.h"
 #include "Game/Ui/Game/Map/GmMapWorldRules.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/UiDistrictPref.h"
 #include "Game/Ui/UiMsg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
 constexpr uint32_t CURSOR_OVERVIEW = 52793, CURSOR_DETAIL = 52795, CURSOR_DRAG = 89821;
+constexpr uint32_t FILE_ARROW = 23867;
 constexpr uint32_t TEXT_CLOSE = 40, TEXT_RETURN = 512, TEXT_TITLE = 688, TEXT_TITLE_OBSERVER = 689;
 constexpr uint32_t TEXT_SPACE = 2, TEXT_TITLE_TAIL = 698;
 constexpr uint32_t KEY_ZOOM_OUT = 314;
@@ -84,6 +89,11 @@ struct WorldMap {
     uint32_t mission[4] = {};
     uint32_t phase = 3;
     uint32_t questShown = CHAR_QUEST_NONE;  // the quest whose marker the view shows
+    // The player's arrow: where it stands (map units and frame units), its
+    // heading, and its opacity fading at arrowFade per second.
+    std::unique_ptr<GmMapArrow> arrow;
+    MathVec2 arrowMap = {0, 0}, arrowAt = {0, 0}, arrowDir = {0, 1};
+    float arrowAlpha = 1, arrowFade = 0;
 };
 
 WorldMap* MapOf(const FrameMsgHdr& hdr) {
@@ -136,6 +146,13 @@ bool FocusPosition(MathVec2* p) {
         return false;
     *p = {pos.x, pos.y};
     return true;
+}
+
+bool ViewVector(MathVec3* look) {
+    if (s_hooks && s_hooks->viewVector)
+        return s_hooks->viewVector(look);
+    const GmMapWindowClient& client = GmMapWindowGetClient();
+    return client.viewVector && client.viewVector(look);
 }
 
 MathVec2 Centre(const WorldMap& m) {
@@ -307,8 +324,34 @@ void ViewRects(WorldMap* m) {
     GmMapViewSetViewRect(m->view, v);
 }
 
+bool Present(MathVec2 f) {
+    return std::fabs(f.x) >= 0.0001f && std::fabs(f.y) >= 0.0001f;
+}
+
+// The arrow shows over a map with a rectangle, once the player's point is
+// known (never at the continent's corner for a point not known yet).
+bool ArrowShown(const WorldMap& m) {
+    return m.arrow && m.mission[0] < m.mission[2] && m.mission[1] < m.mission[3] && Present(m.arrowMap);
+}
+
+void FadeArrow(WorldMap* m, float to) {
+    m->arrowFade = (to > m->arrowAlpha ? 1 : -1) / GM_MAP_WORLD_FADE_SHORT;
+    if (to == m->arrowAlpha)
+        m->arrowFade = 0;
+}
+
 void PlaceArrow(WorldMap* m) {
-    GmMapViewSetPlayerPosition(m->view, FocusPoint(m));
+    const MathVec2 f = FocusPoint(m);
+    GmMapViewSetPlayerPosition(m->view, f);
+    MathVec3 look = {0, 1, 0};
+    if (!ViewVector(&look))
+        look = {0, 1, 0};
+    m->arrowMap = f;
+    m->arrowAt = MapToFrame(m, f);
+    m->arrowDir = GmMapArrowHeading(look);
+    const MathRect v = Visible(m);
+    if (m->arrow && m->size.x > 0)
+        m->arrow->Place(f, m->arrowDir, (v.x1 - v.x0) / m->size.x);
 }
 
 void PanBy(WorldMap* m, MathVec2 d) {
@@ -352,6 +395,7 @@ void ZoomOut(WorldMap* m) {
     UpdateMissionIcons(m, false);
     EvaluateIcons(m);
     FadeIcons(m, 1, 0, GM_MAP_WORLD_FADE_SHORT);
+    FadeArrow(m, 0);
     if (const FrameId popup = FrameGetChild(m->frame, GM_MAP_WORLD_CODE_POPUP)) {
         FrameFadeOpacity(popup, 1, 0, GM_MAP_WORLD_FADE_SHORT, FRAME_FADE_DESTROY);
         FrameEnable(popup, false);
@@ -373,6 +417,7 @@ void AnimateZoomIn(WorldMap* m, float t) {
     }
     if (m->animTime >= 0.8f && m->phase == 1) {
         FadeIcons(m, 0, 1, GM_MAP_WORLD_FADE_SHORT);
+        FadeArrow(m, 1);
         m->phase = 0;
         EvaluateIcons(m);
     }
@@ -474,7 +519,7 @@ void OnCreate(WorldMap* m) {
     }
     m->zoomable = GmMapWorldIsZoomable(m->continent);
     const MathVec2 focus = FocusPoint(m);
-    const bool present = std::fabs(focus.x) >= 0.0001f && std::fabs(focus.y) >= 0.0001f;
+    const bool present = Present(focus);
     if (!m->zoomable || present) {
         SetState(m, GM_MAP_WORLD_DETAIL);
         SetAmount(m, 1);
@@ -495,6 +540,9 @@ void OnCreate(WorldMap* m) {
     CharPoint point = {};
     if (!m->observer && CharCliQuestGetActive(&quest, &point, &questMap))
         SetQuestMarker(m, quest, questMap, {point.x, point.y});
+    m->arrow = std::make_unique<GmMapArrow>(FILE_ARROW);
+    if (!m->arrow->Loaded())
+        m->arrow.reset();
     PlaceArrow(m);
     BuildTitle(m, map);
     Button(m, 0x42100, GM_MAP_WORLD_CODE_CLOSE, TEXT_CLOSE);
@@ -527,6 +575,11 @@ void OnDestroy(WorldMap* m) {
 void OnTick(WorldMap* m, float t) {
     if (!std::isfinite(t) || t < 0)
         t = 0;
+    if (m->arrowFade != 0) {
+        m->arrowAlpha = std::clamp(m->arrowAlpha + m->arrowFade * t, 0.0f, 1.0f);
+        if (m->arrowAlpha == 0 || m->arrowAlpha == 1)
+            m->arrowFade = 0;
+    }
     if (m->smooth.target[0] != m->smooth.value[0] || m->smooth.target[1] != m->smooth.value[1])
         m->cacheValid = false;
     const bool was = m->cacheValid;
@@ -561,6 +614,7 @@ void OnLayout(WorldMap* m, float w, float h) {
         GmMapViewSetVisibleRect(m->view, Visible(m));
     UpdateMissionIcons(m, detail);
     PlaceIcons(m);
+    PlaceArrow(m);
     // The buttons at the bottom right, the title at the top.
     float x = w - 4;
     for (uint32_t code : {GM_MAP_WORLD_CODE_CLOSE, GM_MAP_WORLD_CODE_RETURN}) {
@@ -735,6 +789,8 @@ int32_t Message(WorldMap* m, const FrameMsgHdr& hdr, void* data, void* out) {
             if (m->size.x > 0 && m->size.y > 0) {
                 GmMapViewDraw(m->view, FrameGetDevice());
                 GmMapViewDrawQuestMarker(m->view, FrameGetDevice());
+                if (ArrowShown(*m))
+                    m->arrow->Draw(FrameGetDevice(), Visible(m), m->arrowAlpha * FrameGetOpacity(m->frame));
             }
             return 1;
         case FRAME_MSG_LAYOUT:
@@ -845,6 +901,10 @@ int32_t Message(WorldMap* m, const FrameMsgHdr& hdr, void* data, void* out) {
                 info->size = m->size;
                 info->visible = Visible(m);
                 memcpy(info->mission, m->mission, sizeof(info->mission));
+                info->arrowShown = ArrowShown(*m);
+                info->arrowAt = m->arrowAt;
+                info->arrowDir = m->arrowDir;
+                info->arrowAlpha = m->arrowAlpha;
             }
             return 1;
         default:

@@ -8,6 +8,11 @@
 // the world map presses its own close button (child 0), whose notification
 // 7 tells the game view to close it.
 //
+// The player's arrow (GmMapArrow.h) stands on the character's place over a
+// map with a rectangle once that place is known, turned to the game camera's
+// heading; it fades out over 0.08 s as the map zooms out and back in near the
+// end of a zoom in.
+//
 // A continent no larger than 2048 map units either way only has the detail
 // level. The continent comes from the last played map; one past the
 // continents' table shows the title and the buttons only.
@@ -58,6 +63,9 @@ struct GmMapWorldHooks {
     bool (*mapRect)(MathRect* rect);
     bool (*isGameMaster)();
     void (*goToPoint)(MathVec2 worldPoint);
+    // The game camera's view direction, the arrow's heading; null: the map
+    // window client's (GmMapWindowClient.h).
+    bool (*viewVector)(MathVec3* look);
 };
 // Null restores the defaults; either way the last known focus point (kept
 // while no agent answers) is forgotten.
@@ -74,5 +82,10 @@ struct GmMapWorldInfo {
     MathVec2 size;
     MathRect visible;
     uint32_t mission[4];
+    // The player's arrow: whether it draws, where (frame units), its
+    // heading and opacity.
+    bool arrowShown;
+    MathVec2 arrowAt, arrowDir;
+    float arrowAlpha;
 };
 bool GmMapWorldGetInfo(FrameId frame, GmMapWorldInfo* info);

@@ -34,6 +34,7 @@ struct Fake {
     std::optional<MathVec2> focus;  // world units of the current map
     MapId hall = MAP_ID_NONE;
     bool gameMaster = false;
+    MathVec3 look = {0, 1, 0};  // the game camera's view direction
     std::vector<MathVec2> pointsAsked;
     std::vector<std::pair<uint32_t, std::vector<uint32_t>>> heard;
 };
@@ -54,6 +55,10 @@ const GmMapWorldHooks kHooks = {
     },
     [] { return s_fake.gameMaster; },
     [](MathVec2 p) { s_fake.pointsAsked.push_back(p); },
+    [](MathVec3* look) {
+        *look = s_fake.look;
+        return true;
+    },
 };
 
 int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -289,6 +294,68 @@ TEST_F(GmMapWorldTest, AHeldPressZoomsOutAMovedOneDrags) {
     Mouse(FRAME_MSG_MOUSE_UP, p, 0, 0);
     FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
     EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL)) << "nor by its key";
+}
+
+// The player's arrow stands on the character's place, turned to the game
+// camera's heading; it fades out in 0.08 s as the map zooms out and back in
+// over the last 0.08 s of the zoom in. It never shows before the place is
+// known (not at the continent's corner) nor over a map without a rectangle.
+TEST_F(GmMapWorldTest, ThePlayersArrowStandsOnTheCharacterAndFadesWithTheZooms) {
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    s_fake.look = {0, -3, 0.5f};
+    ASSERT_TRUE(Open());
+    GmMapWorldInfo info = Info();
+    ASSERT_EQ(info.state, uint32_t(GM_MAP_WORLD_DETAIL));
+    EXPECT_TRUE(info.arrowShown);
+    const MathVec2 at = GmMapWorldMapToFrame(info.visible, info.size, {1000, 1000});
+    EXPECT_NEAR(info.arrowAt.x, at.x, 0.01f);
+    EXPECT_NEAR(info.arrowAt.y, at.y, 0.01f);
+    EXPECT_FLOAT_EQ(info.arrowDir.x, 0);
+    EXPECT_FLOAT_EQ(info.arrowDir.y, -1);
+    EXPECT_FLOAT_EQ(info.arrowAlpha, 1);
+    // The character walks 96 world units east: the arrow follows.
+    s_fake.focus = MathVec2{65 * 96, 64 * 96};
+    Run(0.02f);
+    info = Info();
+    EXPECT_NEAR(info.arrowAt.x, GmMapWorldMapToFrame(info.visible, info.size, {1001, 1000}).x, 0.01f);
+
+    FrameKeyCodeRec key = {314, 0, 0};
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_OUT));
+    Run(0.04f);
+    EXPECT_NEAR(Info().arrowAlpha, 0.5f, 0.01f);
+    Run(0.06f);
+    EXPECT_FLOAT_EQ(Info().arrowAlpha, 0);
+    Run(0.32f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_OVERVIEW));
+    EXPECT_FLOAT_EQ(Info().arrowAlpha, 0) << "no arrow over the overview after a zoom out";
+    Mouse(FRAME_MSG_MOUSE_DOWN, {300, 200}, 0, 1);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_IN));
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(Info().arrowAlpha, 0) << "0.3 s into the zoom in";
+    Run(0.12f);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+    EXPECT_FLOAT_EQ(Info().arrowAlpha, 1);
+    FrameDestroy(m_map);
+
+    struct Case {
+        const char* what;
+        std::optional<MathVec2> focus;
+        bool rectangle;
+    } cases[] = {
+        {"no place known yet", std::nullopt, true},
+        {"a map without a rectangle", MathVec2{64 * 96, 64 * 96}, false},
+    };
+    for (const Case& c : cases) {
+        s_fake.focus = c.focus;
+        GmMapWorldSetHooks(&kHooks);  // forgets the last known place
+        ConstMissionData& r = m_maps->Add(10, 0, 1000, 1000);
+        if (!c.rectangle)
+            memset(r.rect1, 0, sizeof(r.rect1)), memset(r.rect2, 0, sizeof(r.rect2));
+        ASSERT_TRUE(Open()) << c.what;
+        EXPECT_FALSE(Info().arrowShown) << c.what;
+        FrameDestroy(m_map);
+    }
 }
 
 // Tags: none for a map without a point or for another guild's hall; the
