@@ -22,6 +22,8 @@
 #include "Game/Guild/GuildCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Pref/Pref.h"
 #include "Engine/Map/MapData.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Ui/Game/Map/GmMapArrow.h"
@@ -30,6 +32,7 @@
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
 #include "Game/Ui/Game/Map/GmMapInfo.h"
 #include "Game/Ui/Game/Map/GmMapView.h"
+#include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Map/GmMapWindowClient.h"
 #include "Game/Ui/Game/Map/GmMapWorldRules.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
@@ -47,7 +50,11 @@ namespace {
 constexpr uint32_t CURSOR_OVERVIEW = 52793, CURSOR_DETAIL = 52795, CURSOR_DRAG = 89821;
 constexpr uint32_t FILE_ARROW = 23867;
 constexpr uint32_t TEXT_CLOSE = 40, TEXT_RETURN = 512, TEXT_TITLE = 688, TEXT_TITLE_OBSERVER = 689;
-constexpr uint32_t TEXT_SPACE = 2, TEXT_TITLE_TAIL = 698;
+constexpr uint32_t TEXT_SPACE = 2, TEXT_TITLE_TAIL = 698, TEXT_INSET = 699;
+constexpr uint32_t KEY_INSET = 182, KEY_INSET_HOTKEY_FLAGS = 0x4;
+constexpr uint32_t PREF_FLAG_INSET_OPEN = 70;
+constexpr uint32_t INSET_STYLES = 0x1300, INSET_DIALOG_FLAGS = 0x7;
+constexpr float INSET_GAP = 28;  // map units between the map's point and its inset
 constexpr uint32_t KEY_ZOOM_OUT = 314;
 constexpr uint32_t KEY_GO_TO_POINT = 84, KEY_GO_TO_POINT_HOTKEY_FLAGS = 0x29, MODIFIERS_GO_TO_POINT = 0x6;
 constexpr uint32_t MODIFIER_PAN = 0x2;
@@ -94,6 +101,11 @@ struct WorldMap {
     std::unique_ptr<GmMapArrow> arrow;
     MathVec2 arrowMap = {0, 0}, arrowAt = {0, 0}, arrowDir = {0, 1};
     float arrowAlpha = 1, arrowFade = 0;
+    bool arrowHidden = false;  // while the inset shows the map instead
+    // The inset: the current map's point and whether it has one (a map
+    // lying south of the continent picture gets the inset).
+    MathVec2 point = {0, 0};
+    bool insetAllowed = false;
 };
 
 WorldMap* MapOf(const FrameMsgHdr& hdr) {
@@ -331,7 +343,8 @@ bool Present(MathVec2 f) {
 // The arrow shows over a map with a rectangle, once the player's point is
 // known (never at the continent's corner for a point not known yet).
 bool ArrowShown(const WorldMap& m) {
-    return m.arrow && m.mission[0] < m.mission[2] && m.mission[1] < m.mission[3] && Present(m.arrowMap);
+    return m.arrow && !m.arrowHidden && m.mission[0] < m.mission[2] && m.mission[1] < m.mission[3] &&
+           Present(m.arrowMap);
 }
 
 void FadeArrow(WorldMap* m, float to) {
@@ -354,6 +367,97 @@ void PlaceArrow(WorldMap* m) {
         m->arrow->Place(f, m->arrowDir, (v.x1 - v.x0) / m->size.x);
 }
 
+// The inset's rectangle in map units: the current map's size beside its
+// point, 28 units toward the continent's middle on each axis.
+MathRect InsetRect(WorldMap* m) {
+    MathRect r = {0, 0, 0, 0};
+    float e = 0, f = 0;
+    if (CurrentMapRect(&r) && std::isfinite(r.x1 - r.x0) && std::isfinite(r.y1 - r.y0)) {
+        e = std::max(0.0f, (r.x1 - r.x0) / 96);
+        f = std::max(0.0f, (r.y1 - r.y0) / 96);
+    }
+    const ConstWorldData* c = m->world < WORLDS ? ConstWorldGetData(m->world) : nullptr;
+    const float cw = c ? float(c->chunkCX * 512) : 0, ch = c ? float(c->chunkCY * 512) : 0;
+    const MathVec2 p = m->point;
+    const float x0 = p.x < cw / 2 ? p.x + INSET_GAP : p.x - e - INSET_GAP;
+    const float y0 = p.y < ch / 2 ? p.y + INSET_GAP : p.y - f - INSET_GAP;
+    return {x0, y0, x0 + e, y0 + f};
+}
+
+// Whether the inset was open last; a program without the preference store
+// (a tool's) keeps it closed and remembers nothing.
+bool InsetWasOpen() {
+    return PrefIsInitialized() && PrefGetFlag(PREF_FLAG_INSET_OPEN) != 0;
+}
+
+void RememberInset(bool open) {
+    if (PrefIsInitialized())
+        PrefSetFlag(PREF_FLAG_INSET_OPEN, open ? 1 : 0);
+}
+
+FrameId Inset(const WorldMap* m) {
+    return FrameGetChild(m->frame, GM_MAP_WORLD_CODE_INSET);
+}
+
+// The inset over its rectangle, its callout toward the map's point.
+void PlaceInset(WorldMap* m) {
+    const FrameId inset = Inset(m);
+    if (!inset)
+        return;
+    const MathVec2 anchor = MapToFrame(m, m->point);
+    const float a[2] = {anchor.x, anchor.y};
+    FrameSend(inset, FRAME_MSG_EX, const_cast<float*>(a), nullptr);
+    const MathRect r = InsetRect(m);
+    const MathVec2 first = MapToFrame(m, {r.x0, r.y1}), second = MapToFrame(m, {r.x1, r.y0});
+    FrameSetRect(inset, first, {second.x - first.x, second.y - first.y});
+    FrameInvalidate(inset);
+}
+
+void OpenInset(WorldMap* m) {
+    m->arrowHidden = true;
+    const FrameId inset = FrameCreate(m->frame, INSET_STYLES, GM_MAP_WORLD_CODE_INSET, GmMapWindowProc, 0, nullptr);
+    if (!inset)
+        return;
+    FrameSubclass(inset, UiCtlDlgProc, INSET_DIALOG_FLAGS);
+    FrameSetLayer(inset, 1);
+    PlaceInset(m);
+    RememberInset(true);
+    // The map glides to the inset when it lies out of view.
+    const MathRect r = InsetRect(m), v = Visible(m);
+    const MathVec2 middle = {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+    const bool inside = v.x0 < middle.x && middle.x < v.x1 && v.y0 < middle.y && middle.y < v.y1;
+    const MathVec2 c = Centre(*m);
+    if (!inside && (middle.x != c.x || middle.y != c.y)) {
+        m->smooth.target[0] = middle.x, m->smooth.target[1] = middle.y;
+        m->cacheValid = false;
+        ClampCenter(m, false);
+    }
+    LogWrite(LOG_DEBUG, "World map: inset open");
+}
+
+void OnInsetClosed(WorldMap* m) {
+    m->arrowHidden = false;
+    RememberInset(false);
+    LogWrite(LOG_DEBUG, "World map: inset closed");
+}
+
+void ToggleInset(WorldMap* m) {
+    if (!m->insetAllowed)
+        return;
+    if (const FrameId inset = Inset(m)) {
+        FrameDestroy(inset);
+        OnInsetClosed(m);
+    } else {
+        OpenInset(m);
+    }
+}
+
+void ShowInset(WorldMap* m, bool show) {
+    for (uint32_t code : {uint32_t(GM_MAP_WORLD_CODE_INSET), uint32_t(GM_MAP_WORLD_CODE_INSET_BUTTON)})
+        if (const FrameId child = FrameGetChild(m->frame, code))
+            FrameShow(child, show);
+}
+
 void PanBy(WorldMap* m, MathVec2 d) {
     const MathVec2 c = {m->smooth.value[0] - d.x, m->smooth.value[1] - d.y};
     if (c.x == m->smooth.value[0] && c.y == m->smooth.value[1])
@@ -363,6 +467,7 @@ void PanBy(WorldMap* m, MathVec2 d) {
     UpdateMissionIcons(m, true);
     PlaceIcons(m);
     PlaceArrow(m);
+    PlaceInset(m);
 }
 
 void DestroyPopup(WorldMap* m) {
@@ -392,6 +497,7 @@ void ZoomOut(WorldMap* m) {
     SetState(m, GM_MAP_WORLD_ZOOMING_OUT);
     m->animTime = 0;
     m->phase = 0;
+    ShowInset(m, false);
     UpdateMissionIcons(m, false);
     EvaluateIcons(m);
     FadeIcons(m, 1, 0, GM_MAP_WORLD_FADE_SHORT);
@@ -406,6 +512,7 @@ void AfterAnimationStep(WorldMap* m, float amount) {
     SetAmount(m, amount);
     PlaceIcons(m);
     PlaceArrow(m);
+    PlaceInset(m);
     GmMapViewSetViewRect(m->view, Visible(m));
 }
 
@@ -423,6 +530,7 @@ void AnimateZoomIn(WorldMap* m, float t) {
     }
     if (m->animTime >= 1) {
         SetState(m, GM_MAP_WORLD_DETAIL);
+        ShowInset(m, true);
         EvaluateIcons(m);
         AfterAnimationStep(m, 1);
         UpdateMissionIcons(m, true);
@@ -553,6 +661,17 @@ void OnCreate(WorldMap* m) {
         FrameRegisterHotkey(f, KEY_GO_TO_POINT, KEY_GO_TO_POINT_HOTKEY_FLAGS);
     if (m->zoomable)
         FrameRegisterHotkey(f, KEY_ZOOM_OUT, 0);
+    // A map south of the continent picture with a point of its own: the
+    // inset's button and key, and the inset itself when it was open last.
+    if (const ConstMissionData* here = GmMapGetRecord(GmMapGetCurrentMap()); here && (here->iconX || here->iconY))
+        m->point = {float(here->iconX), float(here->iconY)};
+    m->insetAllowed = m->outside && (m->point.x != 0 || m->point.y != 0);
+    if (m->insetAllowed) {
+        FrameRegisterHotkey(f, KEY_INSET, KEY_INSET_HOTKEY_FLAGS);
+        Button(m, 0x40100, GM_MAP_WORLD_CODE_INSET_BUTTON, TEXT_INSET);
+        if (InsetWasOpen())
+            OpenInset(m);
+    }
     for (uint32_t msg : {uint32_t(FRAME_MSG_TICK), MSG_EXPLORED_CHANGED, MSG_ICONS_A, MSG_ICONS_B, MSG_ICONS_C,
                          MSG_FRONTIER, MSG_QUEST_UPDATED, MSG_QUEST_CLEARED, MSG_QUEST_ACTIVE, MSG_QUEST_MOVED,
                          MSG_QUEST_REMOVED})
@@ -589,9 +708,10 @@ void OnTick(WorldMap* m, float t) {
         UpdateMissionIcons(m, true);
         PlaceIcons(m);
     }
-    if (m->state == GM_MAP_WORLD_DETAIL)
+    if (m->state == GM_MAP_WORLD_DETAIL) {
         PlaceArrow(m);
-    else if (m->state == GM_MAP_WORLD_ZOOMING_IN)
+        PlaceInset(m);
+    } else if (m->state == GM_MAP_WORLD_ZOOMING_IN)
         AnimateZoomIn(m, t);
     else if (m->state == GM_MAP_WORLD_ZOOMING_OUT)
         AnimateZoomOut(m, t);
@@ -626,6 +746,11 @@ void OnLayout(WorldMap* m, float w, float h) {
         FrameSetRect(b, {x - bw, 4}, {bw, s.y});
         x -= bw + 4;
     }
+    if (const FrameId b = FrameGetChild(m->frame, GM_MAP_WORLD_CODE_INSET_BUTTON)) {
+        const MathVec2 s = FrameMeasure(b, {0, 0});
+        FrameSetRect(b, {4, 4}, {std::max(s.x, 120.0f), s.y});
+    }
+    PlaceInset(m);
     if (const FrameId title = FrameGetChild(m->frame, GM_MAP_WORLD_CODE_TITLE)) {
         const MathVec2 s = FrameMeasure(title, {w, 0});
         FrameSetRect(title, {(w - s.x) / 2, h - 4 - s.y}, s);
@@ -675,6 +800,14 @@ void OnNotify(WorldMap* m, const FrameNotifyRec& rec) {
         case GM_MAP_WORLD_CODE_RETURN:
             if (rec.notifyId == 7)
                 FrameBroadcast(UI_MSG_TRAVEL_ANY, nullptr, nullptr);
+            break;
+        case GM_MAP_WORLD_CODE_INSET_BUTTON:
+            if (rec.notifyId == 7)
+                ToggleInset(m);
+            break;
+        case GM_MAP_WORLD_CODE_INSET:
+            if (rec.notifyId == FRAME_NOTIFY_CLOSE)
+                OnInsetClosed(m);
             break;
         case GM_MAP_WORLD_CODE_POPUP:
             if (rec.notifyId == GM_MAP_INFO_NOTIFY_TRAVEL) {
@@ -769,6 +902,11 @@ void RequestPoint(WorldMap* m) {
 void OnKey(WorldMap* m, const FrameKeyCodeRec& rec) {
     if (rec.key == KEY_GO_TO_POINT && (rec.mods & MODIFIERS_GO_TO_POINT) == MODIFIERS_GO_TO_POINT) {
         RequestPoint(m);
+        return;
+    }
+    if (rec.key == KEY_INSET) {
+        if (m->state == GM_MAP_WORLD_DETAIL)
+            ToggleInset(m);
         return;
     }
     if (rec.key != KEY_ZOOM_OUT)

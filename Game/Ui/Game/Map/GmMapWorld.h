@@ -13,6 +13,14 @@
 // heading; it fades out over 0.08 s as the map zooms out and back in near the
 // end of a zoom in.
 //
+// A map lying south of the continent picture (its rectangle starts below the
+// continent's) that has a point gets a button (child 2) and key 182 that
+// toggle an inset (child 7): a map window (GmMapWindow.h) with the inset
+// camera over the map's own size beside its point, its callout toward the
+// point, in place of the arrow. Preference flag 70 keeps whether it is
+// open, so it opens with the world map again; it hides while the map zooms
+// out and shows again at the detail level.
+//
 // A continent no larger than 2048 map units either way only has the detail
 // level. The continent comes from the last played map; one past the
 // continents' table shows the title and the buttons only.
@@ -36,7 +44,9 @@
 enum : uint32_t {
     GM_MAP_WORLD_CODE_CLOSE = 0,
     GM_MAP_WORLD_CODE_RETURN = 1,
+    GM_MAP_WORLD_CODE_INSET_BUTTON = 2,
     GM_MAP_WORLD_CODE_POPUP = 5,
+    GM_MAP_WORLD_CODE_INSET = 7,
     GM_MAP_WORLD_CODE_TITLE = 8,
     GM_MAP_WORLD_CODE_TAG_FIRST = 9,  // + map id
 };

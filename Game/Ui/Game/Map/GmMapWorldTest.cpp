@@ -11,11 +11,14 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Ui/Game/Map/GmMapCtlLocationTag.h"
 #include "Game/Ui/Game/Map/GmMapInfo.h"
+#include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Map/GmMapWorldRules.h"
 #include "Game/Ui/Game/Map/GmMapWorldTestUtil.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
+#include "Game/Pref/PrInt.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/UiMsg.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +359,100 @@ TEST_F(GmMapWorldTest, ThePlayersArrowStandsOnTheCharacterAndFadesWithTheZooms) 
         EXPECT_FALSE(Info().arrowShown) << c.what;
         FrameDestroy(m_map);
     }
+}
+
+// A map lying south of the continent picture gets the inset's button and
+// key: the inset, a map window with the inset camera, stands the map's size
+// (128 units) 28 units beside its point toward the continent's middle with
+// its callout toward the point, in place of the arrow. The button, the key and the inset's own close button close it;
+// preference flag 70 opens it with the next world map. It hides while the
+// map zooms out. A map on the continent has neither button nor key.
+TEST_F(GmMapWorldTest, AMapSouthOfTheContinentOpensItsInset) {
+    const ConstWorldData* c = ConstWorldGetData(0);
+    ASSERT_TRUE(c);
+    const uint32_t south = c->height + 100;
+    m_maps->Add(15, 0, 1500, south);
+    s_fake.last = m_maps->current = 15;
+    PrefResetForTest();
+    PrefLoad();
+    PrefSetFlag(70, 0);
+    ASSERT_TRUE(Open());
+    GmMapWorldInfo info = Info();
+    ASSERT_EQ(info.state, uint32_t(GM_MAP_WORLD_DETAIL)) << "the map's point is the focus";
+    const FrameId button = FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET_BUTTON);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(info.arrowShown);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+
+    FrameNotifyRec press = {button, GM_MAP_WORLD_CODE_INSET_BUTTON, 7, 0, nullptr, 0};
+    FrameSendSys(m_map, FRAME_MSG_NOTIFY, &press, nullptr);
+    FrameId inset = FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET);
+    ASSERT_TRUE(inset);
+    EXPECT_EQ(PrefGetFlag(70), 1u);
+    EXPECT_FALSE(Info().arrowShown) << "the inset stands for the arrow";
+    GmMapWindowState state{};
+    ASSERT_TRUE(GmMapWindowGetState(inset, &state));
+    EXPECT_TRUE(state.inset);
+    Run(1.0f);
+    FrameRectPass();
+    info = Info();
+    // Point (1500, south): left of the middle, below it; the inset spans
+    // x 1528 .. 1656 and y south - 156 .. south - 28.
+    const MathVec2 first = GmMapWorldMapToFrame(info.visible, info.size, {1528, float(south) - 28});
+    const MathVec2 second = GmMapWorldMapToFrame(info.visible, info.size, {1656, float(south) - 156});
+    const MathRect r = FrameGetOuterRect(inset);
+    EXPECT_NEAR(r.x0, first.x, 0.5f);
+    EXPECT_NEAR(r.y0, first.y, 0.5f);
+    EXPECT_NEAR(r.x1, second.x, 0.5f);
+    EXPECT_NEAR(r.y1, second.y, 0.5f);
+    ASSERT_TRUE(GmMapWindowGetState(inset, &state));
+    const MathVec2 anchor = GmMapWorldMapToFrame(info.visible, info.size, {1500, float(south)});
+    EXPECT_NEAR(state.anchor.x, anchor.x, 0.5f);
+    EXPECT_NEAR(state.anchor.y, anchor.y, 0.5f);
+
+    // Zooming out hides the inset and its button; back in detail they show.
+    FrameKeyCodeRec key = {314, 0, 0};
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_FALSE(FrameIsShown(inset));
+    EXPECT_FALSE(FrameIsShown(button));
+    Run(0.42f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_OVERVIEW));
+    Mouse(FRAME_MSG_MOUSE_DOWN, {300, 200}, 0, 1);
+    Run(0.42f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+    EXPECT_TRUE(FrameIsShown(inset));
+    EXPECT_TRUE(FrameIsShown(button));
+
+    // The key closes it, and the arrow is back.
+    key = {182, 0, 4};
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+    EXPECT_EQ(PrefGetFlag(70), 0u);
+    EXPECT_TRUE(Info().arrowShown);
+    FrameDestroy(m_map);
+
+    // Open last time: open again, until its own close button closes it.
+    PrefSetFlag(70, 1);
+    ASSERT_TRUE(Open());
+    inset = FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET);
+    ASSERT_TRUE(inset);
+    EXPECT_FALSE(Info().arrowShown);
+    FrameClose(inset);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+    EXPECT_EQ(PrefGetFlag(70), 0u);
+    EXPECT_TRUE(Info().arrowShown);
+    FrameDestroy(m_map);
+
+    // A map on the continent: no button, and the key does nothing.
+    PrefSetFlag(70, 1);
+    s_fake.last = m_maps->current = 10;
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET_BUTTON));
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+    PrefResetForTest();
 }
 
 // Tags: none for a map without a point or for another guild's hall; the
