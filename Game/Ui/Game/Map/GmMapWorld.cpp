@@ -368,7 +368,8 @@ void PlaceArrow(WorldMap* m) {
 }
 
 // The inset's rectangle in map units: the current map's size beside its
-// point, 28 units toward the continent's middle on each axis.
+// point, 28 units toward the continent's middle on each axis, inside the
+// continent's rectangle.
 MathRect InsetRect(WorldMap* m) {
     MathRect r = {0, 0, 0, 0};
     float e = 0, f = 0;
@@ -379,8 +380,18 @@ MathRect InsetRect(WorldMap* m) {
     const ConstWorldData* c = m->world < WORLDS ? ConstWorldGetData(m->world) : nullptr;
     const float cw = c ? float(c->chunkCX * 512) : 0, ch = c ? float(c->chunkCY * 512) : 0;
     const MathVec2 p = m->point;
-    const float x0 = p.x < cw / 2 ? p.x + INSET_GAP : p.x - e - INSET_GAP;
-    const float y0 = p.y < ch / 2 ? p.y + INSET_GAP : p.y - f - INSET_GAP;
+    float x0 = p.x < cw / 2 ? p.x + INSET_GAP : p.x - e - INSET_GAP;
+    float y0 = p.y < ch / 2 ? p.y + INSET_GAP : p.y - f - INSET_GAP;
+    // The camera never leaves the continent's rectangle, and the map lies
+    // south of it: beside its point the inset would stand mostly out of
+    // reach. It is moved inside the rectangle where it fits there; its
+    // callout still points at the map.
+    const auto into = [](float* a0, float size, float b0, float b1) {
+        if (size <= b1 - b0)
+            *a0 = std::clamp(*a0, b0, b1 - size);
+    };
+    into(&x0, e, float(m->continent[0]), float(m->continent[2]));
+    into(&y0, f, float(m->continent[1]), float(m->continent[3]));
     return {x0, y0, x0 + e, y0 + f};
 }
 

@@ -397,9 +397,13 @@ TEST_F(GmMapWorldTest, AMapSouthOfTheContinentOpensItsInset) {
     FrameRectPass();
     info = Info();
     // Point (1500, south): left of the middle, below it; the inset spans
-    // x 1528 .. 1656 and y south - 156 .. south - 28.
-    const MathVec2 first = GmMapWorldMapToFrame(info.visible, info.size, {1528, float(south) - 28});
-    const MathVec2 second = GmMapWorldMapToFrame(info.visible, info.size, {1656, float(south) - 156});
+    // x 1528 .. 1656 and, moved up into the continent's rectangle (beside
+    // the point it would reach 72 units past the rectangle's bottom, where
+    // the camera never goes), y bottom - 128 .. bottom.
+    const float bottom = float(c->height);
+    const MathVec2 first = GmMapWorldMapToFrame(info.visible, info.size, {1528, bottom});
+    const MathVec2 second = GmMapWorldMapToFrame(info.visible, info.size, {1656, bottom - 128});
+    EXPECT_NEAR(info.visible.y1, bottom, 0.5f) << "the camera at the rectangle's bottom";
     const MathRect r = FrameGetOuterRect(inset);
     EXPECT_NEAR(r.x0, first.x, 0.5f);
     EXPECT_NEAR(r.y0, first.y, 0.5f);
