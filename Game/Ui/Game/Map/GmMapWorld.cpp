@@ -68,6 +68,7 @@ constexpr uint32_t MSG_QUEST_MOVED = 0x10000151;
 constexpr uint32_t MSG_GET_INFO = WND_MSG_FIRST + 1;
 constexpr uint32_t MOUSE_FLAGS = 0x75;
 constexpr uint32_t GAMEPAD_FLAGS = 8;
+constexpr uint32_t GAMEPAD_BUTTON_ZOOM_OUT = 8;  // with the map's gamepad focus: key 314
 constexpr uint32_t MAP_TYPE_GUILD_HALL = 4;
 constexpr float EXPLORED_RADIUS = 52.083332f;
 constexpr float SMOOTH_SECONDS = 0.25f;
@@ -670,8 +671,11 @@ void OnCreate(WorldMap* m) {
         Button(m, 0x40100, GM_MAP_WORLD_CODE_RETURN, TEXT_RETURN);
     if (IsGameMaster())
         FrameRegisterHotkey(f, KEY_GO_TO_POINT, KEY_GO_TO_POINT_HOTKEY_FLAGS);
-    if (m->zoomable)
+    if (m->zoomable) {
         FrameRegisterHotkey(f, KEY_ZOOM_OUT, 0);
+        const FrameGamepadOverride zoom[] = {{GAMEPAD_BUTTON_ZOOM_OUT, KEY_ZOOM_OUT}};
+        FrameSetGamepadOverrides(f, 1, zoom);
+    }
     // A map south of the continent picture with a point of its own: the
     // inset's button and key, and the inset itself when it was open last.
     if (const ConstMissionData* here = GmMapGetRecord(GmMapGetCurrentMap()); here && (here->iconX || here->iconY))

@@ -22,7 +22,8 @@
 // out and shows again at the detail level.
 //
 // A continent no larger than 2048 map units either way only has the detail
-// level. The continent comes from the last played map; one past the
+// level. On a continent that zooms, gamepad button 8 is key 314 while the
+// map has the gamepad focus. The continent comes from the last played map; one past the
 // continents' table shows the title and the buttons only.
 //
 // A game master may press key 84 with modifiers 0x2 and 0x4 to ask the

@@ -4,6 +4,7 @@
 // it, and a last played map on no continent with a map.
 #include "Game/Ui/Game/Map/GmMapWorld.h"
 
+#include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
@@ -457,6 +458,29 @@ TEST_F(GmMapWorldTest, AMapSouthOfTheContinentOpensItsInset) {
     FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
     EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
     PrefResetForTest();
+}
+
+// With the map's gamepad focus, button 8 is the zoom key: it zooms the
+// detail map out, and a continent that does not zoom has no such button.
+TEST_F(GmMapWorldTest, GamepadButtonEightZoomsOut) {
+    FrameEnableGamepad();
+    const auto button = [](bool down) {
+        const uint32_t data[2] = {0, 8};
+        FrameInputOnGamepad(down ? EVENT_PAD_BUTTON_DOWN : EVENT_PAD_BUTTON_UP, data, sizeof(data));
+    };
+    for (const MapId last : {MapId(10), MapId(20)}) {
+        s_fake.last = m_maps->current = last;
+        s_fake.focus = MathVec2{64 * 96, 64 * 96};
+        ASSERT_TRUE(Open());
+        Run(0.5f);  // the view's fade in: from then on the map takes keys
+        ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+        FrameSetGamepadFocus(m_map);
+        button(true);
+        button(false);
+        EXPECT_EQ(Info().state, uint32_t(last == 10 ? GM_MAP_WORLD_ZOOMING_OUT : GM_MAP_WORLD_DETAIL)) << last;
+        FrameSetGamepadFocus(0);
+        FrameDestroy(m_map);
+    }
 }
 
 // Tags: none for a map without a point or for another guild's hall; the
