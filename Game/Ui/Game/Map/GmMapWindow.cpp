@@ -20,6 +20,7 @@
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTransform.h"
+#include "Game/Ui/Game/Map/GmMapArrow.h"
 #include "Game/Ui/Game/Map/GmMapCamera.h"
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
 #include "Game/Ui/Game/Map/GmMapWindowLayer.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -62,7 +64,7 @@ struct MapWindow {
     float holdFollow = 0;
     std::vector<GmMapWindowLayer*> layers;
     float arrowAlpha = 1;
-    HGrModel arrow = nullptr;
+    std::unique_ptr<GmMapArrow> arrow;
     MathVec2 arrowAt = {0, 0}, arrowDir = {0, 1};
     MathVec2 anchor = {0, 0};
     uint32_t callouts = 0;  // triangles of the last callout drawn
@@ -97,30 +99,6 @@ void ZoomBy(MapWindow* w, float delta) {
     ZoomChanged(w);
 }
 
-// The player's arrow: a 32 x 32 picture with its tip 20.5 units ahead of
-// the point, drawn at the same size at every zoom.
-HGrModel ArrowCreate(uint32_t fileId) {
-    char16_t path[FILE_ID_MAX_PATH];
-    FileIdToPath(fileId, path);
-    HGrTexture texture = GrTextureCreateFromFile(path, 0x10);
-    const uint32_t op = 7, texFlags = 0x192;
-    HGrMaterial material = GrMaterialCreate(1, &texture, &op, &texFlags, nullptr, nullptr, 0x20003E0, 0);
-    if (texture)
-        GrTextureClose(texture);
-    const float t0 = 1.0f / 64, t1 = 63.0f / 64;
-    const GmMapVertexUv vertices[4] = {
-        {-16, 20.5f, 0, t0, t0}, {16, 20.5f, 0, t1, t0}, {-16, -11.5f, 0, t0, t1}, {16, -11.5f, 0, t1, t1}};
-    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    HGrGeoset geoset = GrGeosetCreate(4, GR_FVF_POSITION | GR_FVF_TEXCOORD0, vertices, 6, indices, 0);
-    const HandleRec* geometry = HandleRecOf(geoset);
-    HGrModel model = geoset && material ? GrModelCreate(1, &geometry, &material, nullptr, nullptr) : nullptr;
-    if (geoset)
-        GrGeosetClose(geoset);
-    if (material)
-        GrMaterialClose(material);
-    return model;
-}
-
 // The arrow at the focus (an observer's at the game camera's eye), turned
 // to the game camera's heading.
 void UpdateArrow(MapWindow* w) {
@@ -134,31 +112,20 @@ void UpdateArrow(MapWindow* w) {
     MathVec3 look = {0, 1, 0};
     if (Client().viewVector)
         Client().viewVector(&look);
-    const float len = std::sqrt(look.x * look.x + look.y * look.y);
     w->arrowAt = at;
-    w->arrowDir = len > 1e-6f && std::isfinite(len) ? MathVec2{look.x / len, look.y / len} : MathVec2{0, 1};
-    if (!w->arrow)
-        return;
-    const float ux = w->arrowDir.x, uy = w->arrowDir.y;
-    GrTransformPush(GR_TRANSFORM_WORLD);
-    GrTransformIdentity(GR_TRANSFORM_WORLD);
-    GrTransformTranslate(GR_TRANSFORM_WORLD, {at.x, -at.y, 0});
-    // The tip (+y) turns to (ux, uy), the side (+x) to (uy, -ux).
-    GrTransformRotate(GR_TRANSFORM_WORLD, std::atan2(-ux, uy), {0, 0, 1});
-    GrTransformScaleUniform(GR_TRANSFORM_WORLD, 1 / w->camera.Zoom());
-    GrModelSetTransform(w->arrow, 0);
-    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    w->arrowDir = GmMapArrowHeading(look);
+    if (w->arrow)
+        w->arrow->Place(at, w->arrowDir, 1 / w->camera.Zoom());
 }
 
 void ArrowDraw(MapWindow* w, HGrDevice device) {
     if (!w->arrow || w->camera.MissionEmpty())
         return;
     UpdateArrow(w);
-    const float alpha = std::clamp(w->arrowAlpha * FrameGetOpacity(w->camera.frame), 0.0f, 1.0f);
-    GrModelSetAlpha(w->arrow, uint32_t(alpha * 255));
-    w->camera.ViewPush();
-    GmMapWindowDrawModels(device, 1, &w->arrow);
-    GmMapWindowCamera::ViewPop();
+    MathVec2 e, c;
+    w->camera.View(&e, &c);
+    w->arrow->Draw(device, {c.x - e.x / 2, c.y - e.y / 2, c.x + e.x / 2, c.y + e.y / 2},
+                   std::clamp(w->arrowAlpha * FrameGetOpacity(w->camera.frame), 0.0f, 1.0f));
 }
 
 // R and the bounds: in local-map mode the current map's own rectangle in
@@ -234,7 +201,9 @@ void Create(MapWindow* w) {
     if (!w->camera.inset)
         FrameSetPosition(frame, {0, DEFAULT_WIDTH / 2, DEFAULT_HEIGHT / 2, DEFAULT_WIDTH / 2, DEFAULT_HEIGHT / 2});
     BuildLayers(w);
-    w->arrow = ArrowCreate(w->observing ? FILE_ARROW_OBSERVER : FILE_ARROW);
+    w->arrow = std::make_unique<GmMapArrow>(w->observing ? FILE_ARROW_OBSERVER : FILE_ARROW);
+    if (!w->arrow->Loaded())
+        w->arrow.reset();
     UpdateArrow(w);
     w->camera.SetCenter(w->camera.GetFocus(), true);
     const uint32_t* r = w->camera.mission;
@@ -247,8 +216,6 @@ void Create(MapWindow* w) {
 void Destroy(MapWindow* w) {
     for (GmMapWindowLayer* layer : w->layers)
         delete layer;
-    if (w->arrow)
-        GrModelClose(w->arrow);
     const FrameId frame = w->camera.frame;
     FrameUnregisterMsg(frame, FRAME_MSG_PREPARE);
     for (uint32_t id : SUBSCRIBED)

@@ -647,21 +647,22 @@ void WorldPointerStep(State& s, Reader& in) {
             break;
         }
         case 5: {
-            static const uint32_t kKeys[] = {314, 84};
-            FrameKeyCodeRec k{in.Byte() % 3 ? kKeys[in.Byte() % 2] : in.Word(), 0,
+            static const uint32_t kKeys[] = {314, 84, 182};
+            FrameKeyCodeRec k{in.Byte() % 3 ? kKeys[in.Byte() % 3] : in.Word(), 0,
                               in.Byte() % 2 ? 0x6u : in.Word()};
             FrameSendSys(s.worldMap, FRAME_MSG_CHAR, &k, nullptr);
             break;
         }
         default: {
             // A button: the map's close and return, the popup's cancel and
-            // travel.
+            // travel, the inset's.
             const FrameId popup = FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_POPUP);
-            const uint32_t code = in.Byte() % 4;
-            const FrameId b = code < 2 ? FrameGetChild(s.worldMap, code)
-                                       : popup ? FrameGetChild(popup, code == 2 ? GM_MAP_INFO_CODE_CANCEL
-                                                                                : GM_MAP_INFO_CODE_TRAVEL)
-                                               : 0;
+            const uint32_t code = in.Byte() % 5;
+            const FrameId b = code == 4  ? FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_INSET_BUTTON)
+                              : code < 2 ? FrameGetChild(s.worldMap, code)
+                              : popup    ? FrameGetChild(popup, code == 2 ? GM_MAP_INFO_CODE_CANCEL
+                                                                          : GM_MAP_INFO_CODE_TRAVEL)
+                                         : 0;
             if (b && FrameHasClass(b, UiCtlBtnProc))
                 FrameSend(b, CTL_BTN_MSG_CLICK, nullptr, nullptr);
             break;
@@ -745,6 +746,15 @@ bool WorldHolds(const State& s) {
     }
     if (!info.zoomable && info.amount != 1)
         return Fail("world map: !info.zoomable && info.amount != 1");
+    if (!Finite(info.arrowAt) || !Finite(info.arrowDir) || !(info.arrowAlpha >= 0 && info.arrowAlpha <= 1))
+        return Fail("world map: the arrow's place, heading or opacity");
+    const FrameId inset = FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_INSET);
+    if (inset && info.arrowShown)
+        return Fail("world map: the arrow shows beside the inset");
+    if (inset && !FrameGetChild(s.worldMap, GM_MAP_WORLD_CODE_INSET_BUTTON))
+        return Fail("world map: an inset without its button");
+    if (inset && !Finite(FrameGetOuterRect(inset)))
+        return Fail("world map: the inset's place not finite");
     const auto it = s.continents.find(info.continent);
     if (it == s.continents.end())
         return true;

@@ -12,8 +12,8 @@
 // drive the full-screen world map over made-up maps: opened on any last
 // played map in the overview or in detail, its maps' records and lists
 // changed to any values, pointer events and keys on it and its tags, picks
-// and double clicks, the popup's travel and cancel, the close button, and
-// frame clock steps of any length.
+// and double clicks, the popup's travel and cancel, the close button, the
+// inset's button and key, and frame clock steps of any length.
 // Returns false where a check fails: nothing drawn holds a NaN, the zoom
 // stays in its range (1 for an inset), every marker shown exists, pages
 // hold sixteen markers each, shown flags and dots stand on finite points,

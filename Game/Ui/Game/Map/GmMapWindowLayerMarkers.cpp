@@ -266,10 +266,15 @@ private:
     }
 
     void RebuildPages() {
-        bool all = true;
+        uint32_t stale = 0;
         for (const Page& p : m_pages)
-            all = all && p.geoset;
-        if (!all) {
+            stale += p.geoset ? 0 : 1;
+        // Handing the model a page's new geometry rebuilds the bounds of
+        // every page it holds, so several new pages (a zoom rebuilds them
+        // all) make one new model instead of one such rebuild each.
+        if (stale > 1)
+            m_modelDirty = true;
+        if (stale) {
             std::vector<std::vector<GmMapVertexCuv>> lists(m_pages.size());
             const float h = 16 / m_camera->Zoom();
             for (const Slot& s : m_slots) {

@@ -85,7 +85,8 @@ public:
 
     void Draw(HGrDevice device) override {
         SetRects();
-        GmMapViewSetTransparency(m_view, FrameGetOpacity(m_camera->frame));
+        // A camera without a frame (a tool's or a test's) draws opaque.
+        GmMapViewSetTransparency(m_view, m_camera->frame ? FrameGetOpacity(m_camera->frame) : 1.0f);
         GmMapViewDraw(m_view, device);
     }
     void DrawOverlay(HGrDevice device) override { GmMapViewDrawQuestMarker(m_view, device); }

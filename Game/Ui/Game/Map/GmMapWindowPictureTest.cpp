@@ -2,8 +2,10 @@
 // device (an EGL pbuffer on Mesa's software rasteriser), 1024 x 768, with
 // art made here: a local map's own DXT1 picture with the party's flag, two
 // heroes' flags (one beside a marker, so on the art's lower row), three
-// markers (one tinted by its team colour) and the followed marker's ring.
-// The picture is compared with a stored reference.
+// markers (one tinted by its team colour) and the followed marker's ring;
+// and the outpost's continent from the kit's world map source with the same
+// flags and markers and the player's arrow. The pictures are compared with
+// stored references.
 //
 // Tolerance: a pixel matches when each colour channel is within 16 of the
 // reference's; a picture matches when at least 99.5 % of its pixels do.
@@ -27,9 +29,11 @@
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
 #include "Game/Const/ConstMission.h"
+#include "Game/Ui/Game/Map/GmMapArrow.h"
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
 #include "Game/Ui/Game/Map/GmMapWindowClient.h"
 #include "Game/Ui/Game/Map/GmMapWindowLayer.h"
+#include "Tools/Content/ContentWorldMap.h"
 
 #include <gtest/gtest.h>
 
@@ -217,12 +221,18 @@ protected:
         m_archive.reset();
         GrRecordTest::TearDown();
     }
-    std::vector<uint32_t> Frame() {
+    // The layers, then the arrow when given, as the window draws them.
+    std::vector<uint32_t> Frame(GmMapArrow* arrow = nullptr) {
         GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
         for (GmMapWindowLayer* layer : m_layers)
             layer->Draw(m_device);
         for (GmMapWindowLayer* layer : m_layers)
             layer->DrawOverlay(m_device);
+        if (arrow) {
+            MathVec2 e, c;
+            m_camera.View(&e, &c);
+            arrow->Draw(m_device, {c.x - e.x / 2, c.y - e.y / 2, c.x + e.x / 2, c.y + e.y / 2}, 1);
+        }
         GrDevFlush(m_device);
         std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, 0);
         GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, pixels.data());
@@ -297,6 +307,63 @@ TEST_F(GmMapWindowPicture, LocalMapWithFlagsAndMarkers) {
     const uint32_t middle = pixels[size_t(kHeight / 2) * kWidth + kWidth / 2];
     EXPECT_GT(middle & 0xFF, 0xC0u);
     ExpectReference(pixels, "MapWindowLocalFlagsMarkers");
+}
+
+// The world layer over the kit's continent 1 round the outpost at zoom 2,
+// the same flags and markers, and the player's arrow in the middle turned
+// north-east.
+TEST_F(GmMapWindowPicture, WorldMapWithFlagsMarkersAndTheArrow) {
+    WriteArt();
+    const char* data = getenv("HM_TEST_DATA");
+    std::ifstream in(std::string(data ? data : ".") + "/Content/WorldMap/world1.txt", std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ContentWorldMap world;
+    std::string error;
+    ASSERT_TRUE(ContentWorldMapParse(source, &world, &error)) << error;
+    std::vector<ContentWorldMapFile> files;
+    ASSERT_TRUE(ContentWorldMapMakeFiles(world, &files, &error)) << error;
+    for (const ContentWorldMapFile& f : files) {
+        TArray<uint8_t> bytes;
+        bytes.Add(f.bytes.data(), uint32_t(f.bytes.size()));
+        WriteFile(f.fileId, bytes);
+    }
+    static const GmMapWorld kContinent = {
+        [] { return 2u; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        [](MathRect* rect) {
+            *rect = {-kHalf, -kHalf, kHalf, kHalf};
+            return true;
+        },
+        [](MapId map) { return map == 0 ? ConstMissionGetClientData(0) : nullptr; },
+        [] { return MapId(0); },
+    };
+    GmMapSetWorld(&kContinent);
+    ASSERT_FALSE(GmMapUsesLocalMap());
+    const ConstWorldData* c = ConstWorldGetData(1);
+    ASSERT_TRUE(c);
+    GmMapSetPanelZoom(2);
+    m_camera.size = {float(kWidth), float(kHeight)};
+    m_camera.world = 1;
+    GmMapGetMissionRect(m_camera.mission, 0);
+    const uint32_t bounds[4] = {c->originX, c->originY, c->width, c->height};
+    memcpy(m_camera.bounds, bounds, sizeof(bounds));
+    const uint32_t* r = m_camera.mission;
+    const MathVec2 middle = {float(r[0] + r[2]) / 2, float(r[1] + r[3]) / 2};
+    m_camera.focus = middle;
+    m_camera.SetCenter(middle, true);
+    m_layers = {GmMapWindowLayerWorldCreate(&m_camera), GmMapWindowLayerHeroFlagsCreate(&m_camera),
+                GmMapWindowLayerMarkersCreate(&m_camera)};
+    GmMapArrow arrow(23867);
+    for (int i = 0; i < 200; ++i) {
+        GrTextureUpdate();
+        for (GmMapWindowLayer* layer : m_layers)
+            layer->Prepare(0.05f);
+        if (i % 50 == 49)
+            GrTextureLoadFiles();
+    }
+    GrTextureUpdate();
+    ASSERT_TRUE(arrow.Loaded());
+    arrow.Place(middle, GmMapArrowHeading({1, 1, -0.5f}), 1 / GmMapPanelZoom());
+    ExpectReference(Frame(&arrow), "MapWindowWorldFlagsMarkersArrow");
 }
 
 }  // namespace

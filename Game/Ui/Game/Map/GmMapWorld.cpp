@@ -22,27 +22,39 @@
 #include "Game/Guild/GuildCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Pref/Pref.h"
 #include "Engine/Map/MapData.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Ui/Game/Map/GmMapArrow.h"
 #include "Game/Ui/Game/Map/GmMapCamera.h"
 #include "Game/Ui/Game/Map/GmMapCtlLocationTag.h"
 #include "Game/Ui/Game/Map/GmMapHelpers.h"
 #include "Game/Ui/Game/Map/GmMapInfo.h"
 #include "Game/Ui/Game/Map/GmMapView.h"
+#include "Game/Ui/Game/Map/GmMapWindow.h"
+#include "Game/Ui/Game/Map/GmMapWindowClient.h"
 #include "Game/Ui/Game/Map/GmMapWorldRules.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/UiDistrictPref.h"
 #include "Game/Ui/UiMsg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
 constexpr uint32_t CURSOR_OVERVIEW = 52793, CURSOR_DETAIL = 52795, CURSOR_DRAG = 89821;
+constexpr uint32_t FILE_ARROW = 23867;
 constexpr uint32_t TEXT_CLOSE = 40, TEXT_RETURN = 512, TEXT_TITLE = 688, TEXT_TITLE_OBSERVER = 689;
-constexpr uint32_t TEXT_SPACE = 2, TEXT_TITLE_TAIL = 698;
+constexpr uint32_t TEXT_SPACE = 2, TEXT_TITLE_TAIL = 698, TEXT_INSET = 699;
+constexpr uint32_t KEY_INSET = 182, KEY_INSET_HOTKEY_FLAGS = 0x4;
+constexpr uint32_t PREF_FLAG_INSET_OPEN = 70;
+constexpr uint32_t INSET_STYLES = 0x1300, INSET_DIALOG_FLAGS = 0x7;
+constexpr float INSET_GAP = 28;  // map units between the map's point and its inset
 constexpr uint32_t KEY_ZOOM_OUT = 314;
 constexpr uint32_t KEY_GO_TO_POINT = 84, KEY_GO_TO_POINT_HOTKEY_FLAGS = 0x29, MODIFIERS_GO_TO_POINT = 0x6;
 constexpr uint32_t MODIFIER_PAN = 0x2;
@@ -56,6 +68,7 @@ constexpr uint32_t MSG_QUEST_MOVED = 0x10000151;
 constexpr uint32_t MSG_GET_INFO = WND_MSG_FIRST + 1;
 constexpr uint32_t MOUSE_FLAGS = 0x75;
 constexpr uint32_t GAMEPAD_FLAGS = 8;
+constexpr uint32_t GAMEPAD_BUTTON_ZOOM_OUT = 8;  // with the map's gamepad focus: key 314
 constexpr uint32_t MAP_TYPE_GUILD_HALL = 4;
 constexpr float EXPLORED_RADIUS = 52.083332f;
 constexpr float SMOOTH_SECONDS = 0.25f;
@@ -84,6 +97,16 @@ struct WorldMap {
     uint32_t mission[4] = {};
     uint32_t phase = 3;
     uint32_t questShown = CHAR_QUEST_NONE;  // the quest whose marker the view shows
+    // The player's arrow: where it stands (map units and frame units), its
+    // heading, and its opacity fading at arrowFade per second.
+    std::unique_ptr<GmMapArrow> arrow;
+    MathVec2 arrowMap = {0, 0}, arrowAt = {0, 0}, arrowDir = {0, 1};
+    float arrowAlpha = 1, arrowFade = 0;
+    bool arrowHidden = false;  // while the inset shows the map instead
+    // The inset: the current map's point and whether it has one (a map
+    // lying south of the continent picture gets the inset).
+    MathVec2 point = {0, 0};
+    bool insetAllowed = false;
 };
 
 WorldMap* MapOf(const FrameMsgHdr& hdr) {
@@ -136,6 +159,13 @@ bool FocusPosition(MathVec2* p) {
         return false;
     *p = {pos.x, pos.y};
     return true;
+}
+
+bool ViewVector(MathVec3* look) {
+    if (s_hooks && s_hooks->viewVector)
+        return s_hooks->viewVector(look);
+    const GmMapWindowClient& client = GmMapWindowGetClient();
+    return client.viewVector && client.viewVector(look);
 }
 
 MathVec2 Centre(const WorldMap& m) {
@@ -307,8 +337,137 @@ void ViewRects(WorldMap* m) {
     GmMapViewSetViewRect(m->view, v);
 }
 
+bool Present(MathVec2 f) {
+    return std::fabs(f.x) >= 0.0001f && std::fabs(f.y) >= 0.0001f;
+}
+
+// The arrow shows over a map with a rectangle, once the player's point is
+// known (never at the continent's corner for a point not known yet).
+bool ArrowShown(const WorldMap& m) {
+    return m.arrow && !m.arrowHidden && m.mission[0] < m.mission[2] && m.mission[1] < m.mission[3] &&
+           Present(m.arrowMap);
+}
+
+void FadeArrow(WorldMap* m, float to) {
+    m->arrowFade = (to > m->arrowAlpha ? 1 : -1) / GM_MAP_WORLD_FADE_SHORT;
+    if (to == m->arrowAlpha)
+        m->arrowFade = 0;
+}
+
 void PlaceArrow(WorldMap* m) {
-    GmMapViewSetPlayerPosition(m->view, FocusPoint(m));
+    const MathVec2 f = FocusPoint(m);
+    GmMapViewSetPlayerPosition(m->view, f);
+    MathVec3 look = {0, 1, 0};
+    if (!ViewVector(&look))
+        look = {0, 1, 0};
+    m->arrowMap = f;
+    m->arrowAt = MapToFrame(m, f);
+    m->arrowDir = GmMapArrowHeading(look);
+    const MathRect v = Visible(m);
+    if (m->arrow && m->size.x > 0)
+        m->arrow->Place(f, m->arrowDir, (v.x1 - v.x0) / m->size.x);
+}
+
+// The inset's rectangle in map units: the current map's size beside its
+// point, 28 units toward the continent's middle on each axis, inside the
+// continent's rectangle.
+MathRect InsetRect(WorldMap* m) {
+    MathRect r = {0, 0, 0, 0};
+    float e = 0, f = 0;
+    if (CurrentMapRect(&r) && std::isfinite(r.x1 - r.x0) && std::isfinite(r.y1 - r.y0)) {
+        e = std::max(0.0f, (r.x1 - r.x0) / 96);
+        f = std::max(0.0f, (r.y1 - r.y0) / 96);
+    }
+    const ConstWorldData* c = m->world < WORLDS ? ConstWorldGetData(m->world) : nullptr;
+    const float cw = c ? float(c->chunkCX * 512) : 0, ch = c ? float(c->chunkCY * 512) : 0;
+    const MathVec2 p = m->point;
+    float x0 = p.x < cw / 2 ? p.x + INSET_GAP : p.x - e - INSET_GAP;
+    float y0 = p.y < ch / 2 ? p.y + INSET_GAP : p.y - f - INSET_GAP;
+    // The camera never leaves the continent's rectangle, and the map lies
+    // south of it: beside its point the inset would stand mostly out of
+    // reach. It is moved inside the rectangle where it fits there; its
+    // callout still points at the map.
+    const auto into = [](float* a0, float size, float b0, float b1) {
+        if (size <= b1 - b0)
+            *a0 = std::clamp(*a0, b0, b1 - size);
+    };
+    into(&x0, e, float(m->continent[0]), float(m->continent[2]));
+    into(&y0, f, float(m->continent[1]), float(m->continent[3]));
+    return {x0, y0, x0 + e, y0 + f};
+}
+
+// Whether the inset was open last; a program without the preference store
+// (a tool's) keeps it closed and remembers nothing.
+bool InsetWasOpen() {
+    return PrefIsInitialized() && PrefGetFlag(PREF_FLAG_INSET_OPEN) != 0;
+}
+
+void RememberInset(bool open) {
+    if (PrefIsInitialized())
+        PrefSetFlag(PREF_FLAG_INSET_OPEN, open ? 1 : 0);
+}
+
+FrameId Inset(const WorldMap* m) {
+    return FrameGetChild(m->frame, GM_MAP_WORLD_CODE_INSET);
+}
+
+// The inset over its rectangle, its callout toward the map's point.
+void PlaceInset(WorldMap* m) {
+    const FrameId inset = Inset(m);
+    if (!inset)
+        return;
+    const MathVec2 anchor = MapToFrame(m, m->point);
+    const float a[2] = {anchor.x, anchor.y};
+    FrameSend(inset, FRAME_MSG_EX, const_cast<float*>(a), nullptr);
+    const MathRect r = InsetRect(m);
+    const MathVec2 first = MapToFrame(m, {r.x0, r.y1}), second = MapToFrame(m, {r.x1, r.y0});
+    FrameSetRect(inset, first, {second.x - first.x, second.y - first.y});
+    FrameInvalidate(inset);
+}
+
+void OpenInset(WorldMap* m) {
+    m->arrowHidden = true;
+    const FrameId inset = FrameCreate(m->frame, INSET_STYLES, GM_MAP_WORLD_CODE_INSET, GmMapWindowProc, 0, nullptr);
+    if (!inset)
+        return;
+    FrameSubclass(inset, UiCtlDlgProc, INSET_DIALOG_FLAGS);
+    FrameSetLayer(inset, 1);
+    PlaceInset(m);
+    RememberInset(true);
+    // The map glides to the inset when it lies out of view.
+    const MathRect r = InsetRect(m), v = Visible(m);
+    const MathVec2 middle = {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+    const bool inside = v.x0 < middle.x && middle.x < v.x1 && v.y0 < middle.y && middle.y < v.y1;
+    const MathVec2 c = Centre(*m);
+    if (!inside && (middle.x != c.x || middle.y != c.y)) {
+        m->smooth.target[0] = middle.x, m->smooth.target[1] = middle.y;
+        m->cacheValid = false;
+        ClampCenter(m, false);
+    }
+    LogWrite(LOG_DEBUG, "World map: inset open");
+}
+
+void OnInsetClosed(WorldMap* m) {
+    m->arrowHidden = false;
+    RememberInset(false);
+    LogWrite(LOG_DEBUG, "World map: inset closed");
+}
+
+void ToggleInset(WorldMap* m) {
+    if (!m->insetAllowed)
+        return;
+    if (const FrameId inset = Inset(m)) {
+        FrameDestroy(inset);
+        OnInsetClosed(m);
+    } else {
+        OpenInset(m);
+    }
+}
+
+void ShowInset(WorldMap* m, bool show) {
+    for (uint32_t code : {uint32_t(GM_MAP_WORLD_CODE_INSET), uint32_t(GM_MAP_WORLD_CODE_INSET_BUTTON)})
+        if (const FrameId child = FrameGetChild(m->frame, code))
+            FrameShow(child, show);
 }
 
 void PanBy(WorldMap* m, MathVec2 d) {
@@ -320,6 +479,7 @@ void PanBy(WorldMap* m, MathVec2 d) {
     UpdateMissionIcons(m, true);
     PlaceIcons(m);
     PlaceArrow(m);
+    PlaceInset(m);
 }
 
 void DestroyPopup(WorldMap* m) {
@@ -349,9 +509,11 @@ void ZoomOut(WorldMap* m) {
     SetState(m, GM_MAP_WORLD_ZOOMING_OUT);
     m->animTime = 0;
     m->phase = 0;
+    ShowInset(m, false);
     UpdateMissionIcons(m, false);
     EvaluateIcons(m);
     FadeIcons(m, 1, 0, GM_MAP_WORLD_FADE_SHORT);
+    FadeArrow(m, 0);
     if (const FrameId popup = FrameGetChild(m->frame, GM_MAP_WORLD_CODE_POPUP)) {
         FrameFadeOpacity(popup, 1, 0, GM_MAP_WORLD_FADE_SHORT, FRAME_FADE_DESTROY);
         FrameEnable(popup, false);
@@ -362,6 +524,7 @@ void AfterAnimationStep(WorldMap* m, float amount) {
     SetAmount(m, amount);
     PlaceIcons(m);
     PlaceArrow(m);
+    PlaceInset(m);
     GmMapViewSetViewRect(m->view, Visible(m));
 }
 
@@ -373,11 +536,13 @@ void AnimateZoomIn(WorldMap* m, float t) {
     }
     if (m->animTime >= 0.8f && m->phase == 1) {
         FadeIcons(m, 0, 1, GM_MAP_WORLD_FADE_SHORT);
+        FadeArrow(m, 1);
         m->phase = 0;
         EvaluateIcons(m);
     }
     if (m->animTime >= 1) {
         SetState(m, GM_MAP_WORLD_DETAIL);
+        ShowInset(m, true);
         EvaluateIcons(m);
         AfterAnimationStep(m, 1);
         UpdateMissionIcons(m, true);
@@ -474,7 +639,7 @@ void OnCreate(WorldMap* m) {
     }
     m->zoomable = GmMapWorldIsZoomable(m->continent);
     const MathVec2 focus = FocusPoint(m);
-    const bool present = std::fabs(focus.x) >= 0.0001f && std::fabs(focus.y) >= 0.0001f;
+    const bool present = Present(focus);
     if (!m->zoomable || present) {
         SetState(m, GM_MAP_WORLD_DETAIL);
         SetAmount(m, 1);
@@ -495,6 +660,9 @@ void OnCreate(WorldMap* m) {
     CharPoint point = {};
     if (!m->observer && CharCliQuestGetActive(&quest, &point, &questMap))
         SetQuestMarker(m, quest, questMap, {point.x, point.y});
+    m->arrow = std::make_unique<GmMapArrow>(FILE_ARROW);
+    if (!m->arrow->Loaded())
+        m->arrow.reset();
     PlaceArrow(m);
     BuildTitle(m, map);
     Button(m, 0x42100, GM_MAP_WORLD_CODE_CLOSE, TEXT_CLOSE);
@@ -503,8 +671,22 @@ void OnCreate(WorldMap* m) {
         Button(m, 0x40100, GM_MAP_WORLD_CODE_RETURN, TEXT_RETURN);
     if (IsGameMaster())
         FrameRegisterHotkey(f, KEY_GO_TO_POINT, KEY_GO_TO_POINT_HOTKEY_FLAGS);
-    if (m->zoomable)
+    if (m->zoomable) {
         FrameRegisterHotkey(f, KEY_ZOOM_OUT, 0);
+        const FrameGamepadOverride zoom[] = {{GAMEPAD_BUTTON_ZOOM_OUT, KEY_ZOOM_OUT}};
+        FrameSetGamepadOverrides(f, 1, zoom);
+    }
+    // A map south of the continent picture with a point of its own: the
+    // inset's button and key, and the inset itself when it was open last.
+    if (const ConstMissionData* here = GmMapGetRecord(GmMapGetCurrentMap()); here && (here->iconX || here->iconY))
+        m->point = {float(here->iconX), float(here->iconY)};
+    m->insetAllowed = m->outside && (m->point.x != 0 || m->point.y != 0);
+    if (m->insetAllowed) {
+        FrameRegisterHotkey(f, KEY_INSET, KEY_INSET_HOTKEY_FLAGS);
+        Button(m, 0x40100, GM_MAP_WORLD_CODE_INSET_BUTTON, TEXT_INSET);
+        if (InsetWasOpen())
+            OpenInset(m);
+    }
     for (uint32_t msg : {uint32_t(FRAME_MSG_TICK), MSG_EXPLORED_CHANGED, MSG_ICONS_A, MSG_ICONS_B, MSG_ICONS_C,
                          MSG_FRONTIER, MSG_QUEST_UPDATED, MSG_QUEST_CLEARED, MSG_QUEST_ACTIVE, MSG_QUEST_MOVED,
                          MSG_QUEST_REMOVED})
@@ -527,6 +709,11 @@ void OnDestroy(WorldMap* m) {
 void OnTick(WorldMap* m, float t) {
     if (!std::isfinite(t) || t < 0)
         t = 0;
+    if (m->arrowFade != 0) {
+        m->arrowAlpha = std::clamp(m->arrowAlpha + m->arrowFade * t, 0.0f, 1.0f);
+        if (m->arrowAlpha == 0 || m->arrowAlpha == 1)
+            m->arrowFade = 0;
+    }
     if (m->smooth.target[0] != m->smooth.value[0] || m->smooth.target[1] != m->smooth.value[1])
         m->cacheValid = false;
     const bool was = m->cacheValid;
@@ -536,9 +723,10 @@ void OnTick(WorldMap* m, float t) {
         UpdateMissionIcons(m, true);
         PlaceIcons(m);
     }
-    if (m->state == GM_MAP_WORLD_DETAIL)
+    if (m->state == GM_MAP_WORLD_DETAIL) {
         PlaceArrow(m);
-    else if (m->state == GM_MAP_WORLD_ZOOMING_IN)
+        PlaceInset(m);
+    } else if (m->state == GM_MAP_WORLD_ZOOMING_IN)
         AnimateZoomIn(m, t);
     else if (m->state == GM_MAP_WORLD_ZOOMING_OUT)
         AnimateZoomOut(m, t);
@@ -561,6 +749,7 @@ void OnLayout(WorldMap* m, float w, float h) {
         GmMapViewSetVisibleRect(m->view, Visible(m));
     UpdateMissionIcons(m, detail);
     PlaceIcons(m);
+    PlaceArrow(m);
     // The buttons at the bottom right, the title at the top.
     float x = w - 4;
     for (uint32_t code : {GM_MAP_WORLD_CODE_CLOSE, GM_MAP_WORLD_CODE_RETURN}) {
@@ -572,6 +761,11 @@ void OnLayout(WorldMap* m, float w, float h) {
         FrameSetRect(b, {x - bw, 4}, {bw, s.y});
         x -= bw + 4;
     }
+    if (const FrameId b = FrameGetChild(m->frame, GM_MAP_WORLD_CODE_INSET_BUTTON)) {
+        const MathVec2 s = FrameMeasure(b, {0, 0});
+        FrameSetRect(b, {4, 4}, {std::max(s.x, 120.0f), s.y});
+    }
+    PlaceInset(m);
     if (const FrameId title = FrameGetChild(m->frame, GM_MAP_WORLD_CODE_TITLE)) {
         const MathVec2 s = FrameMeasure(title, {w, 0});
         FrameSetRect(title, {(w - s.x) / 2, h - 4 - s.y}, s);
@@ -621,6 +815,14 @@ void OnNotify(WorldMap* m, const FrameNotifyRec& rec) {
         case GM_MAP_WORLD_CODE_RETURN:
             if (rec.notifyId == 7)
                 FrameBroadcast(UI_MSG_TRAVEL_ANY, nullptr, nullptr);
+            break;
+        case GM_MAP_WORLD_CODE_INSET_BUTTON:
+            if (rec.notifyId == 7)
+                ToggleInset(m);
+            break;
+        case GM_MAP_WORLD_CODE_INSET:
+            if (rec.notifyId == FRAME_NOTIFY_CLOSE)
+                OnInsetClosed(m);
             break;
         case GM_MAP_WORLD_CODE_POPUP:
             if (rec.notifyId == GM_MAP_INFO_NOTIFY_TRAVEL) {
@@ -717,6 +919,11 @@ void OnKey(WorldMap* m, const FrameKeyCodeRec& rec) {
         RequestPoint(m);
         return;
     }
+    if (rec.key == KEY_INSET) {
+        if (m->state == GM_MAP_WORLD_DETAIL)
+            ToggleInset(m);
+        return;
+    }
     if (rec.key != KEY_ZOOM_OUT)
         return;
     if (m->state == GM_MAP_WORLD_DETAIL && m->zoomable)
@@ -735,6 +942,8 @@ int32_t Message(WorldMap* m, const FrameMsgHdr& hdr, void* data, void* out) {
             if (m->size.x > 0 && m->size.y > 0) {
                 GmMapViewDraw(m->view, FrameGetDevice());
                 GmMapViewDrawQuestMarker(m->view, FrameGetDevice());
+                if (ArrowShown(*m))
+                    m->arrow->Draw(FrameGetDevice(), Visible(m), m->arrowAlpha * FrameGetOpacity(m->frame));
             }
             return 1;
         case FRAME_MSG_LAYOUT:
@@ -845,6 +1054,10 @@ int32_t Message(WorldMap* m, const FrameMsgHdr& hdr, void* data, void* out) {
                 info->size = m->size;
                 info->visible = Visible(m);
                 memcpy(info->mission, m->mission, sizeof(info->mission));
+                info->arrowShown = ArrowShown(*m);
+                info->arrowAt = m->arrowAt;
+                info->arrowDir = m->arrowDir;
+                info->arrowAlpha = m->arrowAlpha;
             }
             return 1;
         default:

@@ -8,8 +8,22 @@
 // the world map presses its own close button (child 0), whose notification
 // 7 tells the game view to close it.
 //
+// The player's arrow (GmMapArrow.h) stands on the character's place over a
+// map with a rectangle once that place is known, turned to the game camera's
+// heading; it fades out over 0.08 s as the map zooms out and back in near the
+// end of a zoom in.
+//
+// A map lying south of the continent picture (its rectangle starts below the
+// continent's) that has a point gets a button (child 2) and key 182 that
+// toggle an inset (child 7): a map window (GmMapWindow.h) with the inset
+// camera over the map's own size beside its point, its callout toward the
+// point, in place of the arrow. Preference flag 70 keeps whether it is
+// open, so it opens with the world map again; it hides while the map zooms
+// out and shows again at the detail level.
+//
 // A continent no larger than 2048 map units either way only has the detail
-// level. The continent comes from the last played map; one past the
+// level. On a continent that zooms, gamepad button 8 is key 314 while the
+// map has the gamepad focus. The continent comes from the last played map; one past the
 // continents' table shows the title and the buttons only.
 //
 // A game master may press key 84 with modifiers 0x2 and 0x4 to ask the
@@ -31,7 +45,9 @@
 enum : uint32_t {
     GM_MAP_WORLD_CODE_CLOSE = 0,
     GM_MAP_WORLD_CODE_RETURN = 1,
+    GM_MAP_WORLD_CODE_INSET_BUTTON = 2,
     GM_MAP_WORLD_CODE_POPUP = 5,
+    GM_MAP_WORLD_CODE_INSET = 7,
     GM_MAP_WORLD_CODE_TITLE = 8,
     GM_MAP_WORLD_CODE_TAG_FIRST = 9,  // + map id
 };
@@ -58,6 +74,9 @@ struct GmMapWorldHooks {
     bool (*mapRect)(MathRect* rect);
     bool (*isGameMaster)();
     void (*goToPoint)(MathVec2 worldPoint);
+    // The game camera's view direction, the arrow's heading; null: the map
+    // window client's (GmMapWindowClient.h).
+    bool (*viewVector)(MathVec3* look);
 };
 // Null restores the defaults; either way the last known focus point (kept
 // while no agent answers) is forgotten.
@@ -74,5 +93,10 @@ struct GmMapWorldInfo {
     MathVec2 size;
     MathRect visible;
     uint32_t mission[4];
+    // The player's arrow: whether it draws, where (frame units), its
+    // heading and opacity.
+    bool arrowShown;
+    MathVec2 arrowAt, arrowDir;
+    float arrowAlpha;
 };
 bool GmMapWorldGetInfo(FrameId frame, GmMapWorldInfo* info);

@@ -1,9 +1,11 @@
 // The world map drawn by the OpenGL ES device off screen (Mesa's software
 // rasteriser) from the kit's art, world map tiles, forms and English texts:
 // the outpost's continent in detail with its location tags, and the same
-// with the outpost's information popup open, and a made-up continent large
-// enough to zoom in its overview, compared with Game/Ui/Game/Map/TestData/
-// WorldMapDetail.png, WorldMapDetailPopup.png and WorldMapOverview.png.
+// with the outpost's information popup open, a made-up continent large
+// enough to zoom in its overview, the player's arrow on the outpost, and the
+// inset of a map south of a made-up continent, compared with
+// Game/Ui/Game/Map/TestData/WorldMapDetail.png, WorldMapDetailPopup.png,
+// WorldMapOverview.png, WorldMapArrow.png and WorldMapInset.png.
 //
 // To renew the references after an intended change of the look: run the
 // test with HM_WORLD_MAP_PICTURES_DUMP=/tmp, then for each NAME
@@ -189,6 +191,96 @@ TEST_F(GmMapWorldPictureTest, AContinentThatZoomsOpensInTheOverview) {
     ASSERT_TRUE(GmMapWorldGetInfo(map, &info));
     EXPECT_NEAR(info.visible.y0, 0, 0.5f);
     EXPECT_NEAR(info.visible.y1, 4608, 0.5f);
+    FrameDestroy(m_root);
+    m_root = 0;
+    GmMapWorldSetHooks(&kHooks);
+}
+
+// The character stands in the middle of the outpost, the game camera looking
+// north-east: the arrow stands in the middle of the frame over the outpost's
+// tag, turned that way.
+TEST_F(GmMapWorldPictureTest, ThePlayersArrowOnTheOutpost) {
+    LoadKit(KitSource("Content/WorldMap/world1.txt"));
+    ASSERT_FALSE(HasFatalFailure());
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    static uint32_t s_rect[4];
+    GmMapGetMissionRect(s_rect, kOutpost);
+    ASSERT_TRUE(s_rect[0] < s_rect[2] && s_rect[1] < s_rect[3]);
+    GmMapWorld world = kWorld;
+    world.mapRect = [](MathRect* rect) {
+        *rect = {0, 0, float(s_rect[2] - s_rect[0]) * 96, float(s_rect[3] - s_rect[1]) * 96};
+        return true;
+    };
+    GmMapSetWorld(&world);
+    const GmMapWorldHooks hooks = {
+        [] { return kOutpost; },
+        [](MathVec2* p) {
+            *p = {float(s_rect[2] - s_rect[0]) * 48, float(s_rect[3] - s_rect[1]) * 48};
+            return true;
+        },
+        nullptr,
+        [] { return MAP_ID_NONE; },
+        nullptr,
+        nullptr,
+        nullptr,
+        [](MathVec3* look) {
+            *look = {1, 1, -0.5f};
+            return true;
+        },
+    };
+    GmMapWorldSetHooks(&hooks);
+    const FrameId map = OpenMap();
+    ASSERT_TRUE(map);
+    GmMapWorldInfo info{};
+    ASSERT_TRUE(GmMapWorldGetInfo(map, &info));
+    EXPECT_TRUE(info.arrowShown);
+    ExpectPicture("WorldMapArrow");
+    ASSERT_TRUE(GmMapWorldGetInfo(map, &info));
+    EXPECT_NEAR(info.arrowAt.x, info.size.x / 2, 1);
+    EXPECT_NEAR(info.arrowAt.y, info.size.y / 2, 1);
+    FrameDestroy(m_root);
+    m_root = 0;
+    GmMapWorldSetHooks(&kHooks);
+}
+
+// A map just south of a made-up continent's picture (world 2) opens its
+// inset beside its point: the map window with the inset camera in its
+// dialog frame, over the continent's southern edge.
+TEST_F(GmMapWorldPictureTest, TheInsetOfAMapSouthOfTheContinent) {
+    LoadKit("world 2\n"
+            "sea 40 70 100\n"
+            "land 150 138 96  700 600  3000 380  5400 700  5700 2400  5100 4000  3000 4300  900 3900  500 2200\n"
+            "town Northwatch 2100 1500\n");
+    ASSERT_FALSE(HasFatalFailure());
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    const ConstWorldData* c = ConstWorldGetData(2);
+    ASSERT_TRUE(c);
+    GmMapWorldFakeMaps maps;
+    maps.Add(50, 2, 2100, 1500);
+    maps.Add(53, 2, 3000, c->height + 100);
+    maps.current = 53;
+    s_last = 53;
+    const GmMapWorldHooks hooks = {
+        [] { return s_last; },
+        nullptr,
+        [](unsigned continent, unsigned* count) { return GmMapWorldFakeMaps::s_active->Continent(continent, count); },
+        [] { return MAP_ID_NONE; },
+        [](MathRect* rect) {
+            *rect = {0, 0, 128 * 96, 128 * 96};
+            return true;
+        },
+    };
+    GmMapWorldSetHooks(&hooks);
+    const FrameId map = OpenMap();
+    ASSERT_TRUE(map);
+    const FrameId button = FrameGetChild(map, GM_MAP_WORLD_CODE_INSET_BUTTON);
+    ASSERT_TRUE(button);
+    FrameNotifyRec press = {button, GM_MAP_WORLD_CODE_INSET_BUTTON, 7, 0, nullptr, 0};
+    FrameSendSys(map, FRAME_MSG_NOTIFY, &press, nullptr);
+    ASSERT_TRUE(FrameGetChild(map, GM_MAP_WORLD_CODE_INSET));
+    ExpectPicture("WorldMapInset");
     FrameDestroy(m_root);
     m_root = 0;
     GmMapWorldSetHooks(&kHooks);

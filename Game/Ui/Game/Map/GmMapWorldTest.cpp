@@ -4,6 +4,7 @@
 // it, and a last played map on no continent with a map.
 #include "Game/Ui/Game/Map/GmMapWorld.h"
 
+#include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
@@ -11,11 +12,14 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Ui/Game/Map/GmMapCtlLocationTag.h"
 #include "Game/Ui/Game/Map/GmMapInfo.h"
+#include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Map/GmMapWorldRules.h"
 #include "Game/Ui/Game/Map/GmMapWorldTestUtil.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
+#include "Game/Pref/PrInt.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/UiMsg.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +38,7 @@ struct Fake {
     std::optional<MathVec2> focus;  // world units of the current map
     MapId hall = MAP_ID_NONE;
     bool gameMaster = false;
+    MathVec3 look = {0, 1, 0};  // the game camera's view direction
     std::vector<MathVec2> pointsAsked;
     std::vector<std::pair<uint32_t, std::vector<uint32_t>>> heard;
 };
@@ -54,6 +59,10 @@ const GmMapWorldHooks kHooks = {
     },
     [] { return s_fake.gameMaster; },
     [](MathVec2 p) { s_fake.pointsAsked.push_back(p); },
+    [](MathVec3* look) {
+        *look = s_fake.look;
+        return true;
+    },
 };
 
 int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -289,6 +298,189 @@ TEST_F(GmMapWorldTest, AHeldPressZoomsOutAMovedOneDrags) {
     Mouse(FRAME_MSG_MOUSE_UP, p, 0, 0);
     FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
     EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL)) << "nor by its key";
+}
+
+// The player's arrow stands on the character's place, turned to the game
+// camera's heading; it fades out in 0.08 s as the map zooms out and back in
+// over the last 0.08 s of the zoom in. It never shows before the place is
+// known (not at the continent's corner) nor over a map without a rectangle.
+TEST_F(GmMapWorldTest, ThePlayersArrowStandsOnTheCharacterAndFadesWithTheZooms) {
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    s_fake.look = {0, -3, 0.5f};
+    ASSERT_TRUE(Open());
+    GmMapWorldInfo info = Info();
+    ASSERT_EQ(info.state, uint32_t(GM_MAP_WORLD_DETAIL));
+    EXPECT_TRUE(info.arrowShown);
+    const MathVec2 at = GmMapWorldMapToFrame(info.visible, info.size, {1000, 1000});
+    EXPECT_NEAR(info.arrowAt.x, at.x, 0.01f);
+    EXPECT_NEAR(info.arrowAt.y, at.y, 0.01f);
+    EXPECT_FLOAT_EQ(info.arrowDir.x, 0);
+    EXPECT_FLOAT_EQ(info.arrowDir.y, -1);
+    EXPECT_FLOAT_EQ(info.arrowAlpha, 1);
+    // The character walks 96 world units east: the arrow follows.
+    s_fake.focus = MathVec2{65 * 96, 64 * 96};
+    Run(0.02f);
+    info = Info();
+    EXPECT_NEAR(info.arrowAt.x, GmMapWorldMapToFrame(info.visible, info.size, {1001, 1000}).x, 0.01f);
+
+    FrameKeyCodeRec key = {314, 0, 0};
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_OUT));
+    Run(0.04f);
+    EXPECT_NEAR(Info().arrowAlpha, 0.5f, 0.01f);
+    Run(0.06f);
+    EXPECT_FLOAT_EQ(Info().arrowAlpha, 0);
+    Run(0.32f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_OVERVIEW));
+    EXPECT_FLOAT_EQ(Info().arrowAlpha, 0) << "no arrow over the overview after a zoom out";
+    Mouse(FRAME_MSG_MOUSE_DOWN, {300, 200}, 0, 1);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_ZOOMING_IN));
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(Info().arrowAlpha, 0) << "0.3 s into the zoom in";
+    Run(0.12f);
+    EXPECT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+    EXPECT_FLOAT_EQ(Info().arrowAlpha, 1);
+    FrameDestroy(m_map);
+
+    struct Case {
+        const char* what;
+        std::optional<MathVec2> focus;
+        bool rectangle;
+    } cases[] = {
+        {"no place known yet", std::nullopt, true},
+        {"a map without a rectangle", MathVec2{64 * 96, 64 * 96}, false},
+    };
+    for (const Case& c : cases) {
+        s_fake.focus = c.focus;
+        GmMapWorldSetHooks(&kHooks);  // forgets the last known place
+        ConstMissionData& r = m_maps->Add(10, 0, 1000, 1000);
+        if (!c.rectangle)
+            memset(r.rect1, 0, sizeof(r.rect1)), memset(r.rect2, 0, sizeof(r.rect2));
+        ASSERT_TRUE(Open()) << c.what;
+        EXPECT_FALSE(Info().arrowShown) << c.what;
+        FrameDestroy(m_map);
+    }
+}
+
+// A map lying south of the continent picture gets the inset's button and
+// key: the inset, a map window with the inset camera, stands the map's size
+// (128 units) 28 units beside its point toward the continent's middle with
+// its callout toward the point, in place of the arrow. The button, the key and the inset's own close button close it;
+// preference flag 70 opens it with the next world map. It hides while the
+// map zooms out. A map on the continent has neither button nor key.
+TEST_F(GmMapWorldTest, AMapSouthOfTheContinentOpensItsInset) {
+    const ConstWorldData* c = ConstWorldGetData(0);
+    ASSERT_TRUE(c);
+    const uint32_t south = c->height + 100;
+    m_maps->Add(15, 0, 1500, south);
+    s_fake.last = m_maps->current = 15;
+    PrefResetForTest();
+    PrefLoad();
+    PrefSetFlag(70, 0);
+    ASSERT_TRUE(Open());
+    GmMapWorldInfo info = Info();
+    ASSERT_EQ(info.state, uint32_t(GM_MAP_WORLD_DETAIL)) << "the map's point is the focus";
+    const FrameId button = FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET_BUTTON);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(info.arrowShown);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+
+    FrameNotifyRec press = {button, GM_MAP_WORLD_CODE_INSET_BUTTON, 7, 0, nullptr, 0};
+    FrameSendSys(m_map, FRAME_MSG_NOTIFY, &press, nullptr);
+    FrameId inset = FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET);
+    ASSERT_TRUE(inset);
+    EXPECT_EQ(PrefGetFlag(70), 1u);
+    EXPECT_FALSE(Info().arrowShown) << "the inset stands for the arrow";
+    GmMapWindowState state{};
+    ASSERT_TRUE(GmMapWindowGetState(inset, &state));
+    EXPECT_TRUE(state.inset);
+    Run(1.0f);
+    FrameRectPass();
+    info = Info();
+    // Point (1500, south): left of the middle, below it; the inset spans
+    // x 1528 .. 1656 and, moved up into the continent's rectangle (beside
+    // the point it would reach 72 units past the rectangle's bottom, where
+    // the camera never goes), y bottom - 128 .. bottom.
+    const float bottom = float(c->height);
+    const MathVec2 first = GmMapWorldMapToFrame(info.visible, info.size, {1528, bottom});
+    const MathVec2 second = GmMapWorldMapToFrame(info.visible, info.size, {1656, bottom - 128});
+    EXPECT_NEAR(info.visible.y1, bottom, 0.5f) << "the camera at the rectangle's bottom";
+    const MathRect r = FrameGetOuterRect(inset);
+    EXPECT_NEAR(r.x0, first.x, 0.5f);
+    EXPECT_NEAR(r.y0, first.y, 0.5f);
+    EXPECT_NEAR(r.x1, second.x, 0.5f);
+    EXPECT_NEAR(r.y1, second.y, 0.5f);
+    ASSERT_TRUE(GmMapWindowGetState(inset, &state));
+    const MathVec2 anchor = GmMapWorldMapToFrame(info.visible, info.size, {1500, float(south)});
+    EXPECT_NEAR(state.anchor.x, anchor.x, 0.5f);
+    EXPECT_NEAR(state.anchor.y, anchor.y, 0.5f);
+
+    // Zooming out hides the inset and its button; back in detail they show.
+    FrameKeyCodeRec key = {314, 0, 0};
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_FALSE(FrameIsShown(inset));
+    EXPECT_FALSE(FrameIsShown(button));
+    Run(0.42f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_OVERVIEW));
+    Mouse(FRAME_MSG_MOUSE_DOWN, {300, 200}, 0, 1);
+    Run(0.42f);
+    ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+    EXPECT_TRUE(FrameIsShown(inset));
+    EXPECT_TRUE(FrameIsShown(button));
+
+    // The key closes it, and the arrow is back.
+    key = {182, 0, 4};
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+    EXPECT_EQ(PrefGetFlag(70), 0u);
+    EXPECT_TRUE(Info().arrowShown);
+    FrameDestroy(m_map);
+
+    // Open last time: open again, until its own close button closes it.
+    PrefSetFlag(70, 1);
+    ASSERT_TRUE(Open());
+    inset = FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET);
+    ASSERT_TRUE(inset);
+    EXPECT_FALSE(Info().arrowShown);
+    FrameClose(inset);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+    EXPECT_EQ(PrefGetFlag(70), 0u);
+    EXPECT_TRUE(Info().arrowShown);
+    FrameDestroy(m_map);
+
+    // A map on the continent: no button, and the key does nothing.
+    PrefSetFlag(70, 1);
+    s_fake.last = m_maps->current = 10;
+    s_fake.focus = MathVec2{64 * 96, 64 * 96};
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET_BUTTON));
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+    FrameSendSys(m_map, FRAME_MSG_CHAR, &key, nullptr);
+    EXPECT_FALSE(FrameGetChild(m_map, GM_MAP_WORLD_CODE_INSET));
+    PrefResetForTest();
+}
+
+// With the map's gamepad focus, button 8 is the zoom key: it zooms the
+// detail map out, and a continent that does not zoom has no such button.
+TEST_F(GmMapWorldTest, GamepadButtonEightZoomsOut) {
+    FrameEnableGamepad();
+    const auto button = [](bool down) {
+        const uint32_t data[2] = {0, 8};
+        FrameInputOnGamepad(down ? EVENT_PAD_BUTTON_DOWN : EVENT_PAD_BUTTON_UP, data, sizeof(data));
+    };
+    for (const MapId last : {MapId(10), MapId(20)}) {
+        s_fake.last = m_maps->current = last;
+        s_fake.focus = MathVec2{64 * 96, 64 * 96};
+        ASSERT_TRUE(Open());
+        Run(0.5f);  // the view's fade in: from then on the map takes keys
+        ASSERT_EQ(Info().state, uint32_t(GM_MAP_WORLD_DETAIL));
+        FrameSetGamepadFocus(m_map);
+        button(true);
+        button(false);
+        EXPECT_EQ(Info().state, uint32_t(last == 10 ? GM_MAP_WORLD_ZOOMING_OUT : GM_MAP_WORLD_DETAIL)) << last;
+        FrameSetGamepadFocus(0);
+        FrameDestroy(m_map);
+    }
 }
 
 // Tags: none for a map without a point or for another guild's hall; the
