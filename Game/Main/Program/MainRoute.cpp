@@ -130,6 +130,16 @@ uint32_t SkillNameText(uint32_t skill) {
     return data && data->nameTextId != TEXT_ID_NONE ? data->nameTextId : 0;
 }
 
+uint32_t PetOwner(uint32_t pet) {
+    const CharPet* record = CharCliPetFindByAgent(pet);
+    return record ? record->owner : 0;
+}
+
+uint32_t HeroOfAgent(uint32_t agent) {
+    const CharHeroActive* active = CharCliHeroFindByAgent(agent);
+    return active ? active->hero : 0;
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -176,6 +186,8 @@ GmRouteEffects MakeEffects() {
     e.itemType = ItemType;
     e.agentName = CharCliAgentGetName;
     e.skillNameText = SkillNameText;
+    e.petOwner = PetOwner;
+    e.heroOfAgent = HeroOfAgent;
     return e;
 }
 

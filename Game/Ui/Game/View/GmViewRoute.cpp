@@ -18,6 +18,7 @@
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewRouteWindows.h"
 #include "Game/Ui/Game/View/GmViewSkills.h"
 #include "Game/Ui/Game/View/GmViewTrade.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -1074,6 +1075,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000003a, GM_ROUTE_ALWAYS, OnHeroBehaviour},
     {0x10000040, GM_ROUTE_ALWAYS, OnReplaceWindow},
     {0x10000041, GM_ROUTE_ALWAYS, OnOpenWindow},
+    {0x10000042, GM_ROUTE_ALWAYS, GmViewRouteOnFeatBoard},
     {0x10000043, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
     {0x10000044, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
     {0x10000045, GM_ROUTE_ALWAYS, OnLeaveAsked},
@@ -1118,6 +1120,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
+    {0x100000f2, GM_ROUTE_ALWAYS, GmViewRouteOnBook},
     {0x100000f4, GM_ROUTE_ALWAYS, OnItemPickedUp},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
@@ -1129,6 +1132,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000011d, GM_ROUTE_ALWAYS, OnHeroRemoved},
     {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
+    {0x1000012d, GM_ROUTE_ALWAYS, GmViewRouteOnRedirect},
     {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
     {0x10000138, GM_ROUTE_ALWAYS, OnEntryRefused},
@@ -1163,6 +1167,9 @@ constexpr GmRouteRow kRows[] = {
     {0x100001a3, GM_ROUTE_ALWAYS, GmViewTradeOnRequest},
     {0x100001a6, GM_ROUTE_ALWAYS, OnBattleGuideShow},
     {0x100001ab, GM_ROUTE_ALWAYS, OnPartySearchToggle},
+    {0x100001ad, GM_ROUTE_ALWAYS, GmViewRouteOnPetClose},
+    {0x100001b0, GM_ROUTE_ALWAYS, GmViewRouteOnPetOpen},
+    {0x100001b2, GM_ROUTE_ALWAYS, GmViewRouteOnPetToggle},
     {0x100001b7, GM_ROUTE_ALWAYS, OnTemplateClose},
     {0x100001b8, GM_ROUTE_ALWAYS, OnTemplateQuery},
     {0x100001b9, GM_ROUTE_ALWAYS, OnTemplateLoadOpen},

@@ -62,6 +62,8 @@ enum GmRouteProc : uint32_t {
     GM_ROUTE_PROC_DIALOGUE_LINE,  // item builder of the dialogue elements' queues
     GM_ROUTE_PROC_WORLD_MAP,      // the full-screen world map
     GM_ROUTE_PROC_OVERLAY,        // a colour over the whole view (create parameter: ARGB)
+    GM_ROUTE_PROC_BOOK,           // the book window (child 10; message 84 takes the item client's words)
+    GM_ROUTE_PROC_REDIRECT,       // the party's redirect popup (child 100)
     GM_ROUTE_PROCS,
 };
 void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none
@@ -167,6 +169,10 @@ struct GmRouteEffects {
     // (0: no such skill), for the developer's skill-use lines.
     TextCodedString (*agentName)(uint32_t agent);
     uint32_t (*skillNameText)(uint32_t skill);
+    // A pet's owner agent (0: no pet record) and the hero an agent is (0:
+    // none), for the pet commanders.
+    uint32_t (*petOwner)(uint32_t pet);
+    uint32_t (*heroOfAgent)(uint32_t agent);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

@@ -32,6 +32,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,33 @@ int32_t RecordingWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
             data ? *static_cast<const uint32_t*>(data) : 0);
     } else if (hdr.msgId == 84 || hdr.msgId == 86) {
         Rec("msg %u to window %u", hdr.msgId, FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    } else if (hdr.msgId >= 0x10000000) {
+        Rec("msg 0x%x to window %u", hdr.msgId, FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    }
+    return GmWindowStandInProc(hdr, data, out);
+}
+
+// A pet commander: answers its pet (the create parameter) to message 84 and
+// the commanders' query for it.
+std::map<FrameId, uint32_t> s_petOfWindow;
+int32_t PetWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    constexpr uint32_t kQuery = 0x100001af;
+    if (!hdr.frameId) {
+    } else if (hdr.msgId == FRAME_MSG_CREATE) {
+        const uintptr_t pet = data ? *static_cast<const uintptr_t*>(data) : 0;
+        s_petOfWindow[hdr.frameId] = uint32_t(pet);
+        FrameRegisterMsg(hdr.frameId, kQuery);
+        Rec("pet window %u (pet %u)", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST, uint32_t(pet));
+    } else if (hdr.msgId == FRAME_MSG_DESTROY) {
+        s_petOfWindow.erase(hdr.frameId);
+        Rec("pet window %u closed", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    } else if (hdr.msgId == 84 && out) {
+        *static_cast<uint32_t*>(out) = s_petOfWindow[hdr.frameId];
+        return 1;
+    } else if (hdr.msgId == kQuery && data && out &&
+               *static_cast<const uint32_t*>(data) == s_petOfWindow[hdr.frameId]) {
+        *static_cast<uint32_t*>(out) = 1;
+        return 1;
     }
     return GmWindowStandInProc(hdr, data, out);
 }
@@ -205,6 +233,12 @@ GmRouteEffects RecordingEffects() {
         *type = kTypes[item - 1];
         return true;
     };
+    // Pet 300 is the controlled character's, 301 hero 2's (agent 40), 302
+    // hero 3's (agent 41, no commander slot); others have no record.
+    e.petOwner = [](uint32_t pet) -> uint32_t {
+        return pet == 300 ? s_client.controlled : pet == 301 ? 40 : pet == 302 ? 41 : 0;
+    };
+    e.heroOfAgent = [](uint32_t agent) -> uint32_t { return agent == 40 ? 2 : agent == 41 ? 3 : 0; };
     e.commanderAdded = [](uint32_t hero) { Rec("commander added %u", hero); };
     // Says whether the hero's window was closed before its slot went.
     e.commanderRemoved = [](uint32_t hero) {
@@ -216,7 +250,7 @@ GmRouteEffects RecordingEffects() {
 }
 
 constexpr uint32_t kRecordedHud[] = {13, 78, 103, 104, 107};
-constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 15, 16, 18,
+constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 15, 16, 18,
                                          24, 25, 27, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
 
 class GmViewRouteTest : public GmViewTest {
@@ -348,6 +382,12 @@ const RouteCase kCases[] = {
     {"the template builder toggles", 0, 0x10000190, {1}, "window 10"},
     {"the dye window opens", 0, 0x10000193, {1}, "window 11"},
     {"the help guide opens", 0, 0x10000199, {}, "window 16"},
+    {"the feat board opens and takes the request", 0, 0x10000042, {4}, "window 12; msg 0x10000042 to window 12"},
+    {"an open feat board takes the next request", 0x10000042, 0x10000042, {5}, "msg 0x10000042 to window 12"},
+    {"a book is made and takes the item's words", 0, 0x100000f2, {7, 1}, "create 0xa; msg 0x54 to 0xa"},
+    {"an open book takes the next item's words", 0x100000f2, 0x100000f2, {8, 0}, "msg 0x54 to 0xa"},
+    {"the redirect popup shows", 0, 0x1000012d, {}, "create 0x64"},
+    {"a second redirect popup replaces the first", 0x1000012d, 0x1000012d, {}, "destroy 0x64; create 0x64"},
     {"the equipment load dialog opens", 0, 0x100001b9, {1, 7}, "window 49"},
     {"the skill load dialog opens", 0, 0x100001b9, {0, 7}, "window 50"},
     {"an open load dialog stays as it is", 0x100001b9, 0x100001b9, {1, 7}, ""},
@@ -614,6 +654,47 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     EXPECT_EQ(TakeLog("hero").size(), 4u);
     FrameDestroy(m_view);
     m_view = 0;
+    GmContextDestroy();
+}
+
+// A pet's commander opens on its owner's row: the player's for the
+// controlled character's pet, else the row of the owner hero's commander
+// slot; the toggle asks the open windows; a close closes only the windows
+// of that pet. Pets without a record or whose owner has no slot are
+// dropped with a log line.
+TEST_F(GmViewRouteTest, PetCommandersOpenOnTheirOwnersRowToggleAndClose) {
+    GmContextCreate();
+    Make();
+    for (uint32_t i = 0; i < GM_WINDOW_PET_COMMANDERS; ++i)
+        GmViewRegisterWindowProc(GM_WINDOW_PET_COMMANDER_PLAYER + i, PetWindowProc);
+    GmContextAddCommander(2)->b = 3;
+    uint32_t player[1] = {300}, heros[1] = {301}, noSlot[1] = {302}, gone[1] = {999};
+    Send(0x100001b0, player);
+    EXPECT_EQ(Take(), "pet window 31 (pet 300)");
+    Send(0x100001b0, heros);
+    EXPECT_EQ(Take(), "pet window 35 (pet 301)");
+    Send(0x100001b0, player);  // already open: raised, not made again
+    EXPECT_EQ(Take(), "");
+    Send(0x100001b2, player);
+    EXPECT_EQ(Take(), "pet window 31 closed");
+    Send(0x100001b2, player);
+    EXPECT_EQ(Take(), "pet window 31 (pet 300)");
+    Send(0x100001ad, heros);
+    EXPECT_EQ(Take(), "pet window 35 closed");
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_PET_COMMANDER_PLAYER), 0u);
+    Send(0x100001ad, player);
+    EXPECT_EQ(Take(), "pet window 31 closed");
+    Send(0x100001b0, noSlot);
+    Send(0x100001b0, gone);
+    Send(0x100001b2, gone);
+    Send(0x100001b0);
+    Send(0x100001ad);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(TakeLog("pet").size(), 4u);
+    FrameDestroy(m_view);
+    m_view = 0;
+    for (uint32_t i = 0; i < GM_WINDOW_PET_COMMANDERS; ++i)
+        GmViewRegisterWindowProc(GM_WINDOW_PET_COMMANDER_PLAYER + i, nullptr);
     GmContextDestroy();
 }
 
