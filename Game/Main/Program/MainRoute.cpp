@@ -14,6 +14,7 @@
 #include "Game/Char/CharObject.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Comm/CommCli.h"
+#include "Game/Guild/GuildCli.h"
 #include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Const/ConstText.h"
@@ -140,6 +141,17 @@ uint32_t HeroOfAgent(uint32_t agent) {
     return active ? active->hero : 0;
 }
 
+// A member's character is its display name, or its name when it has none;
+// a member the chat's name completion offers (status not 0) is online.
+bool FindGuildMember(const char16_t* name, const char16_t** character, bool* online) {
+    const GuildMember* member = name ? GuildCliFindMember(name) : nullptr;
+    if (!member)
+        return false;
+    *character = member->displayName[0] ? member->displayName : member->memberName;
+    *online = member->memberStatus != 0;
+    return true;
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -188,6 +200,8 @@ GmRouteEffects MakeEffects() {
     e.skillNameText = SkillNameText;
     e.petOwner = PetOwner;
     e.heroOfAgent = HeroOfAgent;
+    e.guildMember = FindGuildMember;
+    e.ownCharacterName = MissionCliGetCharacterName;
     return e;
 }
 

@@ -18,6 +18,7 @@
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewRoutePerson.h"
 #include "Game/Ui/Game/View/GmViewRouteWindows.h"
 #include "Game/Ui/Game/View/GmViewSkills.h"
 #include "Game/Ui/Game/View/GmViewTrade.h"
@@ -1098,6 +1099,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000007f, GM_ROUTE_ALWAYS, OnAgentChat},
     {0x10000081, GM_ROUTE_ALWAYS, OnPlayerChat},
     {0x10000083, GM_ROUTE_VIEW, nullptr},
+    {0x10000089, GM_ROUTE_ALWAYS, GmViewRouteOnFriendChanged},
     {0x1000008a, GM_ROUTE_ALWAYS, OnPlayerFlags},
     {0x1000008b, GM_ROUTE_ALWAYS, OnDied},
     {0x1000008c, GM_ROUTE_ALWAYS, OnLivesAgain},
@@ -1118,6 +1120,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100000c9, GM_ROUTE_ALWAYS, OnGuildKnown},
     {0x100000ca, GM_ROUTE_ALWAYS, OnGuildKnown},
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
+    {0x100000d8, GM_ROUTE_ALWAYS, GmViewRouteOnGuildMember},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
     {0x100000f2, GM_ROUTE_ALWAYS, GmViewRouteOnBook},

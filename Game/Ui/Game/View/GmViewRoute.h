@@ -91,6 +91,19 @@ struct GmRouteNoticeHooks {
     void (*credits)(FrameId view, uint32_t msgId, const void* data);
 };
 void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
+
+// The person tracker, made by its own unit: a friend's change (the friend
+// module's FriendChange, which the tracker reads itself), another guild
+// member who came online or went offline (member and character name), and
+// the view's tick that counts its pending entries down. Null members leave
+// them alone.
+struct GmRoutePersonHooks {
+    void (*friendChanged)(const void* change);
+    void (*guildMember)(bool online, const char16_t* member, const char16_t* character);
+    void (*tick)(float elapsed);
+};
+void GmViewSetRoutePersonHooks(const GmRoutePersonHooks* hooks);  // null: none
+const GmRoutePersonHooks& GmViewGetRoutePersonHooks();
 constexpr uint32_t GM_ROUTE_MSG_CREDITS_WINDOW = 0x1000016e;
 
 // A speech bubble's create record.
@@ -173,6 +186,11 @@ struct GmRouteEffects {
     // none), for the pet commanders.
     uint32_t (*petOwner)(uint32_t pet);
     uint32_t (*heroOfAgent)(uint32_t agent);
+    // The guild client's member of a name: its character's name and whether
+    // it is online (false: no such member); the player's own character name
+    // (null: not known).
+    bool (*guildMember)(const char16_t* name, const char16_t** character, bool* online);
+    const char16_t* (*ownCharacterName)();
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

@@ -14,6 +14,7 @@
 #include "Game/Char/CharObj.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Char/CharSheet.h"
+#include "Game/Friend/Friend.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
@@ -696,6 +697,67 @@ TEST_F(GmViewRouteTest, PetCommandersOpenOnTheirOwnersRowToggleAndClose) {
     for (uint32_t i = 0; i < GM_WINDOW_PET_COMMANDERS; ++i)
         GmViewRegisterWindowProc(GM_WINDOW_PET_COMMANDER_PLAYER + i, nullptr);
     GmContextDestroy();
+}
+
+// A friend's change reaches the person tracker as the friend module sent
+// it; a guild member's update reaches it only when the member came online
+// or went offline, with the character name the guild client keeps, and not
+// for the player's own character or a member without a character name.
+TEST_F(GmViewRouteTest, FriendChangesAndGuildMembersOnlineChangesReachThePersonTracker) {
+    static const void* s_change = nullptr;
+    static const GmRoutePersonHooks hooks = {
+        [](const void* change) {
+            s_change = change;
+            Rec("friend changed");
+        },
+        [](bool online, const char16_t* member, const char16_t* character) {
+            Rec("guild member %s %s %s", std::string(member, member + std::char_traits<char16_t>::length(member)).c_str(),
+                std::string(character, character + std::char_traits<char16_t>::length(character)).c_str(),
+                online ? "online" : "offline");
+        },
+        nullptr};
+    GmRouteEffects effects = RecordingEffects();
+    // Ada plays Ada Reed and is online; Bo plays Bo Fen and is offline;
+    // Cy is the player's own character; Dee has no character name.
+    effects.guildMember = [](const char16_t* name, const char16_t** character, bool* online) {
+        const std::u16string n = name;
+        *online = n == u"Ada" || n == u"Cy";
+        *character = n == u"Ada" ? u"Ada Reed" : n == u"Bo" ? u"Bo Fen" : n == u"Cy" ? u"cy VALE" : u"";
+        return n == u"Ada" || n == u"Bo" || n == u"Cy" || n == u"Dee";
+    };
+    effects.ownCharacterName = []() -> const char16_t* { return u"Cy Vale"; };
+    GmViewSetRouteEffects(&effects);
+    GmViewSetRoutePersonHooks(&hooks);
+    Make();
+    FriendChange change{};
+    Send(UI_MSG_FRIEND_CHANGED, &change);
+    EXPECT_EQ(s_change, &change);
+    EXPECT_EQ(Take(), "friend changed");
+    const struct {
+        const char16_t* name;
+        uint32_t previousStatus;
+        const char* effect;
+    } cases[] = {
+        {u"Ada", 0, "guild member Ada Ada Reed online"},
+        {u"Ada", 1, ""},  // online before and after: a note or a rank changed
+        {u"Bo", 2, "guild member Bo Bo Fen offline"},
+        {u"Bo", 0, ""},
+        {u"Cy", 0, ""},   // the player's own character, in any letter case
+        {u"Dee", 1, ""},  // no character name (logged)
+        {u"Eve", 0, ""},  // left the roster since
+    };
+    for (const auto& c : cases) {
+        const GuildMsgMemberUpdated update = {c.name, 0, c.previousStatus};
+        Send(GUILD_MSG_MEMBER_UPDATED, &update);
+        EXPECT_EQ(Take(), c.effect) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+    }
+    const GuildMsgMemberUpdated nameless = {nullptr, 0, 0};
+    Send(GUILD_MSG_MEMBER_UPDATED, &nameless);
+    Send(GUILD_MSG_MEMBER_UPDATED);
+    Send(UI_MSG_FRIEND_CHANGED);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(TakeLog("character name").size(), 1u);
+    GmViewSetRoutePersonHooks(nullptr);
 }
 
 // The statistic broadcast carries the statistic itself: the skill template
