@@ -24,6 +24,7 @@
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Trade/TradeCli.h"
+#include "Game/Ui/Controls/UiIcon.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/Hud/GmHeroCommander.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
@@ -202,6 +203,7 @@ GmRouteEffects MakeEffects() {
     e.heroOfAgent = HeroOfAgent;
     e.guildMember = FindGuildMember;
     e.ownCharacterName = MissionCliGetCharacterName;
+    e.itemIconRelease = [](uint32_t item, bool changed) { changed ? UiIconForgetItem(item) : UiIconDropItem(item); };
     return e;
 }
 

@@ -10,6 +10,7 @@
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Item/ItemCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
@@ -313,6 +314,15 @@ void OnGuildKnown(FrameId view, uint32_t, void*, void*) {
 void OnMapUnlock(FrameId view, uint32_t msgId, void* data, void* out) {
     if (Word(data, 1))
         OnUnlock(view, msgId, data, out);
+}
+
+// The item client's item taken from its slot ({inventory, item, bag,
+// slot}), deleted ({item}), changed ({item}) or whose files arrived
+// ({item}): the icon cache lets go of the item's icon.
+void OnItemIcon(FrameId, uint32_t msgId, void* data, void*) {
+    const uint32_t item = Word(data, msgId == ITEM_MSG_ITEM_TAKEN ? 1 : 0);
+    if (item && s_effects.itemIconRelease)
+        s_effects.itemIconRelease(item, msgId == ITEM_MSG_CHANGED || msgId == ITEM_MSG_FILES_READY);
 }
 
 void OnChatMessage(FrameId view, uint32_t, void* data, void*) {
@@ -1123,10 +1133,14 @@ constexpr GmRouteRow kRows[] = {
     {0x100000d8, GM_ROUTE_ALWAYS, GmViewRouteOnGuildMember},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
+    {0x100000ef, GM_ROUTE_ALWAYS, OnItemIcon},
     {0x100000f2, GM_ROUTE_ALWAYS, GmViewRouteOnBook},
     {0x100000f4, GM_ROUTE_ALWAYS, OnItemPickedUp},
+    {0x100000f7, GM_ROUTE_ALWAYS, OnItemIcon},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
+    {0x10000104, GM_ROUTE_ALWAYS, OnItemIcon},
+    {0x10000105, GM_ROUTE_ALWAYS, OnItemIcon},
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},
     {0x10000112, GM_ROUTE_VIEW, nullptr},
     {0x10000116, GM_ROUTE_ALWAYS, OnBattleList},

@@ -191,6 +191,10 @@ struct GmRouteEffects {
     // (null: not known).
     bool (*guildMember)(const char16_t* name, const char16_t** character, bool* online);
     const char16_t* (*ownCharacterName)();
+    // The item icons' cache lets go of an item's icon: one whose picture
+    // changed is made again by whoever shows it (changed true); one that
+    // left its slot or the inventory is only dropped.
+    void (*itemIconRelease)(uint32_t item, bool changed);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

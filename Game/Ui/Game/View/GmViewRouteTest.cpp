@@ -240,6 +240,9 @@ GmRouteEffects RecordingEffects() {
         return pet == 300 ? s_client.controlled : pet == 301 ? 40 : pet == 302 ? 41 : 0;
     };
     e.heroOfAgent = [](uint32_t agent) -> uint32_t { return agent == 40 ? 2 : agent == 41 ? 3 : 0; };
+    e.itemIconRelease = [](uint32_t item, bool changed) {
+        Rec("icon of %u %s", item, changed ? "made again" : "dropped");
+    };
     e.commanderAdded = [](uint32_t hero) { Rec("commander added %u", hero); };
     // Says whether the hero's window was closed before its slot went.
     e.commanderRemoved = [](uint32_t hero) {
@@ -388,6 +391,11 @@ const RouteCase kCases[] = {
     {"a book is made and takes the item's words", 0, 0x100000f2, {7, 1}, "create 0xa; msg 0x54 to 0xa"},
     {"an open book takes the next item's words", 0x100000f2, 0x100000f2, {8, 0}, "msg 0x54 to 0xa"},
     {"the redirect popup shows", 0, 0x1000012d, {}, "create 0x64"},
+    {"an item taken from its slot drops its icon", 0, 0x100000ef, {2, 41, 1, 3}, "icon of 41 dropped"},
+    {"a deleted item drops its icon", 0, 0x100000f7, {41}, "icon of 41 dropped"},
+    {"a changed item's icon is made again", 0, 0x10000104, {41}, "icon of 41 made again"},
+    {"so is one whose files arrived", 0, 0x10000105, {41}, "icon of 41 made again"},
+    {"item 0 has no icon", 0, 0x10000104, {0}, ""},
     {"a second redirect popup replaces the first", 0x1000012d, 0x1000012d, {}, "destroy 0x64; create 0x64"},
     {"the equipment load dialog opens", 0, 0x100001b9, {1, 7}, "window 49"},
     {"the skill load dialog opens", 0, 0x100001b9, {0, 7}, "window 50"},
