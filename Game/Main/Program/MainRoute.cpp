@@ -28,6 +28,7 @@
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/Hud/GmHeroCommander.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/UiInput.h"
 #include "Game/Ui/UiSound.h"
 
 namespace {
@@ -153,6 +154,10 @@ bool FindGuildMember(const char16_t* name, const char16_t** character, bool* onl
     return true;
 }
 
+bool PadButtonIcon(uint32_t keyAction, HFrameImageList* list, uint32_t* index) {
+    return UiInputGetHotkeyIcon(keyAction, list, index, nullptr, nullptr);
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -203,6 +208,7 @@ GmRouteEffects MakeEffects() {
     e.heroOfAgent = HeroOfAgent;
     e.guildMember = FindGuildMember;
     e.ownCharacterName = MissionCliGetCharacterName;
+    e.padButtonIcon = PadButtonIcon;
     e.itemIconRelease = [](uint32_t item, bool changed) { changed ? UiIconForgetItem(item) : UiIconDropItem(item); };
     return e;
 }

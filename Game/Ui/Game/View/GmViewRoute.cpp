@@ -1155,6 +1155,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000138, GM_ROUTE_ALWAYS, OnEntryRefused},
     {0x1000013f, GM_ROUTE_ALWAYS, OnPrefFlagChanged},
     {0x10000141, GM_ROUTE_ALWAYS, OnPrefWindowChanged},
+    {0x10000144, GM_ROUTE_ALWAYS, GmViewRouteOnProximitySelect},
     {0x10000147, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000148, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000149, GM_ROUTE_ALWAYS, OnPromotion},

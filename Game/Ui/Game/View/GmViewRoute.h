@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Text/Text.h"
 
@@ -64,6 +65,7 @@ enum GmRouteProc : uint32_t {
     GM_ROUTE_PROC_OVERLAY,        // a colour over the whole view (create parameter: ARGB)
     GM_ROUTE_PROC_BOOK,           // the book window (child 10; message 84 takes the item client's words)
     GM_ROUTE_PROC_REDIRECT,       // the party's redirect popup (child 100)
+    GM_ROUTE_PROC_AGENT_IMAGE,    // a picture over an agent (create parameter: GmPadPromptRecord)
     GM_ROUTE_PROCS,
 };
 void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none
@@ -113,6 +115,22 @@ struct GmBubbleRecord {
     uint32_t milliseconds;
     uint32_t kind;
 };
+// A gamepad prompt's create record: the button's picture and the agent it
+// stands over.
+struct GmPadPromptRecord {
+    HFrameImageList list;
+    uint32_t index;
+    MathRect rect;
+    uint32_t agent;
+};
+// The gamepad prompts the view shows over an agent: the target's (child 80)
+// and the one of the entry the proximity list selected (child 81).
+constexpr uint32_t GM_VIEW_CODE_PROMPT_TARGET = 80, GM_VIEW_CODE_PROMPT_PROXIMITY = 81;
+// Replaces the prompt of the code: none while the gamepad is not in use,
+// for no agent or one the player cannot act on, or when the key action has
+// no button.
+void GmViewShowPadPrompt(FrameId view, uint32_t agent, uint32_t code, uint32_t keyAction);
+
 // A player name frame's create record.
 struct GmPlayerNameRecord {
     uint32_t player;
@@ -195,6 +213,9 @@ struct GmRouteEffects {
     // changed is made again by whoever shows it (changed true); one that
     // left its slot or the inventory is only dropped.
     void (*itemIconRelease)(uint32_t item, bool changed);
+    // The image of the gamepad button bound to a key action (false: none
+    // bound, or the button has no picture).
+    bool (*padButtonIcon)(uint32_t keyAction, HFrameImageList* list, uint32_t* index);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

@@ -305,6 +305,9 @@ protected:
     }
 };
 
+// The proximity list's selection: {agent, kind}.
+constexpr uint32_t PROXIMITY_MSG_SELECT_ID = 0x10000144;
+
 struct RouteCase {
     const char* what;
     uint32_t before;  // a broadcast sent first (0: none), with the same words
@@ -766,6 +769,60 @@ TEST_F(GmViewRouteTest, FriendChangesAndGuildMembersOnlineChangesReachThePersonT
     EXPECT_EQ(Take(), "");
     EXPECT_EQ(TakeLog("character name").size(), 1u);
     GmViewSetRoutePersonHooks(nullptr);
+}
+
+// The proximity list's selection gets the prompt of its key action over
+// the agent, while the gamepad is in use, for an agent the player can act
+// on and with a button bound; a new selection replaces it, none removes it.
+TEST_F(GmViewRouteTest, TheProximitySelectionShowsItsGamepadPromptOverTheAgent) {
+    static bool s_pad = true, s_bound = true;
+    s_pad = s_bound = true;
+    static GmPadPromptRecord s_record;
+    GmViewSetRouteProc(GM_ROUTE_PROC_AGENT_IMAGE, [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+        if (hdr.frameId && hdr.msgId == FRAME_MSG_CREATE && data) {
+            s_record = **static_cast<GmPadPromptRecord* const*>(data);
+            Rec("prompt 0x%x over %u (image %u, %gx%g)", FrameGetChildCode(hdr.frameId), s_record.agent,
+                s_record.index, double(s_record.rect.x1 - s_record.rect.x0), double(s_record.rect.y1 - s_record.rect.y0));
+        } else if (hdr.frameId && hdr.msgId == FRAME_MSG_DESTROY) {
+            Rec("prompt gone");
+        }
+        return FrameCallBase(hdr, data, out);
+    });
+    GmRouteEffects effects = RecordingEffects();
+    effects.padButtonIcon = [](uint32_t keyAction, HFrameImageList* list, uint32_t* index) {
+        *list = reinterpret_cast<HFrameImageList>(uintptr_t(1));
+        *index = keyAction == 311 ? 4 : 0;
+        return s_bound;
+    };
+    GmViewSetRouteEffects(&effects);
+    GmViewServices services = GmViewGetServices();
+    services.gamepadActive = [] { return s_pad; };
+    GmViewSetServices(&services);
+    // Agents 20 and 21 are characters the player can talk to; 22 is gone.
+    GmViewInputServices input{};
+    input.agentValid = [](uint32_t agent) { return agent == 20 || agent == 21 || agent == 7; };
+    input.controlledAgent = [] { return 7u; };
+    input.interactionKind = [](uint32_t) { return 1u; };
+    GmViewSetInputServices(&input);
+    Make();
+    const uint32_t first[2] = {20, 1}, second[2] = {21, 1}, none[2] = {0, 0}, gone[2] = {22, 1}, self[2] = {7, 1};
+    Send(PROXIMITY_MSG_SELECT_ID, first);
+    EXPECT_EQ(Take(), "prompt 0x51 over 20 (image 4, 16x16)");
+    Send(PROXIMITY_MSG_SELECT_ID, second);
+    EXPECT_EQ(Take(), "prompt gone; prompt 0x51 over 21 (image 4, 16x16)");
+    EXPECT_EQ(FrameGetLayer(FrameGetChild(m_view, GM_VIEW_CODE_PROMPT_PROXIMITY)), 6);
+    Send(PROXIMITY_MSG_SELECT_ID, none);
+    EXPECT_EQ(Take(), "prompt gone");
+    Send(PROXIMITY_MSG_SELECT_ID, gone);
+    Send(PROXIMITY_MSG_SELECT_ID, self);  // the controlled character itself
+    s_bound = false;
+    Send(PROXIMITY_MSG_SELECT_ID, first);
+    s_bound = true;
+    s_pad = false;
+    Send(PROXIMITY_MSG_SELECT_ID, first);
+    Send(PROXIMITY_MSG_SELECT_ID);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_PROMPT_PROXIMITY), 0u);
 }
 
 // The statistic broadcast carries the statistic itself: the skill template

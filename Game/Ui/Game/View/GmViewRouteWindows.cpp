@@ -6,6 +6,8 @@
 #include "Engine/Frame/FrameForm.h"
 #include "Game/Ui/Controls/UiCtlTip.h"
 #include "Game/Ui/Game/View/GmContext.h"
+#include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -18,6 +20,10 @@ constexpr uint32_t kMsgPetOfWindow = 84;
 constexpr uint32_t kMsgWindowParam = 84;
 constexpr uint32_t kBookStyles = 0x20;
 constexpr int32_t kRedirectLayer = 2;
+constexpr int32_t kPromptLayer = 6;
+constexpr float kPromptSize = 16;
+// The key action of the proximity list's selection.
+constexpr uint32_t kKeyActionProximity = 311;
 
 uint32_t Word(const void* data) {
     return data ? *static_cast<const uint32_t*>(data) : 0;
@@ -118,6 +124,27 @@ void GmViewRouteOnBook(FrameId view, uint32_t msgId, void* data, void*) {
         FrameApplyForm(view, u"GmView");
     }
     FrameSend(book, kMsgWindowParam, data, nullptr);
+}
+
+void GmViewShowPadPrompt(FrameId view, uint32_t agent, uint32_t code, uint32_t keyAction) {
+    if (const FrameId old = FrameGetChild(view, code))
+        FrameDestroy(old);
+    const GmViewServices& services = GmViewGetServices();
+    const GmRouteEffects& e = GmViewGetRouteEffects();
+    const FrameProc proc = GmViewGetRouteProc(GM_ROUTE_PROC_AGENT_IMAGE);
+    if (!agent || !proc || !services.gamepadActive || !services.gamepadActive() || !e.padButtonIcon)
+        return;
+    if (GmViewChooseAction(agent, false, 0) == GM_INTERACT_NONE)
+        return;
+    GmPadPromptRecord record = {nullptr, 0, {0, 0, kPromptSize, kPromptSize}, agent};
+    if (!e.padButtonIcon(keyAction, &record.list, &record.index) || !record.list)
+        return;
+    if (const FrameId prompt = FrameCreate(view, 0, code, proc, reinterpret_cast<uintptr_t>(&record), nullptr))
+        FrameSetLayer(prompt, kPromptLayer);
+}
+
+void GmViewRouteOnProximitySelect(FrameId view, uint32_t, void* data, void*) {
+    GmViewShowPadPrompt(view, Word(data), GM_VIEW_CODE_PROMPT_PROXIMITY, kKeyActionProximity);
 }
 
 void GmViewRouteOnRedirect(FrameId view, uint32_t msgId, void*, void*) {

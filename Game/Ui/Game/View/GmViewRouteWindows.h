@@ -22,5 +22,8 @@ void GmViewRouteOnPetToggle(FrameId view, uint32_t msgId, void* data, void* out)
 // An item's book: the character windows close and the book (made once)
 // takes the item client's words.
 void GmViewRouteOnBook(FrameId view, uint32_t msgId, void* data, void* out);
+// The proximity list's selection ({agent, kind}; agent 0: none) gets its
+// gamepad prompt.
+void GmViewRouteOnProximitySelect(FrameId view, uint32_t msgId, void* data, void* out);
 // The party's redirect popup replaces the one showing.
 void GmViewRouteOnRedirect(FrameId view, uint32_t msgId, void* data, void* out);
