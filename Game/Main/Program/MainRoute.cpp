@@ -19,6 +19,7 @@
 #include "Game/Const/ConstSkill.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Item/ItemCli.h"
+#include "Game/Item/ItemReq.h"
 #include "Game/Main/Program/MainView.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
@@ -28,6 +29,7 @@
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/Hud/GmHeroCommander.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/Game/View/GmViewSalvage.h"
 #include "Game/Ui/UiInput.h"
 #include "Game/Ui/UiSound.h"
 
@@ -158,6 +160,31 @@ bool PadButtonIcon(uint32_t keyAction, HFrameImageList* list, uint32_t* index) {
     return UiInputGetHotkeyIcon(keyAction, list, index, nullptr, nullptr);
 }
 
+// An item known only by its summary has no flags yet: it is no item to
+// salvage.
+bool SalvageFacts(uint32_t item, uint32_t* flags, bool* hasFormula) {
+    if (!ItemCliValidate(item) || !ItemCliIsDetailHigh(item))
+        return false;
+    *flags = ItemCliGetData(item)->flags;
+    *hasFormula = ItemCliGetValue(item) != ITEM_FORMULAS;
+    return true;
+}
+
+// A kit known without its details is of no kind the salvage names.
+uint32_t ToolKind(uint32_t kit) {
+    return ItemCliValidate(kit) && ItemCliIsDetailHigh(kit) ? ItemCliGetModValue(kit) : 0;
+}
+
+// The item client's answers: cancel, confirm the marked salvage, confirm.
+void SalvageAnswer(uint32_t answer) {
+    if (answer == GM_SALVAGE_CONFIRM)
+        ItemCliCommand7A();
+    else if (answer == GM_SALVAGE_CONFIRM_MARKED)
+        ItemCliCommand79();
+    else
+        ItemCliCommand78();
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -209,6 +236,9 @@ GmRouteEffects MakeEffects() {
     e.guildMember = FindGuildMember;
     e.ownCharacterName = MissionCliGetCharacterName;
     e.padButtonIcon = PadButtonIcon;
+    e.salvageFacts = SalvageFacts;
+    e.toolKind = ToolKind;
+    e.salvageAnswer = SalvageAnswer;
     e.itemIconRelease = [](uint32_t item, bool changed) { changed ? UiIconForgetItem(item) : UiIconDropItem(item); };
     return e;
 }

@@ -21,6 +21,7 @@
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewRoutePerson.h"
 #include "Game/Ui/Game/View/GmViewRouteWindows.h"
+#include "Game/Ui/Game/View/GmViewSalvage.h"
 #include "Game/Ui/Game/View/GmViewSkills.h"
 #include "Game/Ui/Game/View/GmViewTrade.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -1137,7 +1138,9 @@ constexpr GmRouteRow kRows[] = {
     {0x100000f2, GM_ROUTE_ALWAYS, GmViewRouteOnBook},
     {0x100000f4, GM_ROUTE_ALWAYS, OnItemPickedUp},
     {0x100000f7, GM_ROUTE_ALWAYS, OnItemIcon},
+    {0x100000fb, GM_ROUTE_ALWAYS, GmViewRouteOnSalvageYield},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
+    {0x10000100, GM_ROUTE_ALWAYS, GmViewRouteOnSalvageTarget},
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
     {0x10000104, GM_ROUTE_ALWAYS, OnItemIcon},
     {0x10000105, GM_ROUTE_ALWAYS, OnItemIcon},
@@ -1242,6 +1245,7 @@ uint32_t GmViewRouteFocusAtWindow() {
 
 void GmViewRouteSubscribe(FrameId view, bool observing) {
     s_focusAtWindow = 0;
+    GmViewSalvageForget();
     if (!s_active)
         return;
     for (const GmRouteRow& row : kRows) {

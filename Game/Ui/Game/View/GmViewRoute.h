@@ -216,6 +216,12 @@ struct GmRouteEffects {
     // The image of the gamepad button bound to a key action (false: none
     // bound, or the button has no picture).
     bool (*padButtonIcon)(uint32_t keyAction, HFrameImageList* list, uint32_t* index);
+    // The salvage flow (GmViewSalvage.h): an item's flags and whether it
+    // has a crafting formula (false: no such item), a kit's tool kind, and
+    // the answer to the pending salvage.
+    bool (*salvageFacts)(uint32_t item, uint32_t* flags, bool* hasFormula);
+    uint32_t (*toolKind)(uint32_t kit);
+    void (*salvageAnswer)(uint32_t answer);
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

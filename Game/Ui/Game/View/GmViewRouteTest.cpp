@@ -25,6 +25,8 @@
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewSalvage.h"
+#include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -255,7 +257,7 @@ GmRouteEffects RecordingEffects() {
 
 constexpr uint32_t kRecordedHud[] = {13, 78, 103, 104, 107};
 constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 15, 16, 18,
-                                         24, 25, 27, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
+                                         24, 25, 27, 28, 30, 41, 44, 47, 48, 49, 50, 51, 52, 53, 56};
 
 class GmViewRouteTest : public GmViewTest {
 protected:
@@ -823,6 +825,106 @@ TEST_F(GmViewRouteTest, TheProximitySelectionShowsItsGamepadPromptOverTheAgent) 
     Send(PROXIMITY_MSG_SELECT_ID);
     EXPECT_EQ(Take(), "");
     EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_PROMPT_PROXIMITY), 0u);
+}
+
+// The server's yield of a salvage is decided by the item and the kit the
+// inventory named: refused (an error and a cancel), salvaged at once, asked
+// about first, or shown in the salvage window with the yield; the
+// questions' answers are the two confirmations and the cancel.
+TEST_F(GmViewRouteTest, ASalvagesYieldIsRefusedTakenAskedAboutOrShownByTheItemAndTheKit) {
+    GmRouteEffects effects = RecordingEffects();
+    // Items 50.. : {flags, has a formula}; kits 70 (kind 3) and 71 (kind 6).
+    effects.salvageFacts = [](uint32_t item, uint32_t* flags, bool* hasFormula) {
+        static const struct {
+            uint32_t flags;
+            bool formula;
+        } kItems[] = {{0, false}, {0x100, true}, {0x10000, false}, {0, true}, {0x20000, true}, {0x800000, true}};
+        if (item < 50 || item >= 50 + std::size(kItems))
+            return false;
+        *flags = kItems[item - 50].flags;
+        *hasFormula = kItems[item - 50].formula;
+        return true;
+    };
+    effects.toolKind = [](uint32_t kit) { return kit == 70 ? 3u : 6u; };
+    effects.salvageAnswer = [](uint32_t answer) { Rec("answer %u", answer); };
+    GmViewSetRouteEffects(&effects);
+    const struct {
+        uint32_t item, kit;
+        const char* effect;
+    } cases[] = {
+        {50, 71, "chat 7 2516; answer 0"},      // no formula: nothing to salvage into
+        {51, 70, "chat 7 2516; answer 0"},      // flags that forbid it
+        {52, 71, "window 41"},                  // salvageable without a formula
+        {53, 70, "answer 2"},                   // a plain kit takes it at once
+        {53, 71, "answer 2"},                   // so does any kit for an item without components
+        {54, 70, "box 109"},                    // a plain kit on an item with components asks
+        {54, 71, "window 41"},                  // another kit shows them
+        {55, 70, "answer 2"},
+        {55, 71, "box 110"},                    // a marked item asks first
+        {60, 71, "answer 0"},                   // an item the client does not hold
+        {52, 0, "answer 0"},                    // no salvage begun here
+    };
+    for (const auto& c : cases) {
+        Make();
+        const uint32_t target[2] = {c.item, c.kit};
+        Send(UI_MSG_INV_SALVAGE_TARGET, target);
+        s_windowParams.clear();
+        const uint32_t yield[5] = {1, c.item, 81, 82, 0};
+        Send(0x100000fb, yield);
+        std::string effect = Take();
+        for (uint32_t code : {109u, 110u})
+            if (FrameGetChild(m_view, code))
+                effect += (effect.empty() ? "box " : "; box ") + std::to_string(code);
+        EXPECT_EQ(effect, c.effect) << c.item << " " << c.kit;
+        if (!s_windowParams.empty()) {
+            const auto* record = reinterpret_cast<const GmSalvageWindowRecord*>(s_windowParams[0]);
+            EXPECT_EQ(record->named, c.item);
+            EXPECT_EQ(record->components[0], 81u);
+            EXPECT_EQ(record->components[1], 82u);
+            EXPECT_EQ(record->target, c.item);
+            EXPECT_EQ(record->kit, c.kit);
+        }
+        FrameDestroy(m_view);
+        m_view = 0;
+    }
+    // The questions' answers.
+    const struct {
+        uint32_t item, kit, code, notify;
+        const char* effect;
+    } answers[] = {{54, 70, 109, 12, "answer 2"},
+                   {54, 70, 109, 10, "answer 0"},
+                   {55, 71, 110, 12, "answer 1"},
+                   {55, 71, 110, 10, "answer 0"}};
+    for (const auto& a : answers) {
+        Make();
+        const uint32_t target[2] = {a.item, a.kit};
+        Send(UI_MSG_INV_SALVAGE_TARGET, target);
+        const uint32_t yield[5] = {1, a.item, 81, 0, 0};
+        Send(0x100000fb, yield);
+        const FrameId box = FrameGetChild(m_view, a.code);
+        ASSERT_NE(box, 0u) << a.code;
+        Take();
+        FrameNotify(box, a.notify, 0, nullptr);
+        EXPECT_EQ(Take(), a.effect) << a.code << " " << a.notify;
+        FrameDestroy(m_view);
+        m_view = 0;
+    }
+    // {0, 0} forgets the salvage; so does a new view.
+    Make();
+    const uint32_t begun[2] = {52, 71}, forget[2] = {0, 0};
+    Send(UI_MSG_INV_SALVAGE_TARGET, begun);
+    Send(UI_MSG_INV_SALVAGE_TARGET, forget);
+    uint32_t target = 1, kit = 1;
+    GmViewSalvageGetTarget(&target, &kit);
+    EXPECT_EQ(target, 0u);
+    EXPECT_EQ(kit, 0u);
+    Send(UI_MSG_INV_SALVAGE_TARGET, begun);
+    FrameDestroy(m_view);
+    Make();
+    GmViewSalvageGetTarget(&target, &kit);
+    EXPECT_EQ(target, 0u);
+    EXPECT_EQ(kit, 0u);
+    EXPECT_EQ(TakeLog("salvage").size(), 2u);
 }
 
 // The statistic broadcast carries the statistic itself: the skill template
