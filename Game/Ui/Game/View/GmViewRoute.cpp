@@ -604,6 +604,16 @@ void OnHeroAdded(FrameId view, uint32_t msgId, void* data, void* out) {
         s_effects.commanderAdded(msg->entry->heroId);
 }
 
+// Another player joined a party the client follows: he is noted among the
+// party members met.
+void OnPlayerJoined(FrameId, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgPlayer*>(data);
+    if (!msg || !msg->entry || !msg->entry->playerId || LocalPlayers(msg->entry->playerId))
+        return;
+    if (s_effects.noteRecentPlayer)
+        s_effects.noteRecentPlayer(msg->entry->playerId, GM_ROUTE_RECENT_PARTY);
+}
+
 // One of the player's heroes left the party: its commander window closes
 // (found through its slot), then its slot is freed.
 void OnHeroRemoved(FrameId, uint32_t, void* data, void*) {
@@ -1150,6 +1160,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000117, GM_ROUTE_ALWAYS, OnPartyError},
     {0x1000011c, GM_ROUTE_ALWAYS, OnHeroAdded},
     {0x1000011d, GM_ROUTE_ALWAYS, OnHeroRemoved},
+    {0x10000121, GM_ROUTE_ALWAYS, OnPlayerJoined},
     {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
     {0x1000012d, GM_ROUTE_ALWAYS, GmViewRouteOnRedirect},

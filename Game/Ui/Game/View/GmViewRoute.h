@@ -222,7 +222,11 @@ struct GmRouteEffects {
     bool (*salvageFacts)(uint32_t item, uint32_t* flags, bool* hasFormula);
     uint32_t (*toolKind)(uint32_t kit);
     void (*salvageAnswer)(uint32_t answer);
+    // A player met is noted in a local friends list: party members
+    // (GM_ROUTE_RECENT_PARTY) and trade partners (GM_ROUTE_RECENT_TRADE).
+    void (*noteRecentPlayer)(uint32_t player, uint32_t category);
 };
+constexpr uint32_t GM_ROUTE_RECENT_PARTY = 3, GM_ROUTE_RECENT_TRADE = 4;
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.
 void GmViewSetRouteEffects(const GmRouteEffects* effects);

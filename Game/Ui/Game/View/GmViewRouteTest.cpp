@@ -242,6 +242,7 @@ GmRouteEffects RecordingEffects() {
         return pet == 300 ? s_client.controlled : pet == 301 ? 40 : pet == 302 ? 41 : 0;
     };
     e.heroOfAgent = [](uint32_t agent) -> uint32_t { return agent == 40 ? 2 : agent == 41 ? 3 : 0; };
+    e.noteRecentPlayer = [](uint32_t player, uint32_t category) { Rec("noted %u in %u", player, category); };
     e.itemIconRelease = [](uint32_t item, bool changed) {
         Rec("icon of %u %s", item, changed ? "made again" : "dropped");
     };
@@ -669,6 +670,21 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     FrameDestroy(m_view);
     m_view = 0;
     GmContextDestroy();
+}
+
+// Another player joining a party is noted among the party members met;
+// the local player, player 0 and a join without its entry are not.
+TEST_F(GmViewRouteTest, APlayerJoiningAPartyIsNotedAmongThePlayersMet) {
+    Make();
+    const PartyPlayerEntry other = {4, 14, 0}, own = {s_client.localPlayer, 11, 0}, nobody = {0, 0, 0};
+    PartyMsgPlayer joined = {1, &other}, self = {1, &own}, none = {1, &nobody}, empty = {1, nullptr};
+    Send(PARTY_MSG_PLAYER_ADDED, &joined);
+    EXPECT_EQ(Take(), "noted 4 in 3");
+    Send(PARTY_MSG_PLAYER_ADDED, &self);
+    Send(PARTY_MSG_PLAYER_ADDED, &none);
+    Send(PARTY_MSG_PLAYER_ADDED, &empty);
+    Send(PARTY_MSG_PLAYER_ADDED);
+    EXPECT_EQ(Take(), "");
 }
 
 // A pet's commander opens on its owner's row: the player's for the
