@@ -14,7 +14,6 @@
 #include "Game/Char/CharObject.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Comm/CommCli.h"
-#include "Game/Friend/Friend.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstSkill.h"
@@ -186,22 +185,6 @@ void SalvageAnswer(uint32_t answer) {
         ItemCliCommand78();
 }
 
-// A player met is noted under the character's name (the account's is not
-// known here); one the friends list knows already keeps his entry. The
-// players met come from the server, so a local list stops growing at
-// kRecentMax entries.
-constexpr uint32_t kRecentMax = 100;
-void NoteRecentPlayer(uint32_t player, uint32_t category) {
-    const char16_t* name = player < CharCliPlayerCount() ? CharCliPlayerGetNameText(player) : nullptr;
-    if (!name || !name[0] || FriendFindByCharacterName(name) || FriendFindByFriendName(name))
-        return;
-    if (FriendGetCategoryCount(category) >= kRecentMax) {
-        LogWrite(LOG_DEBUG, "Game view: the list of players met (%u) is full; player %u not noted", category, player);
-        return;
-    }
-    FriendAdd(name, name, category);
-}
-
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -256,8 +239,9 @@ GmRouteEffects MakeEffects() {
     e.salvageFacts = SalvageFacts;
     e.toolKind = ToolKind;
     e.salvageAnswer = SalvageAnswer;
-    e.noteRecentPlayer = NoteRecentPlayer;
-    e.itemIconRelease = [](uint32_t item, bool changed) { changed ? UiIconForgetItem(item) : UiIconDropItem(item); };
+    // The cache lets go of the icon; the elements showing it keep theirs
+    // until they draw it again.
+    e.itemIconRelease = [](uint32_t item, bool) { UiIconDropItem(item); };
     return e;
 }
 
