@@ -371,8 +371,6 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, kCharMsgControlledPlayer);
     FrameRegisterMsg(view, kPartyMsgOwnParty);
     FrameRegisterMsg(view, UI_MSG_VOTE_OPEN);
-    // The options window's customisation page asks by broadcast.
-    FrameRegisterMsg(view, UI_MSG_CUSTOMIZE_COLLECT);
     if (s_services.routeEffects)
         GmViewSetRouteEffects(s_services.routeEffects);
     GmViewRouteSubscribe(view, s_state.observing);

@@ -1180,7 +1180,6 @@ constexpr GmRouteRow kRows[] = {
     {0x10000157, GM_ROUTE_ALWAYS, OnCompletion},
     {0x1000015b, GM_ROUTE_ALWAYS, OnScoreSummary},
     {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
-    {0x1000016c, GM_ROUTE_VIEW, nullptr},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
     {GM_ROUTE_MSG_CREDITS_WINDOW, GM_ROUTE_ALWAYS, OnCreditsWindow},
     {0x10000188, GM_ROUTE_ALWAYS, OnHighlight},

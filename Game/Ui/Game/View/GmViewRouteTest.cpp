@@ -20,7 +20,6 @@
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Pref/Pref.h"
-#include "Game/Ui/Controls/UiDlgCustomize.h"
 #include "Game/Pref/PrInt.h"
 #include "Game/AgentView/AvItem.h"
 #include "Game/Ui/Game/View/GmContext.h"
@@ -671,16 +670,6 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     FrameDestroy(m_view);
     m_view = 0;
     GmContextDestroy();
-}
-
-// The options window's customisation page asks every frame by broadcast;
-// the view answers with its elements.
-TEST_F(GmViewRouteTest, TheCustomisationPagesBroadcastIsAnsweredByTheView) {
-    Make();
-    UiCustomizeWindowList list = {};
-    Send(UI_MSG_CUSTOMIZE_COLLECT, nullptr, &list);
-    EXPECT_EQ(list.parent, m_view);
-    EXPECT_GT(list.count, 0u);
 }
 
 // Another player joining a party is noted among the party members met;
