@@ -239,9 +239,7 @@ GmRouteEffects MakeEffects() {
     e.salvageFacts = SalvageFacts;
     e.toolKind = ToolKind;
     e.salvageAnswer = SalvageAnswer;
-    // The cache lets go of the icon; the elements showing it keep theirs
-    // until they draw it again.
-    e.itemIconRelease = [](uint32_t item, bool) { UiIconDropItem(item); };
+    e.itemIconRelease = [](uint32_t item, bool changed) { changed ? UiIconForgetItem(item) : UiIconDropItem(item); };
     return e;
 }
 
