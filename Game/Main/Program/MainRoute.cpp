@@ -14,18 +14,23 @@
 #include "Game/Char/CharObject.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Comm/CommCli.h"
+#include "Game/Guild/GuildCli.h"
 #include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Item/ItemCli.h"
+#include "Game/Item/ItemReq.h"
 #include "Game/Main/Program/MainView.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Trade/TradeCli.h"
+#include "Game/Ui/Controls/UiIcon.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/Hud/GmHeroCommander.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/Game/View/GmViewSalvage.h"
+#include "Game/Ui/UiInput.h"
 #include "Game/Ui/UiSound.h"
 
 namespace {
@@ -130,6 +135,56 @@ uint32_t SkillNameText(uint32_t skill) {
     return data && data->nameTextId != TEXT_ID_NONE ? data->nameTextId : 0;
 }
 
+uint32_t PetOwner(uint32_t pet) {
+    const CharPet* record = CharCliPetFindByAgent(pet);
+    return record ? record->owner : 0;
+}
+
+uint32_t HeroOfAgent(uint32_t agent) {
+    const CharHeroActive* active = CharCliHeroFindByAgent(agent);
+    return active ? active->hero : 0;
+}
+
+// A member's character is its display name, or its name when it has none;
+// a member the chat's name completion offers (status not 0) is online.
+bool FindGuildMember(const char16_t* name, const char16_t** character, bool* online) {
+    const GuildMember* member = name ? GuildCliFindMember(name) : nullptr;
+    if (!member)
+        return false;
+    *character = member->displayName[0] ? member->displayName : member->memberName;
+    *online = member->memberStatus != 0;
+    return true;
+}
+
+bool PadButtonIcon(uint32_t keyAction, HFrameImageList* list, uint32_t* index) {
+    return UiInputGetHotkeyIcon(keyAction, list, index, nullptr, nullptr);
+}
+
+// An item known only by its summary has no flags yet: it is no item to
+// salvage.
+bool SalvageFacts(uint32_t item, uint32_t* flags, bool* hasFormula) {
+    if (!ItemCliValidate(item) || !ItemCliIsDetailHigh(item))
+        return false;
+    *flags = ItemCliGetData(item)->flags;
+    *hasFormula = ItemCliGetValue(item) != ITEM_FORMULAS;
+    return true;
+}
+
+// A kit known without its details is of no kind the salvage names.
+uint32_t ToolKind(uint32_t kit) {
+    return ItemCliValidate(kit) && ItemCliIsDetailHigh(kit) ? ItemCliGetModValue(kit) : 0;
+}
+
+// The item client's answers: cancel, confirm the marked salvage, confirm.
+void SalvageAnswer(uint32_t answer) {
+    if (answer == GM_SALVAGE_CONFIRM)
+        ItemCliCommand7A();
+    else if (answer == GM_SALVAGE_CONFIRM_MARKED)
+        ItemCliCommand79();
+    else
+        ItemCliCommand78();
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -176,6 +231,15 @@ GmRouteEffects MakeEffects() {
     e.itemType = ItemType;
     e.agentName = CharCliAgentGetName;
     e.skillNameText = SkillNameText;
+    e.petOwner = PetOwner;
+    e.heroOfAgent = HeroOfAgent;
+    e.guildMember = FindGuildMember;
+    e.ownCharacterName = MissionCliGetCharacterName;
+    e.padButtonIcon = PadButtonIcon;
+    e.salvageFacts = SalvageFacts;
+    e.toolKind = ToolKind;
+    e.salvageAnswer = SalvageAnswer;
+    e.itemIconRelease = [](uint32_t item, bool changed) { changed ? UiIconForgetItem(item) : UiIconDropItem(item); };
     return e;
 }
 

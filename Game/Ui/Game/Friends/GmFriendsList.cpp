@@ -1,6 +1,7 @@
 // The friends list window, its content and the own-status bar (see
 // GmFriendsList.h).
 #include "Game/Ui/Game/Friends/GmFriendsList.h"
+#include "Game/Ui/Game/Friends/GmPerson.h"
 
 #include <cstring>
 
@@ -231,4 +232,5 @@ FrameId GmFriendsListGetGroup(FrameId content, uint32_t group) {
 
 void GmFriendsInstall() {
     GmViewRegisterWindowProc(GM_WINDOW_FRIENDS, GmFriendsProc);
+    PersonInstall();
 }

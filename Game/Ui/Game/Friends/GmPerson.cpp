@@ -7,6 +7,8 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Str.h"
 #include "Game/Friend/Friend.h"
+#include "Game/Ui/Game/View/GmContext.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
 
 namespace Person {
 struct Context {
@@ -91,6 +93,45 @@ void PersonNotifyGuildMemberOffline(const char16_t memberName[], const char16_t 
 
 void PersonNotifyGuildMemberOnline(const char16_t memberName[], const char16_t characterName[]) {
     PersonNotifyGuildMember(PERSON_NOTIFY_ONLINE, memberName, characterName);
+}
+
+bool PersonContextExists() {
+    return s_context != nullptr;
+}
+
+void PersonInstall() {
+    static const GmContextCompanion s_companion = {
+        [] {
+            if (!s_context)
+                PersonContextCreate();
+        },
+        [] {
+            if (s_context)
+                PersonClear();
+        },
+        [] {
+            if (s_context)
+                PersonContextDestroy();
+        }};
+    GmContextAddCompanion(&s_companion);
+    static const GmRoutePersonHooks s_hooks = {
+        [](const void* change) {
+            if (s_context)
+                PersonOnFriendChanged(*static_cast<const FriendChange*>(change));
+        },
+        [](bool online, const char16_t* member, const char16_t* character) {
+            if (!s_context)
+                return;
+            if (online)
+                PersonNotifyGuildMemberOnline(member, character);
+            else
+                PersonNotifyGuildMemberOffline(member, character);
+        },
+        [](float elapsed) {
+            if (s_context)
+                PersonTick(elapsed);
+        }};
+    GmViewSetRoutePersonHooks(&s_hooks);
 }
 
 void PersonOnFriendChanged(const FriendChange& change) {

@@ -51,5 +51,12 @@ struct PersonPending {
 uint32_t PersonCount();
 const PersonPending& PersonGet(uint32_t index);  // index < PersonCount()
 
+// Makes the tracker the game view's: its context lives with the game-UI
+// context (made, cleared and dropped with it), friend changes and guild
+// members' online changes reach it through the view's routing, and the
+// view's tick counts it down. Outside a context they are ignored.
+void PersonInstall();
+bool PersonContextExists();
+
 // Called with each dispatched entry (tests); null: none.
 void PersonSetDispatchHook(void (*hook)(const PersonPending& entry));

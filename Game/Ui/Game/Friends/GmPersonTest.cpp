@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Game/Friend/Friend.h"
+#include "Game/Ui/Game/View/GmContext.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
 
 namespace {
 
@@ -110,6 +112,41 @@ TEST_F(GmPersonTest, FriendChangesNotifyOnlyComingAndGoingOfFriends) {
         EXPECT_EQ(PersonGet(0).characterName, u"ABCDEFGHIJKLMNOPQRST");
         EXPECT_EQ(PersonGet(0).friendName, u"Wren");
     }
+}
+
+// Installed, the tracker lives with the game-UI context and the view's
+// routing feeds and ticks it; outside a context its hooks do nothing.
+TEST(GmPersonInstallTest, TheTrackerLivesWithTheGameUiContextAndTheRoutingFeedsIt) {
+    PersonInstall();
+    const GmRoutePersonHooks& hooks = GmViewGetRoutePersonHooks();
+    ASSERT_TRUE(hooks.friendChanged && hooks.guildMember && hooks.tick);
+    hooks.guildMember(true, u"Ada", u"Ada Reed");  // no context yet
+    EXPECT_FALSE(PersonContextExists());
+    GmContextCreate();
+    ASSERT_TRUE(PersonContextExists());
+    hooks.guildMember(true, u"Ada", u"Ada Reed");
+    FriendChange change{};
+    change.entry.category = FRIEND_CATEGORY_FRIEND;
+    change.entry.status = FRIEND_STATUS_OFFLINE;
+    change.previousStatus = 1;
+    std::u16string(u"Bo Fen").copy(change.entry.characterName, FRIEND_NAME_CHARS);
+    std::u16string(u"Bo").copy(change.entry.friendName, FRIEND_NAME_CHARS);
+    hooks.friendChanged(&change);
+    ASSERT_EQ(PersonCount(), 2u);
+    EXPECT_EQ(PersonGet(0).guildMemberName, u"Ada");
+    EXPECT_EQ(PersonGet(0).type, uint32_t(PERSON_NOTIFY_ONLINE));
+    EXPECT_EQ(PersonGet(1).friendName, u"Bo");
+    EXPECT_EQ(PersonGet(1).type, uint32_t(PERSON_NOTIFY_OFFLINE));
+    hooks.tick(2.5f);
+    EXPECT_EQ(PersonCount(), 0u);
+    hooks.guildMember(false, u"Ada", u"Ada Reed");
+    GmContextReset();
+    EXPECT_TRUE(PersonContextExists());
+    EXPECT_EQ(PersonCount(), 0u);
+    GmContextDestroy();
+    EXPECT_FALSE(PersonContextExists());
+    hooks.tick(1.0f);
+    GmViewSetRoutePersonHooks(nullptr);
 }
 
 TEST(GmPersonDeathTest, ASecondContextIsAProgrammingError) {

@@ -33,6 +33,7 @@
 #include "Game/Ui/Game/Hud/GmQuestComplete.h"
 #include "Game/Ui/Game/Hud/GmSkMonitor.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
+#include "Game/Ui/Game/Hud/GmPetCommander.h"
 #include "Game/Ui/Game/Hud/GmPromotion.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
@@ -180,6 +181,9 @@ void GmHudInstall() {
     // The hero commanders open on their slots' rows of the window registry.
     for (uint32_t slot = 0; slot < GM_CONTEXT_COMMANDER_SLOTS; ++slot)
         GmViewRegisterWindowProc(GM_WINDOW_AGENT_COMMANDER_FIRST + slot, GmAgentCommanderProc);
+    // So do the pet commanders, the player's first.
+    for (uint32_t row = 0; row < GM_WINDOW_PET_COMMANDERS; ++row)
+        GmViewRegisterWindowProc(GM_WINDOW_PET_COMMANDER_PLAYER + row, GmPetCommanderProc);
     // The start menu's key opens and closes the menu of the view's button.
     GmViewInputServices input = GmViewGetInputServices();
     input.toggleStartMenu = [] {

@@ -433,6 +433,8 @@ void Tick(const FrameTickRec* rec) {
         s_services.proximityTick(elapsed);
     if (s_services.missionTimers)
         s_services.missionTimers(seconds);
+    if (const GmRoutePersonHooks& person = GmViewGetRoutePersonHooks(); person.tick)
+        person.tick(elapsed);
     if (std::isfinite(elapsed) && elapsed > 0)
         s_state.attackClickLoad = std::max(s_state.attackClickLoad - elapsed, 0.0f);
 }

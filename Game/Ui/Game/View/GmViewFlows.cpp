@@ -9,6 +9,7 @@
 #include "Game/Ui/Char/UiMsgBox.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/Game/View/GmViewSalvage.h"
 #include "Game/Ui/Game/View/GmViewTrade.h"
 
 namespace {
@@ -191,6 +192,6 @@ bool GmViewFlowNotify(FrameId view, const FrameNotifyRec& rec) {
                 GmViewShowWorldMap(view, false);
             return true;
         default:
-            return GmViewTradeNotify(view, rec);
+            return GmViewSalvageNotify(view, rec) || GmViewTradeNotify(view, rec);
     }
 }

@@ -10,6 +10,7 @@
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Item/ItemCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
@@ -18,6 +19,9 @@
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewRoutePerson.h"
+#include "Game/Ui/Game/View/GmViewRouteWindows.h"
+#include "Game/Ui/Game/View/GmViewSalvage.h"
 #include "Game/Ui/Game/View/GmViewSkills.h"
 #include "Game/Ui/Game/View/GmViewTrade.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -313,6 +317,15 @@ void OnMapUnlock(FrameId view, uint32_t msgId, void* data, void* out) {
         OnUnlock(view, msgId, data, out);
 }
 
+// The item client's item taken from its slot ({inventory, item, bag,
+// slot}), deleted ({item}), changed ({item}) or whose files arrived
+// ({item}): the icon cache lets go of the item's icon.
+void OnItemIcon(FrameId, uint32_t msgId, void* data, void*) {
+    const uint32_t item = Word(data, msgId == ITEM_MSG_ITEM_TAKEN ? 1 : 0);
+    if (item && s_effects.itemIconRelease)
+        s_effects.itemIconRelease(item, msgId == ITEM_MSG_CHANGED || msgId == ITEM_MSG_FILES_READY);
+}
+
 void OnChatMessage(FrameId view, uint32_t, void* data, void*) {
     if (const FrameId chat = FrameGetChild(view, kCodeChat))
         FrameSend(chat, kMsgQueueItem, data, nullptr);
@@ -589,6 +602,16 @@ void OnHeroAdded(FrameId view, uint32_t msgId, void* data, void* out) {
     const auto* msg = static_cast<const PartyMsgHero*>(data);
     if (msg && msg->entry && LocalPlayers(msg->entry->ownerPlayerId) && s_effects.commanderAdded)
         s_effects.commanderAdded(msg->entry->heroId);
+}
+
+// Another player joined a party the client follows: he is noted among the
+// party members met.
+void OnPlayerJoined(FrameId, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgPlayer*>(data);
+    if (!msg || !msg->entry || !msg->entry->playerId || LocalPlayers(msg->entry->playerId))
+        return;
+    if (s_effects.noteRecentPlayer)
+        s_effects.noteRecentPlayer(msg->entry->playerId, GM_ROUTE_RECENT_PARTY);
 }
 
 // One of the player's heroes left the party: its commander window closes
@@ -1074,6 +1097,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000003a, GM_ROUTE_ALWAYS, OnHeroBehaviour},
     {0x10000040, GM_ROUTE_ALWAYS, OnReplaceWindow},
     {0x10000041, GM_ROUTE_ALWAYS, OnOpenWindow},
+    {0x10000042, GM_ROUTE_ALWAYS, GmViewRouteOnFeatBoard},
     {0x10000043, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
     {0x10000044, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
     {0x10000045, GM_ROUTE_ALWAYS, OnLeaveAsked},
@@ -1096,6 +1120,7 @@ constexpr GmRouteRow kRows[] = {
     {0x1000007f, GM_ROUTE_ALWAYS, OnAgentChat},
     {0x10000081, GM_ROUTE_ALWAYS, OnPlayerChat},
     {0x10000083, GM_ROUTE_VIEW, nullptr},
+    {0x10000089, GM_ROUTE_ALWAYS, GmViewRouteOnFriendChanged},
     {0x1000008a, GM_ROUTE_ALWAYS, OnPlayerFlags},
     {0x1000008b, GM_ROUTE_ALWAYS, OnDied},
     {0x1000008c, GM_ROUTE_ALWAYS, OnLivesAgain},
@@ -1116,24 +1141,35 @@ constexpr GmRouteRow kRows[] = {
     {0x100000c9, GM_ROUTE_ALWAYS, OnGuildKnown},
     {0x100000ca, GM_ROUTE_ALWAYS, OnGuildKnown},
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
+    {0x100000d8, GM_ROUTE_ALWAYS, GmViewRouteOnGuildMember},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
+    {0x100000ef, GM_ROUTE_ALWAYS, OnItemIcon},
+    {0x100000f2, GM_ROUTE_ALWAYS, GmViewRouteOnBook},
     {0x100000f4, GM_ROUTE_ALWAYS, OnItemPickedUp},
+    {0x100000f7, GM_ROUTE_ALWAYS, OnItemIcon},
+    {0x100000fb, GM_ROUTE_ALWAYS, GmViewRouteOnSalvageYield},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
+    {0x10000100, GM_ROUTE_ALWAYS, GmViewRouteOnSalvageTarget},
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
+    {0x10000104, GM_ROUTE_ALWAYS, OnItemIcon},
+    {0x10000105, GM_ROUTE_ALWAYS, OnItemIcon},
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},
     {0x10000112, GM_ROUTE_VIEW, nullptr},
     {0x10000116, GM_ROUTE_ALWAYS, OnBattleList},
     {0x10000117, GM_ROUTE_ALWAYS, OnPartyError},
     {0x1000011c, GM_ROUTE_ALWAYS, OnHeroAdded},
     {0x1000011d, GM_ROUTE_ALWAYS, OnHeroRemoved},
+    {0x10000121, GM_ROUTE_ALWAYS, OnPlayerJoined},
     {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
+    {0x1000012d, GM_ROUTE_ALWAYS, GmViewRouteOnRedirect},
     {0x1000012e, GM_ROUTE_ALWAYS, OnEntryState},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
     {0x10000138, GM_ROUTE_ALWAYS, OnEntryRefused},
     {0x1000013f, GM_ROUTE_ALWAYS, OnPrefFlagChanged},
     {0x10000141, GM_ROUTE_ALWAYS, OnPrefWindowChanged},
+    {0x10000144, GM_ROUTE_ALWAYS, GmViewRouteOnProximitySelect},
     {0x10000147, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000148, GM_ROUTE_ALWAYS, OnPromotion},
     {0x10000149, GM_ROUTE_ALWAYS, OnPromotion},
@@ -1163,6 +1199,9 @@ constexpr GmRouteRow kRows[] = {
     {0x100001a3, GM_ROUTE_ALWAYS, GmViewTradeOnRequest},
     {0x100001a6, GM_ROUTE_ALWAYS, OnBattleGuideShow},
     {0x100001ab, GM_ROUTE_ALWAYS, OnPartySearchToggle},
+    {0x100001ad, GM_ROUTE_ALWAYS, GmViewRouteOnPetClose},
+    {0x100001b0, GM_ROUTE_ALWAYS, GmViewRouteOnPetOpen},
+    {0x100001b2, GM_ROUTE_ALWAYS, GmViewRouteOnPetToggle},
     {0x100001b7, GM_ROUTE_ALWAYS, OnTemplateClose},
     {0x100001b8, GM_ROUTE_ALWAYS, OnTemplateQuery},
     {0x100001b9, GM_ROUTE_ALWAYS, OnTemplateLoadOpen},
@@ -1217,6 +1256,7 @@ uint32_t GmViewRouteFocusAtWindow() {
 
 void GmViewRouteSubscribe(FrameId view, bool observing) {
     s_focusAtWindow = 0;
+    GmViewSalvageForget();
     if (!s_active)
         return;
     for (const GmRouteRow& row : kRows) {

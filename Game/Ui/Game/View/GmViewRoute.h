@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Text/Text.h"
 
@@ -62,6 +63,9 @@ enum GmRouteProc : uint32_t {
     GM_ROUTE_PROC_DIALOGUE_LINE,  // item builder of the dialogue elements' queues
     GM_ROUTE_PROC_WORLD_MAP,      // the full-screen world map
     GM_ROUTE_PROC_OVERLAY,        // a colour over the whole view (create parameter: ARGB)
+    GM_ROUTE_PROC_BOOK,           // the book window (child 10; message 84 takes the item client's words)
+    GM_ROUTE_PROC_REDIRECT,       // the party's redirect popup (child 100)
+    GM_ROUTE_PROC_AGENT_IMAGE,    // a picture over an agent (create parameter: GmPadPromptRecord)
     GM_ROUTE_PROCS,
 };
 void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none
@@ -89,6 +93,19 @@ struct GmRouteNoticeHooks {
     void (*credits)(FrameId view, uint32_t msgId, const void* data);
 };
 void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
+
+// The person tracker, made by its own unit: a friend's change (the friend
+// module's FriendChange, which the tracker reads itself), another guild
+// member who came online or went offline (member and character name), and
+// the view's tick that counts its pending entries down. Null members leave
+// them alone.
+struct GmRoutePersonHooks {
+    void (*friendChanged)(const void* change);
+    void (*guildMember)(bool online, const char16_t* member, const char16_t* character);
+    void (*tick)(float elapsed);
+};
+void GmViewSetRoutePersonHooks(const GmRoutePersonHooks* hooks);  // null: none
+const GmRoutePersonHooks& GmViewGetRoutePersonHooks();
 constexpr uint32_t GM_ROUTE_MSG_CREDITS_WINDOW = 0x1000016e;
 
 // A speech bubble's create record.
@@ -98,6 +115,22 @@ struct GmBubbleRecord {
     uint32_t milliseconds;
     uint32_t kind;
 };
+// A gamepad prompt's create record: the button's picture and the agent it
+// stands over.
+struct GmPadPromptRecord {
+    HFrameImageList list;
+    uint32_t index;
+    MathRect rect;
+    uint32_t agent;
+};
+// The gamepad prompts the view shows over an agent: the target's (child 80)
+// and the one of the entry the proximity list selected (child 81).
+constexpr uint32_t GM_VIEW_CODE_PROMPT_TARGET = 80, GM_VIEW_CODE_PROMPT_PROXIMITY = 81;
+// Replaces the prompt of the code: none while the gamepad is not in use,
+// for no agent or one the player cannot act on, or when the key action has
+// no button.
+void GmViewShowPadPrompt(FrameId view, uint32_t agent, uint32_t code, uint32_t keyAction);
+
 // A player name frame's create record.
 struct GmPlayerNameRecord {
     uint32_t player;
@@ -167,7 +200,33 @@ struct GmRouteEffects {
     // (0: no such skill), for the developer's skill-use lines.
     TextCodedString (*agentName)(uint32_t agent);
     uint32_t (*skillNameText)(uint32_t skill);
+    // A pet's owner agent (0: no pet record) and the hero an agent is (0:
+    // none), for the pet commanders.
+    uint32_t (*petOwner)(uint32_t pet);
+    uint32_t (*heroOfAgent)(uint32_t agent);
+    // The guild client's member of a name: its character's name and whether
+    // it is online (false: no such member); the player's own character name
+    // (null: not known).
+    bool (*guildMember)(const char16_t* name, const char16_t** character, bool* online);
+    const char16_t* (*ownCharacterName)();
+    // The item icons' cache lets go of an item's icon: one whose picture
+    // changed is made again by whoever shows it (changed true); one that
+    // left its slot or the inventory is only dropped.
+    void (*itemIconRelease)(uint32_t item, bool changed);
+    // The image of the gamepad button bound to a key action (false: none
+    // bound, or the button has no picture).
+    bool (*padButtonIcon)(uint32_t keyAction, HFrameImageList* list, uint32_t* index);
+    // The salvage flow (GmViewSalvage.h): an item's flags and whether it
+    // has a crafting formula (false: no such item), a kit's tool kind, and
+    // the answer to the pending salvage.
+    bool (*salvageFacts)(uint32_t item, uint32_t* flags, bool* hasFormula);
+    uint32_t (*toolKind)(uint32_t kit);
+    void (*salvageAnswer)(uint32_t answer);
+    // A player met is noted in a local friends list: party members
+    // (GM_ROUTE_RECENT_PARTY) and trade partners (GM_ROUTE_RECENT_TRADE).
+    void (*noteRecentPlayer)(uint32_t player, uint32_t category);
 };
+constexpr uint32_t GM_ROUTE_RECENT_PARTY = 3, GM_ROUTE_RECENT_TRADE = 4;
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.
 void GmViewSetRouteEffects(const GmRouteEffects* effects);

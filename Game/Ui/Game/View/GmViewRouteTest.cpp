@@ -14,6 +14,7 @@
 #include "Game/Char/CharObj.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Char/CharSheet.h"
+#include "Game/Friend/Friend.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
@@ -24,6 +25,8 @@
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewSalvage.h"
+#include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -32,6 +35,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +82,33 @@ int32_t RecordingWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
             data ? *static_cast<const uint32_t*>(data) : 0);
     } else if (hdr.msgId == 84 || hdr.msgId == 86) {
         Rec("msg %u to window %u", hdr.msgId, FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    } else if (hdr.msgId >= 0x10000000) {
+        Rec("msg 0x%x to window %u", hdr.msgId, FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    }
+    return GmWindowStandInProc(hdr, data, out);
+}
+
+// A pet commander: answers its pet (the create parameter) to message 84 and
+// the commanders' query for it.
+std::map<FrameId, uint32_t> s_petOfWindow;
+int32_t PetWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    constexpr uint32_t kQuery = 0x100001af;
+    if (!hdr.frameId) {
+    } else if (hdr.msgId == FRAME_MSG_CREATE) {
+        const uintptr_t pet = data ? *static_cast<const uintptr_t*>(data) : 0;
+        s_petOfWindow[hdr.frameId] = uint32_t(pet);
+        FrameRegisterMsg(hdr.frameId, kQuery);
+        Rec("pet window %u (pet %u)", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST, uint32_t(pet));
+    } else if (hdr.msgId == FRAME_MSG_DESTROY) {
+        s_petOfWindow.erase(hdr.frameId);
+        Rec("pet window %u closed", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    } else if (hdr.msgId == 84 && out) {
+        *static_cast<uint32_t*>(out) = s_petOfWindow[hdr.frameId];
+        return 1;
+    } else if (hdr.msgId == kQuery && data && out &&
+               *static_cast<const uint32_t*>(data) == s_petOfWindow[hdr.frameId]) {
+        *static_cast<uint32_t*>(out) = 1;
+        return 1;
     }
     return GmWindowStandInProc(hdr, data, out);
 }
@@ -205,6 +236,16 @@ GmRouteEffects RecordingEffects() {
         *type = kTypes[item - 1];
         return true;
     };
+    // Pet 300 is the controlled character's, 301 hero 2's (agent 40), 302
+    // hero 3's (agent 41, no commander slot); others have no record.
+    e.petOwner = [](uint32_t pet) -> uint32_t {
+        return pet == 300 ? s_client.controlled : pet == 301 ? 40 : pet == 302 ? 41 : 0;
+    };
+    e.heroOfAgent = [](uint32_t agent) -> uint32_t { return agent == 40 ? 2 : agent == 41 ? 3 : 0; };
+    e.noteRecentPlayer = [](uint32_t player, uint32_t category) { Rec("noted %u in %u", player, category); };
+    e.itemIconRelease = [](uint32_t item, bool changed) {
+        Rec("icon of %u %s", item, changed ? "made again" : "dropped");
+    };
     e.commanderAdded = [](uint32_t hero) { Rec("commander added %u", hero); };
     // Says whether the hero's window was closed before its slot went.
     e.commanderRemoved = [](uint32_t hero) {
@@ -216,8 +257,8 @@ GmRouteEffects RecordingEffects() {
 }
 
 constexpr uint32_t kRecordedHud[] = {13, 78, 103, 104, 107};
-constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 15, 16, 18,
-                                         24, 25, 27, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
+constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 15, 16, 18,
+                                         24, 25, 27, 28, 30, 41, 44, 47, 48, 49, 50, 51, 52, 53, 56};
 
 class GmViewRouteTest : public GmViewTest {
 protected:
@@ -266,6 +307,9 @@ protected:
         FrameBroadcast(id, const_cast<void*>(data), out);
     }
 };
+
+// The proximity list's selection: {agent, kind}.
+constexpr uint32_t PROXIMITY_MSG_SELECT_ID = 0x10000144;
 
 struct RouteCase {
     const char* what;
@@ -348,6 +392,17 @@ const RouteCase kCases[] = {
     {"the template builder toggles", 0, 0x10000190, {1}, "window 10"},
     {"the dye window opens", 0, 0x10000193, {1}, "window 11"},
     {"the help guide opens", 0, 0x10000199, {}, "window 16"},
+    {"the feat board opens and takes the request", 0, 0x10000042, {4}, "window 12; msg 0x10000042 to window 12"},
+    {"an open feat board takes the next request", 0x10000042, 0x10000042, {5}, "msg 0x10000042 to window 12"},
+    {"a book is made and takes the item's words", 0, 0x100000f2, {7, 1}, "create 0xa; msg 0x54 to 0xa"},
+    {"an open book takes the next item's words", 0x100000f2, 0x100000f2, {8, 0}, "msg 0x54 to 0xa"},
+    {"the redirect popup shows", 0, 0x1000012d, {}, "create 0x64"},
+    {"an item taken from its slot drops its icon", 0, 0x100000ef, {2, 41, 1, 3}, "icon of 41 dropped"},
+    {"a deleted item drops its icon", 0, 0x100000f7, {41}, "icon of 41 dropped"},
+    {"a changed item's icon is made again", 0, 0x10000104, {41}, "icon of 41 made again"},
+    {"so is one whose files arrived", 0, 0x10000105, {41}, "icon of 41 made again"},
+    {"item 0 has no icon", 0, 0x10000104, {0}, ""},
+    {"a second redirect popup replaces the first", 0x1000012d, 0x1000012d, {}, "destroy 0x64; create 0x64"},
     {"the equipment load dialog opens", 0, 0x100001b9, {1, 7}, "window 49"},
     {"the skill load dialog opens", 0, 0x100001b9, {0, 7}, "window 50"},
     {"an open load dialog stays as it is", 0x100001b9, 0x100001b9, {1, 7}, ""},
@@ -615,6 +670,277 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     FrameDestroy(m_view);
     m_view = 0;
     GmContextDestroy();
+}
+
+// Another player joining a party is noted among the party members met;
+// the local player, player 0 and a join without its entry are not.
+TEST_F(GmViewRouteTest, APlayerJoiningAPartyIsNotedAmongThePlayersMet) {
+    Make();
+    const PartyPlayerEntry other = {4, 14, 0}, own = {s_client.localPlayer, 11, 0}, nobody = {0, 0, 0};
+    PartyMsgPlayer joined = {1, &other}, self = {1, &own}, none = {1, &nobody}, empty = {1, nullptr};
+    Send(PARTY_MSG_PLAYER_ADDED, &joined);
+    EXPECT_EQ(Take(), "noted 4 in 3");
+    Send(PARTY_MSG_PLAYER_ADDED, &self);
+    Send(PARTY_MSG_PLAYER_ADDED, &none);
+    Send(PARTY_MSG_PLAYER_ADDED, &empty);
+    Send(PARTY_MSG_PLAYER_ADDED);
+    EXPECT_EQ(Take(), "");
+}
+
+// A pet's commander opens on its owner's row: the player's for the
+// controlled character's pet, else the row of the owner hero's commander
+// slot; the toggle asks the open windows; a close closes only the windows
+// of that pet. Pets without a record or whose owner has no slot are
+// dropped with a log line.
+TEST_F(GmViewRouteTest, PetCommandersOpenOnTheirOwnersRowToggleAndClose) {
+    GmContextCreate();
+    Make();
+    for (uint32_t i = 0; i < GM_WINDOW_PET_COMMANDERS; ++i)
+        GmViewRegisterWindowProc(GM_WINDOW_PET_COMMANDER_PLAYER + i, PetWindowProc);
+    GmContextAddCommander(2)->b = 3;
+    uint32_t player[1] = {300}, heros[1] = {301}, noSlot[1] = {302}, gone[1] = {999};
+    Send(0x100001b0, player);
+    EXPECT_EQ(Take(), "pet window 31 (pet 300)");
+    Send(0x100001b0, heros);
+    EXPECT_EQ(Take(), "pet window 35 (pet 301)");
+    Send(0x100001b0, player);  // already open: raised, not made again
+    EXPECT_EQ(Take(), "");
+    Send(0x100001b2, player);
+    EXPECT_EQ(Take(), "pet window 31 closed");
+    Send(0x100001b2, player);
+    EXPECT_EQ(Take(), "pet window 31 (pet 300)");
+    Send(0x100001ad, heros);
+    EXPECT_EQ(Take(), "pet window 35 closed");
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_PET_COMMANDER_PLAYER), 0u);
+    Send(0x100001ad, player);
+    EXPECT_EQ(Take(), "pet window 31 closed");
+    Send(0x100001b0, noSlot);
+    Send(0x100001b0, gone);
+    Send(0x100001b2, gone);
+    Send(0x100001b0);
+    Send(0x100001ad);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(TakeLog("pet").size(), 4u);
+    FrameDestroy(m_view);
+    m_view = 0;
+    for (uint32_t i = 0; i < GM_WINDOW_PET_COMMANDERS; ++i)
+        GmViewRegisterWindowProc(GM_WINDOW_PET_COMMANDER_PLAYER + i, nullptr);
+    GmContextDestroy();
+}
+
+// A friend's change reaches the person tracker as the friend module sent
+// it; a guild member's update reaches it only when the member came online
+// or went offline, with the character name the guild client keeps, and not
+// for the player's own character or a member without a character name.
+TEST_F(GmViewRouteTest, FriendChangesAndGuildMembersOnlineChangesReachThePersonTracker) {
+    static const void* s_change = nullptr;
+    static const GmRoutePersonHooks hooks = {
+        [](const void* change) {
+            s_change = change;
+            Rec("friend changed");
+        },
+        [](bool online, const char16_t* member, const char16_t* character) {
+            Rec("guild member %s %s %s", std::string(member, member + std::char_traits<char16_t>::length(member)).c_str(),
+                std::string(character, character + std::char_traits<char16_t>::length(character)).c_str(),
+                online ? "online" : "offline");
+        },
+        nullptr};
+    GmRouteEffects effects = RecordingEffects();
+    // Ada plays Ada Reed and is online; Bo plays Bo Fen and is offline;
+    // Cy is the player's own character; Dee has no character name.
+    effects.guildMember = [](const char16_t* name, const char16_t** character, bool* online) {
+        const std::u16string n = name;
+        *online = n == u"Ada" || n == u"Cy";
+        *character = n == u"Ada" ? u"Ada Reed" : n == u"Bo" ? u"Bo Fen" : n == u"Cy" ? u"cy VALE" : u"";
+        return n == u"Ada" || n == u"Bo" || n == u"Cy" || n == u"Dee";
+    };
+    effects.ownCharacterName = []() -> const char16_t* { return u"Cy Vale"; };
+    GmViewSetRouteEffects(&effects);
+    GmViewSetRoutePersonHooks(&hooks);
+    Make();
+    FriendChange change{};
+    Send(UI_MSG_FRIEND_CHANGED, &change);
+    EXPECT_EQ(s_change, &change);
+    EXPECT_EQ(Take(), "friend changed");
+    const struct {
+        const char16_t* name;
+        uint32_t previousStatus;
+        const char* effect;
+    } cases[] = {
+        {u"Ada", 0, "guild member Ada Ada Reed online"},
+        {u"Ada", 1, ""},  // online before and after: a note or a rank changed
+        {u"Bo", 2, "guild member Bo Bo Fen offline"},
+        {u"Bo", 0, ""},
+        {u"Cy", 0, ""},   // the player's own character, in any letter case
+        {u"Dee", 1, ""},  // no character name (logged)
+        {u"Eve", 0, ""},  // left the roster since
+    };
+    for (const auto& c : cases) {
+        const GuildMsgMemberUpdated update = {c.name, 0, c.previousStatus};
+        Send(GUILD_MSG_MEMBER_UPDATED, &update);
+        EXPECT_EQ(Take(), c.effect) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+    }
+    const GuildMsgMemberUpdated nameless = {nullptr, 0, 0};
+    Send(GUILD_MSG_MEMBER_UPDATED, &nameless);
+    Send(GUILD_MSG_MEMBER_UPDATED);
+    Send(UI_MSG_FRIEND_CHANGED);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(TakeLog("character name").size(), 1u);
+    GmViewSetRoutePersonHooks(nullptr);
+}
+
+// The proximity list's selection gets the prompt of its key action over
+// the agent, while the gamepad is in use, for an agent the player can act
+// on and with a button bound; a new selection replaces it, none removes it.
+TEST_F(GmViewRouteTest, TheProximitySelectionShowsItsGamepadPromptOverTheAgent) {
+    static bool s_pad = true, s_bound = true;
+    s_pad = s_bound = true;
+    static GmPadPromptRecord s_record;
+    GmViewSetRouteProc(GM_ROUTE_PROC_AGENT_IMAGE, [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+        if (hdr.frameId && hdr.msgId == FRAME_MSG_CREATE && data) {
+            s_record = **static_cast<GmPadPromptRecord* const*>(data);
+            Rec("prompt 0x%x over %u (image %u, %gx%g)", FrameGetChildCode(hdr.frameId), s_record.agent,
+                s_record.index, double(s_record.rect.x1 - s_record.rect.x0), double(s_record.rect.y1 - s_record.rect.y0));
+        } else if (hdr.frameId && hdr.msgId == FRAME_MSG_DESTROY) {
+            Rec("prompt gone");
+        }
+        return FrameCallBase(hdr, data, out);
+    });
+    GmRouteEffects effects = RecordingEffects();
+    effects.padButtonIcon = [](uint32_t keyAction, HFrameImageList* list, uint32_t* index) {
+        *list = reinterpret_cast<HFrameImageList>(uintptr_t(1));
+        *index = keyAction == 311 ? 4 : 0;
+        return s_bound;
+    };
+    GmViewSetRouteEffects(&effects);
+    GmViewServices services = GmViewGetServices();
+    services.gamepadActive = [] { return s_pad; };
+    GmViewSetServices(&services);
+    // Agents 20 and 21 are characters the player can talk to; 22 is gone.
+    GmViewInputServices input{};
+    input.agentValid = [](uint32_t agent) { return agent == 20 || agent == 21 || agent == 7; };
+    input.controlledAgent = [] { return 7u; };
+    input.interactionKind = [](uint32_t) { return 1u; };
+    GmViewSetInputServices(&input);
+    Make();
+    const uint32_t first[2] = {20, 1}, second[2] = {21, 1}, none[2] = {0, 0}, gone[2] = {22, 1}, self[2] = {7, 1};
+    Send(PROXIMITY_MSG_SELECT_ID, first);
+    EXPECT_EQ(Take(), "prompt 0x51 over 20 (image 4, 16x16)");
+    Send(PROXIMITY_MSG_SELECT_ID, second);
+    EXPECT_EQ(Take(), "prompt gone; prompt 0x51 over 21 (image 4, 16x16)");
+    EXPECT_EQ(FrameGetLayer(FrameGetChild(m_view, GM_VIEW_CODE_PROMPT_PROXIMITY)), 6);
+    Send(PROXIMITY_MSG_SELECT_ID, none);
+    EXPECT_EQ(Take(), "prompt gone");
+    Send(PROXIMITY_MSG_SELECT_ID, gone);
+    Send(PROXIMITY_MSG_SELECT_ID, self);  // the controlled character itself
+    s_bound = false;
+    Send(PROXIMITY_MSG_SELECT_ID, first);
+    s_bound = true;
+    s_pad = false;
+    Send(PROXIMITY_MSG_SELECT_ID, first);
+    Send(PROXIMITY_MSG_SELECT_ID);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(FrameGetChild(m_view, GM_VIEW_CODE_PROMPT_PROXIMITY), 0u);
+}
+
+// The server's yield of a salvage is decided by the item and the kit the
+// inventory named: refused (an error and a cancel), salvaged at once, asked
+// about first, or shown in the salvage window with the yield; the
+// questions' answers are the two confirmations and the cancel.
+TEST_F(GmViewRouteTest, ASalvagesYieldIsRefusedTakenAskedAboutOrShownByTheItemAndTheKit) {
+    GmRouteEffects effects = RecordingEffects();
+    // Items 50.. : {flags, has a formula}; kits 70 (kind 3) and 71 (kind 6).
+    effects.salvageFacts = [](uint32_t item, uint32_t* flags, bool* hasFormula) {
+        static const struct {
+            uint32_t flags;
+            bool formula;
+        } kItems[] = {{0, false}, {0x100, true}, {0x10000, false}, {0, true}, {0x20000, true}, {0x800000, true}};
+        if (item < 50 || item >= 50 + std::size(kItems))
+            return false;
+        *flags = kItems[item - 50].flags;
+        *hasFormula = kItems[item - 50].formula;
+        return true;
+    };
+    effects.toolKind = [](uint32_t kit) { return kit == 70 ? 3u : 6u; };
+    effects.salvageAnswer = [](uint32_t answer) { Rec("answer %u", answer); };
+    GmViewSetRouteEffects(&effects);
+    const struct {
+        uint32_t item, kit;
+        const char* effect;
+    } cases[] = {
+        {50, 71, "chat 7 2516; answer 0"},      // no formula: nothing to salvage into
+        {51, 70, "chat 7 2516; answer 0"},      // flags that forbid it
+        {52, 71, "window 41"},                  // salvageable without a formula
+        {53, 70, "answer 2"},                   // a plain kit takes it at once
+        {53, 71, "answer 2"},                   // so does any kit for an item without components
+        {54, 70, "box 109"},                    // a plain kit on an item with components asks
+        {54, 71, "window 41"},                  // another kit shows them
+        {55, 70, "answer 2"},
+        {55, 71, "box 110"},                    // a marked item asks first
+        {60, 71, "answer 0"},                   // an item the client does not hold
+        {52, 0, "answer 0"},                    // no salvage begun here
+    };
+    for (const auto& c : cases) {
+        Make();
+        const uint32_t target[2] = {c.item, c.kit};
+        Send(UI_MSG_INV_SALVAGE_TARGET, target);
+        s_windowParams.clear();
+        const uint32_t yield[5] = {1, c.item, 81, 82, 0};
+        Send(0x100000fb, yield);
+        std::string effect = Take();
+        for (uint32_t code : {109u, 110u})
+            if (FrameGetChild(m_view, code))
+                effect += (effect.empty() ? "box " : "; box ") + std::to_string(code);
+        EXPECT_EQ(effect, c.effect) << c.item << " " << c.kit;
+        if (!s_windowParams.empty()) {
+            const auto* record = reinterpret_cast<const GmSalvageWindowRecord*>(s_windowParams[0]);
+            EXPECT_EQ(record->named, c.item);
+            EXPECT_EQ(record->components[0], 81u);
+            EXPECT_EQ(record->components[1], 82u);
+            EXPECT_EQ(record->target, c.item);
+            EXPECT_EQ(record->kit, c.kit);
+        }
+        FrameDestroy(m_view);
+        m_view = 0;
+    }
+    // The questions' answers.
+    const struct {
+        uint32_t item, kit, code, notify;
+        const char* effect;
+    } answers[] = {{54, 70, 109, 12, "answer 2"},
+                   {54, 70, 109, 10, "answer 0"},
+                   {55, 71, 110, 12, "answer 1"},
+                   {55, 71, 110, 10, "answer 0"}};
+    for (const auto& a : answers) {
+        Make();
+        const uint32_t target[2] = {a.item, a.kit};
+        Send(UI_MSG_INV_SALVAGE_TARGET, target);
+        const uint32_t yield[5] = {1, a.item, 81, 0, 0};
+        Send(0x100000fb, yield);
+        const FrameId box = FrameGetChild(m_view, a.code);
+        ASSERT_NE(box, 0u) << a.code;
+        Take();
+        FrameNotify(box, a.notify, 0, nullptr);
+        EXPECT_EQ(Take(), a.effect) << a.code << " " << a.notify;
+        FrameDestroy(m_view);
+        m_view = 0;
+    }
+    // {0, 0} forgets the salvage; so does a new view.
+    Make();
+    const uint32_t begun[2] = {52, 71}, forget[2] = {0, 0};
+    Send(UI_MSG_INV_SALVAGE_TARGET, begun);
+    Send(UI_MSG_INV_SALVAGE_TARGET, forget);
+    uint32_t target = 1, kit = 1;
+    GmViewSalvageGetTarget(&target, &kit);
+    EXPECT_EQ(target, 0u);
+    EXPECT_EQ(kit, 0u);
+    Send(UI_MSG_INV_SALVAGE_TARGET, begun);
+    FrameDestroy(m_view);
+    Make();
+    GmViewSalvageGetTarget(&target, &kit);
+    EXPECT_EQ(target, 0u);
+    EXPECT_EQ(kit, 0u);
+    EXPECT_EQ(TakeLog("salvage").size(), 2u);
 }
 
 // The statistic broadcast carries the statistic itself: the skill template

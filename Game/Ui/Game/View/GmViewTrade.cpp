@@ -90,6 +90,8 @@ void GmViewTradeOnOpened(FrameId view, uint32_t, void* data, void*) {
         LogWrite(LOG_ERROR, "Game view: a trade with agent %u, who is gone or no player's; ignored", agent);
         return;
     }
+    if (E().noteRecentPlayer)
+        E().noteRecentPlayer(player, GM_ROUTE_RECENT_TRADE);
     if (incoming) {
         if (E().playSound)
             E().playSound(kPromptSound[0], kPromptSound[1]);

@@ -61,6 +61,9 @@ GmRouteEffects FakeEffects() {
     e.tradeRequest = [](uint32_t agent) { Did("request " + std::to_string(agent)); };
     e.tradeCancel = [] { Did("cancel"); };
     e.playSound = [](uint32_t file, uint32_t) { Did("sound " + std::to_string(file)); };
+    e.noteRecentPlayer = [](uint32_t player, uint32_t category) {
+        Did("noted " + std::to_string(player) + " in " + std::to_string(category));
+    };
     return e;
 }
 
@@ -126,7 +129,7 @@ TEST_F(GmViewTradeTest, TheTradeButtonShowsOnlyForAnotherPlayerFreeToTrade) {
 
 TEST_F(GmViewTradeTest, AnAnnouncedTradeOpensTheWindowOnceAndAGoneAgentNone) {
     Opened(1, 12);
-    EXPECT_EQ(Take(), "sound 4594; trade window 2");
+    EXPECT_EQ(Take(), "noted 2 in 4; sound 4594; trade window 2");
     // A second announcement while the window is open keeps the first trade.
     Opened(0, 14);
     EXPECT_EQ(Take(), "");
@@ -135,7 +138,7 @@ TEST_F(GmViewTradeTest, AnAnnouncedTradeOpensTheWindowOnceAndAGoneAgentNone) {
     // The player's own request shows the inventory and hides the button.
     GmViewSetHidden(m_view, GM_VIEW_CODE_TRADE_BUTTON, true, GM_VIEW_HIDE_RULE);
     Opened(0, 14);
-    EXPECT_EQ(Take(), "inventory; trade window 4");
+    EXPECT_EQ(Take(), "noted 4 in 4; inventory; trade window 4");
     EXPECT_FALSE(ButtonShown());
     FrameDestroy(DialogGetFrame(m_view, GM_WINDOW_TRADE));
     Opened(1, 25);

@@ -32,6 +32,7 @@ enum : uint32_t {
     GM_WINDOW_ANNOUNCEMENT = 7,
     GM_WINDOW_ATTRIBUTES = 8,
     GM_WINDOW_DECK_BUILDER = 10,
+    GM_WINDOW_FEAT_BOARD = 12,
     GM_WINDOW_FRIENDS = 13,
     GM_WINDOW_GUILD = 14,
     GM_WINDOW_HAIR_STYLE = 15,
@@ -47,6 +48,11 @@ enum : uint32_t {
     GM_WINDOW_OBSERVE_SELECT = 26,
     GM_WINDOW_PARTY_BATTLE = 27,
     GM_WINDOW_PARTY_MENU = 28,
+    // The pet commanders: the player's pet, then the pets of the heroes in
+    // commander slots 0..6.
+    GM_WINDOW_PET_COMMANDER_PLAYER = 31,
+    GM_WINDOW_PET_COMMANDER_HERO_FIRST = 32,
+    GM_WINDOW_PET_COMMANDERS = 8,
     GM_WINDOW_PVP_ITEM_CREATE = 39,
     GM_WINDOW_QUEST = 40,
     GM_WINDOW_SALVAGE = 41,
