@@ -101,6 +101,7 @@ struct TestAuthServer {
     TestRealmShopSettings shop;
     std::map<std::u16string, uint64_t> boughtRights;
     std::map<std::u16string, std::map<uint16_t, uint32_t>> boughtFeatures;
+    std::vector<TestRealmFriend> friends;
 };
 
 namespace {
@@ -300,6 +301,54 @@ void StoreAccountData(Client* client, uint32_t id, const std::vector<uint8_t>& m
     }
 }
 
+// A friend's user id: its place in the list, so that a test can tell it.
+void FriendGuid(size_t index, uint8_t guid[16]) {
+    memset(guid, 0, 16);
+    guid[0] = 0xF0;
+    guid[1] = uint8_t(index + 1);
+}
+
+void SendFriendStatus(Client* client, size_t index, const TestRealmFriend& f, uint32_t status) {
+    AuthSrvFriendPush push{AUTH_SRV_FRIEND_PUSH, status, {}, {}, {}};
+    FriendGuid(index, push.guid);
+    StrCopy(push.first, f.name.c_str(), 20);
+    StrCopy(push.second, f.character.c_str(), 20);
+    Send(client, push);
+}
+
+// The account's friends list within the login's answer, then each one's
+// status.
+void SendFriends(Client* client, uint32_t trans) {
+    std::vector<TestRealmFriend> friends;
+    {
+        std::lock_guard<std::mutex> lock(client->server->mutex);
+        friends = client->server->friends;
+    }
+    for (size_t i = 0; i < friends.size(); ++i) {
+        AuthSrvFriendReply reply{AUTH_SRV_FRIEND_REPLY, trans, friends[i].category, {}, {}};
+        FriendGuid(i, reply.guid);
+        StrCopy(reply.name, friends[i].name.c_str(), 20);
+        Send(client, reply);
+    }
+    for (size_t i = 0; i < friends.size(); ++i)
+        SendFriendStatus(client, i, friends[i], friends[i].status);
+}
+
+// The client set its own status: each flickering friend logs out and in.
+void FlickerFriends(Client* client) {
+    std::vector<TestRealmFriend> friends;
+    {
+        std::lock_guard<std::mutex> lock(client->server->mutex);
+        friends = client->server->friends;
+    }
+    for (size_t i = 0; i < friends.size(); ++i) {
+        if (!friends[i].flickers)
+            continue;
+        SendFriendStatus(client, i, friends[i], 0);
+        SendFriendStatus(client, i, friends[i], 1);
+    }
+}
+
 void AnswerLogin(Client* client, const AuthCliLogin& login) {
     TestAuthServer* server = client->server;
     TestAuthMode mode;
@@ -453,6 +502,7 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
         memcpy(character.summary, record.data(), record.size());
         Send(client, character);
     }
+    SendFriends(client, login.trans);
     Send(client, AuthSrvFinal{AUTH_SRV_FINAL, login.trans, 11, 12, 0});
     std::lock_guard<std::mutex> lock(server->mutex);
     ++server->stats.loginsOk;
@@ -911,6 +961,10 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
                 server->stats.lastEulaAccepted = version;
             }
             break;
+        case AUTH_CLI_FRIEND_STATUS:
+            if (client->account)
+                FlickerFriends(client);
+            break;
         case AUTH_CLI_LOGOUT: {
             std::lock_guard<std::mutex> lock(server->mutex);
             ++server->stats.logouts;
@@ -1101,6 +1155,11 @@ void TestAuthServerSetExtraSlots(TestAuthServer* server, uint32_t count) {
 void TestAuthServerSetKeyBindings(TestAuthServer* server, const std::vector<std::pair<uint32_t, uint32_t>>& keys) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->keyBindings = keys;
+}
+
+void TestAuthServerSetFriends(TestAuthServer* server, const std::vector<TestRealmFriend>& friends) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->friends = friends;
 }
 
 void TestAuthServerSetPaidRenames(TestAuthServer* server, uint32_t count) {

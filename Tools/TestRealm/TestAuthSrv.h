@@ -135,6 +135,18 @@ void TestAuthServerAddSlot(TestAuthServer* server);
 // The characters' looks by name (TestRealmCharacters.h); a character
 // without one is sent a version-6 summary of campaign 1.
 void TestAuthServerSetLooks(TestAuthServer* server, const std::map<std::u16string, TestRealmCharacterLook>& looks);
+// The account's friends list, sent with every login answer: a friend
+// answer per record (its category), then a status notice with its
+// character's name. A friend that flickers goes offline and at once online
+// again each time the client sets its own status. None at start.
+struct TestRealmFriend {
+    std::u16string name;       // as the list shows it
+    std::u16string character;  // the friend's current character
+    uint32_t category = 1;     // 1 friend, 2 ignored
+    uint32_t status = 1;       // 0 offline, 1 online, 2 busy, 3 away
+    bool flickers = false;
+};
+void TestAuthServerSetFriends(TestAuthServer* server, const std::vector<TestRealmFriend>& friends);
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
 // Every byte received from clients and sent to them, as on the wire, while
 // the capture is on (it is unless switched off; off also forgets it).
