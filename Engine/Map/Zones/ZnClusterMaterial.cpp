@@ -46,6 +46,11 @@ const char kVertexTail[] =
     "}\n";
 
 // Drawn as one + inverse source alpha: the colour leaves premultiplied.
+// The texels the atlas leaves out are discarded before the light texture
+// is read; the light is the one colour between the two the light texture
+// chooses (c x mix(D, A, t) is mix(c x D, c x A, t)), and the haze one mix:
+// what a software rasteriser does for every pixel of every blade is kept
+// to two reads and a few operations.
 const char kFragment[] =
     "#version 300 es\n"
     "precision highp float;\n"
@@ -65,9 +70,8 @@ const char kFragment[] =
     "        discard;\n"
     "    vec4 c = atlas * grModelColor;\n"
     "    float dark = texture(s_tex0, v_light).a;\n"
-    "    vec3 lit = mix(c.rgb * lightDiffusePlusAmbient.rgb, c.rgb * lightAmbient.rgb, dark);\n"
-    "    float f = v_fogAmount;\n"
-    "    fragColor = vec4((f * lit + (1.0 - f) * grHazeColor.rgb) * c.a, c.a);\n"
+    "    vec3 lit = c.rgb * mix(lightDiffusePlusAmbient.rgb, lightAmbient.rgb, dark);\n"
+    "    fragColor = vec4(mix(grHazeColor.rgb, lit, v_fogAmount) * c.a, c.a);\n"
     "}\n";
 
 const std::string& VertexText(bool sway) {
