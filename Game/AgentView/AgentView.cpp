@@ -53,6 +53,7 @@ void AvInit(uint32_t mapKind, uint32_t missionType, uint32_t mapFlags) {
     AvMusicInit();
     AvShadowInit();
     AvFootprintInit();
+    AvCharBarInit();
     s_running = true;
 }
 
@@ -78,6 +79,7 @@ void AvShutdown() {
     AvCharGlobalClear();
     AvTriggerShutdown();
     AvCharAnimShutdown();
+    AvCharBarShutdown();
     AvMapShutdown();
     AvCharRecordPoolsShutdown();
     // The views went first: they read their agents until destroyed.
@@ -111,6 +113,7 @@ void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32
     const size_t before = drawList ? drawList->size() : 0;
     if (s_running) {
         AvShadowSortAndAssign(AvGetFocusPoint());
+        AvCharAdvancePhase(dt);
         AvManagerCollectDraw(dt, drawList);
         AvMannequinCollectDraw(AvGetCameraEye(), drawList);
     }

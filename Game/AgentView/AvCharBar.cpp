@@ -1,5 +1,17 @@
-// The health bar's geometry (see AvCharBar.h).
+// The health bar's geometry and the drawing resources of the bar and the
+// target pointer (see AvCharBar.h).
 #include "Game/AgentView/AvCharBar.h"
+
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTexOp.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgMem.h"
 
 #include <cmath>
 
@@ -75,4 +87,123 @@ const uint16_t* AvCharBarIndices() {
 
 bool AvCharBarNeedsRewrite(float shown, float fraction) {
     return std::fabs(fraction - shown) >= 0.005f || (fraction == 0 && shown != 0);
+}
+
+// Drawing resources ------------------------------------------------------------------
+
+namespace {
+
+constexpr Coord2u kBarPicture = {256, 128};
+constexpr Coord2u kPointerPicture = {32, 32};
+// The bar picture's rows of 32 texels: 2 the filled part, 3 the empty part;
+// the emphasis picture's rows: 0 plain, 1 emphasised (brighter).
+constexpr uint32_t kBarRows[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xc0404040u};
+constexpr uint32_t kEmphasisRows[4] = {0xffb4b4b4u, 0xffffffffu, 0xffffffffu, 0xffffffffu};
+// Both layers take the submodel's colour (the character's name colour)
+// times the picture.
+constexpr uint32_t kLayerFlags =
+    GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_CONSTANT | GR_TEXFLAG_ARG_ALPHA_CONSTANT;
+constexpr float kPointerHalf = 6.0f;
+
+HGrMaterial s_material = nullptr;
+HGrMaterial s_pointerMaterial = nullptr;
+HGrModel s_pointer = nullptr;
+float s_phase = 0;
+
+HGrTexture RowsTexture(const uint32_t rows[4]) {
+    ImgLevelTable bits = ImgMemAlloc(GR_FORMAT_A8R8G8B8, kBarPicture, 1, nullptr);
+    if (!bits)
+        return nullptr;
+    auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
+    for (uint32_t y = 0; y < kBarPicture.y; ++y)
+        for (uint32_t x = 0; x < kBarPicture.x; ++x)
+            texels[y * kBarPicture.x + x] = rows[y / 32];
+    HGrTexture texture = GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, kBarPicture, 1, GR_TEXTURE_NO_MIP_LEVELS);
+    ImgMemFree(bits);
+    return texture;
+}
+
+// A downward arrow head: opaque inside the triangle, clear outside.
+HGrTexture PointerTexture() {
+    ImgLevelTable bits = ImgMemAlloc(GR_FORMAT_A8R8G8B8, kPointerPicture, 1, nullptr);
+    if (!bits)
+        return nullptr;
+    auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
+    for (uint32_t y = 0; y < kPointerPicture.y; ++y) {
+        const float half = 16.0f * (1.0f - float(y) / 31.0f);  // wide at the top, a point at the bottom
+        for (uint32_t x = 0; x < kPointerPicture.x; ++x)
+            texels[y * kPointerPicture.x + x] = std::fabs(float(x) + 0.5f - 16.0f) <= half ? 0xffffffffu : 0;
+    }
+    HGrTexture texture =
+        GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, kPointerPicture, 1, GR_TEXTURE_NO_MIP_LEVELS);
+    ImgMemFree(bits);
+    return texture;
+}
+
+HGrMaterial TwoLayers(HGrTexture first, HGrTexture second) {
+    if (!first || !second)
+        return nullptr;
+    const HGrTexture textures[2] = {first, second};
+    const uint32_t ops[2] = {GR_TEXOP_MODULATE, GR_TEXOP_MODULATE};
+    const uint32_t flags[2] = {kLayerFlags, 0};
+    return GrMaterialCreate(2, textures, ops, flags, nullptr, nullptr, 0, GR_SORT_DEFAULT);
+}
+
+}  // namespace
+
+void AvCharBarInit() {
+    if (s_material)
+        return;
+    HGrTexture bar = RowsTexture(kBarRows), emphasis = RowsTexture(kEmphasisRows), pointer = PointerTexture();
+    s_material = TwoLayers(bar, emphasis);
+    s_pointerMaterial = TwoLayers(pointer, emphasis);
+    for (HGrTexture t : {bar, emphasis, pointer})
+        if (t)
+            GrTextureClose(t);
+    if (!s_pointerMaterial)
+        return;
+    // The pointer: one quad in the bar's plane, its picture's top edge up,
+    // lit by the plain emphasis row.
+    const AvCharBarVertex quad[4] = {
+        {0, -kPointerHalf, kPointerHalf, 0, 0, U(0), V(0, false)},
+        {0, -kPointerHalf, -kPointerHalf, 0, 1, U(0), V(0, true)},
+        {0, kPointerHalf, kPointerHalf, 1, 0, U(1), V(0, false)},
+        {0, kPointerHalf, -kPointerHalf, 1, 1, U(1), V(0, true)},
+    };
+    HGrGeoset geoset = GrGeosetCreate(4, AV_CHAR_BAR_FVF, quad, 6, AvCharBarIndices(), 0);
+    if (geoset) {
+        const HandleRec* geometry = HandleRecOf(geoset);
+        s_pointer = GrModelCreate(1, &geometry, &s_pointerMaterial, nullptr, nullptr);
+        GrGeosetClose(geoset);
+    }
+    s_phase = 0;
+}
+
+void AvCharBarShutdown() {
+    if (s_pointer)
+        GrModelClose(s_pointer);
+    if (s_pointerMaterial)
+        GrMaterialClose(s_pointerMaterial);
+    if (s_material)
+        GrMaterialClose(s_material);
+    s_pointer = nullptr;
+    s_pointerMaterial = s_material = nullptr;
+}
+
+HGrMaterial AvCharBarMaterial() {
+    return s_material;
+}
+
+HGrModel AvCharPointerModel() {
+    return s_pointer;
+}
+
+void AvCharAdvancePhase(float dt) {
+    if (!std::isfinite(dt) || dt < 0)
+        return;
+    s_phase = std::fmod(s_phase + dt * 8.0f, 6.2831854820251465f);
+}
+
+float AvCharPointerPhase() {
+    return s_phase;
 }

@@ -1,6 +1,10 @@
 #include "Game/AgentView/AvChar.h"
 
+#include "Base/Rtl/Handle.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Text/TextTestUtil.h"
+#include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvCharName.h"
 #include "Game/AgentView/AvCharTestUtil.h"
 #include "Game/AgentView/AvSelect.h"
@@ -255,6 +259,69 @@ TEST_F(AvCharTest, FigureScalesAreBroughtInsideWhatTheViewDraws) {
     }
 }
 
+// Whether the frame's draw list holds the model (the list holds handles of
+// its own to the models' objects).
+bool Drawn(const std::vector<HGrModel>& drawn, HGrModel model) {
+    if (!model)
+        return false;
+    for (HGrModel m : drawn)
+        if (HandleRecOf(m)->object == HandleRecOf(model)->object)
+            return true;
+    return false;
+}
+
+// The bar hangs 16 units above the character's top, facing the camera's
+// ground direction, two and a quarter times as large over the target; the
+// pointer bobs between 26.5 and 31.5 above the top, one and a half times
+// as large, and is left out while the player plays with a gamepad.
+TEST_F(AvCharTest, TheBarAndThePointerHangAboveTheTarget) {
+    constexpr uint32_t kFoe = 61;
+    fw.allegiance[kFoe] = 3;
+    AvChar* view = Add(kFoe, kWolfClass, 0);
+    world.agents[kFoe].point = {500, 40, 0, 0};
+    AvCharSetStatFraction(kFoe, AV_CHAR_STAT_HEALTH, 0.5f, 0);
+    AvSelectSetTargets(kFoe, 0);
+    Frame();
+    ASSERT_NE(view->BarModel(), nullptr);
+    ASSERT_NE(view->PointerModel(), nullptr);
+    // The model's placement: its translation and the length of its first row.
+    const auto placed = [](HGrModel model, MathVec3* at) {
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrModelLoadPartTransform(model, 0);
+        const GrMatrix& m = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
+        *at = {m.m[0][3], m.m[1][3], m.m[2][3]};
+        const float scale = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+        return scale;
+    };
+    float low = 1e9f, high = -1e9f;
+    for (int frame = 0; frame < 20; ++frame) {
+        const std::vector<HGrModel> drawn = Frame(0.05f);
+        ASSERT_TRUE(Drawn(drawn, view->PointerModel()));
+        const float top = view->Pos().z - view->Height();
+        MathVec3 at;
+        // The rows are the camera's ground direction, as long as it is.
+        const MathVec2 c = AvGetCameraDir2();
+        const float length = std::sqrt(c.x * c.x + c.y * c.y);
+        EXPECT_NEAR(placed(view->BarModel(), &at), 2.25f * length, 1e-4f);
+        EXPECT_NEAR(at.x, view->Pos().x, 1e-3f);
+        EXPECT_NEAR(at.y, view->Pos().y, 1e-3f);
+        EXPECT_NEAR(at.z, top - 16.0f, 1e-3f);
+        EXPECT_NEAR(placed(view->PointerModel(), &at), 1.5f * length, 1e-4f);
+        EXPECT_NEAR(at.x, view->Pos().x, 1e-3f);
+        low = std::min(low, at.z - top);
+        high = std::max(high, at.z - top);
+    }
+    EXPECT_GE(low, -31.5f - 1e-3f);
+    EXPECT_LE(high, -26.5f + 1e-3f);
+    EXPECT_GT(high - low, 4.0f);  // a second of frames goes round the bob more than once
+    // With a gamepad the pointer is left out; the bar stays.
+    world.gamepad = true;
+    const std::vector<HGrModel> drawn = Frame();
+    EXPECT_FALSE(Drawn(drawn, view->PointerModel()));
+    EXPECT_TRUE(Drawn(drawn, view->BarModel()));
+}
+
 TEST_F(AvCharTest, RecordsBeforeTheViewAndAfterIt) {
     AvCharSetLevel(41, 20);
     AvCharSetProfessions(41, 3, 5);
@@ -312,8 +379,12 @@ TEST_F(AvCharTest, TheHealthBarOverFoesAndTheHurt) {
             AvCharSetStatus(agent, c.status);
         AvSelectSetTargets(c.targeted ? agent : 0, 0);
         Frame();
-        Frame();
+        const std::vector<HGrModel> drawn = Frame();
         EXPECT_EQ(view->BarShown(), c.shown);
+        // What shows is drawn: the bar, and the pointer over the target.
+        const auto has = [&drawn](HGrModel m) { return Drawn(drawn, m); };
+        EXPECT_EQ(has(view->BarModel()), c.shown);
+        EXPECT_EQ(has(view->PointerModel()), c.shown && c.targeted);
         if (c.shown) {
             EXPECT_EQ(view->BarColor(), c.color);
             EXPECT_EQ(view->BarEmphasised(), c.targeted);

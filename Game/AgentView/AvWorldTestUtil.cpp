@@ -131,6 +131,7 @@ void AvFakeWorld::Install() {
         s_fake->broadcasts.push_back({code, std::vector<uint32_t>(words, words + count)});
     };
     w.sendTargets = [](uint32_t shown, uint32_t secondary) { s_fake->sentTargets.emplace_back(shown, secondary); };
+    w.gamepadActive = [] { return s_fake->gamepad; };
     w.terrainLine = [](MathVec2 from, MathVec2 to, std::vector<MathVec3>* out) {
         if (s_fake->noGround)
             return false;

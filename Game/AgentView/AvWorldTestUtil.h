@@ -74,6 +74,7 @@ public:
     std::vector<Script> scripts;
     uint32_t modelSound = 0;  // every model's sound 0
     uint32_t soundQuality = 2;
+    bool gamepad = false;  // the player plays with a gamepad
     uint32_t altitudeQueries = 0;
     uint32_t clears = 0;
 

@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Agent/Agent.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Map.h"
@@ -387,6 +388,7 @@ void MainAgentViewInstall() {
     w.overlaySetRect = OverlaySetRect;
     w.sunElevation = SunElevation;
     w.screenRay = MainViewPointerRay;
+    w.gamepadActive = FrameIsGamepadActive;
     w.broadcast = MainAgentViewBroadcast;
     w.sendTargets = SendTargets;
     MainWorldObjectsInstall(&w);
