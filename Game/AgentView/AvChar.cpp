@@ -93,7 +93,7 @@ AvChar::AvChar(uint32_t agent, uint32_t kind, uint32_t classId, uint8_t allegian
     BuildComposite();
     if (s_world.classAppearance && ((s_world.classAppearance(classId) >> kAppearanceSexShift) & 1))
         m_stateFlags |= AV_CHAR_SEX_1;
-    CreateBar();
+    AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
     m_data = AvCharDataGet(agent);
     if (m_data && m_data->m_level == AV_CHAR_LEVEL_UNKNOWN && s_world.classLevel)
         m_data->m_level = uint8_t(s_world.classLevel(classId));
@@ -660,9 +660,8 @@ void AvChar::UpdateBar() {
 }
 
 // The bar's dynaset over the shared material, and the view's copy of the
-// pointer.
+// pointer, made when the bar first shows (most views never show one).
 void AvChar::CreateBar() {
-    AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
     HGrMaterial material = AvCharBarMaterial();
     if (material && (m_barDynaset = GrDynasetCreate(AV_CHAR_BAR_FVF, 0)) != nullptr) {
         GrDynasetSetIndices(m_barDynaset, AV_CHAR_BAR_INDICES, AvCharBarIndices());
@@ -719,6 +718,8 @@ void AvChar::RenderBar(std::vector<HGrModel>* drawList) {
     }
     m_barColor = GetNameColor(false);
     m_barShown = true;
+    if (!m_barModel && !m_pointerModel)
+        CreateBar();
     if (m_barColor != m_overheadColor) {
         m_overheadColor = m_barColor;
         for (HGrModel model : {m_barModel, m_pointerModel})

@@ -93,9 +93,11 @@ bool AvCharBarNeedsRewrite(float shown, float fraction) {
 
 namespace {
 
-constexpr Coord2u kBarPicture = {256, 128};
-constexpr Coord2u kPointerPicture = {32, 32};
-// The bar picture's rows of 32 texels: 2 the filled part, 3 the empty part;
+// The pictures are plain bands across their width, so a texel a row is
+// enough: the bar's coordinates pick each quarter of the height.
+constexpr Coord2u kBarPicture = {4, 4};
+constexpr Coord2u kPointerPicture = {16, 16};
+// The bar picture's rows (quarters): 2 the filled part, 3 the empty part;
 // the emphasis picture's rows: 0 plain, 1 emphasised (brighter).
 constexpr uint32_t kBarRows[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xc0404040u};
 constexpr uint32_t kEmphasisRows[4] = {0xffb4b4b4u, 0xffffffffu, 0xffffffffu, 0xffffffffu};
@@ -117,7 +119,7 @@ HGrTexture RowsTexture(const uint32_t rows[4]) {
     auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
     for (uint32_t y = 0; y < kBarPicture.y; ++y)
         for (uint32_t x = 0; x < kBarPicture.x; ++x)
-            texels[y * kBarPicture.x + x] = rows[y / 32];
+            texels[y * kBarPicture.x + x] = rows[y * 4 / kBarPicture.y];
     HGrTexture texture = GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, kBarPicture, 1, GR_TEXTURE_NO_MIP_LEVELS);
     ImgMemFree(bits);
     return texture;
@@ -130,9 +132,11 @@ HGrTexture PointerTexture() {
         return nullptr;
     auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
     for (uint32_t y = 0; y < kPointerPicture.y; ++y) {
-        const float half = 16.0f * (1.0f - float(y) / 31.0f);  // wide at the top, a point at the bottom
+        const float w = float(kPointerPicture.x), h = float(kPointerPicture.y);
+        const float half = 0.5f * w * (1.0f - float(y) / (h - 1));  // wide at the top, a point at the bottom
         for (uint32_t x = 0; x < kPointerPicture.x; ++x)
-            texels[y * kPointerPicture.x + x] = std::fabs(float(x) + 0.5f - 16.0f) <= half ? 0xffffffffu : 0;
+            texels[y * kPointerPicture.x + x] =
+                std::fabs(float(x) + 0.5f - 0.5f * w) <= half ? 0xffffffffu : 0;
     }
     HGrTexture texture =
         GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, kPointerPicture, 1, GR_TEXTURE_NO_MIP_LEVELS);
