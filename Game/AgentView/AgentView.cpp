@@ -4,6 +4,7 @@
 #include "Base/Rtl/Log.h"
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharAnimSet.h"
+#include "Game/AgentView/AvCharBarBatch.h"
 #include "Game/AgentView/AvCharData.h"
 #include "Game/AgentView/AvDecal.h"
 #include "Game/AgentView/AvExplore.h"
@@ -114,7 +115,9 @@ void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32
     if (s_running) {
         AvShadowSortAndAssign(AvGetFocusPoint());
         AvCharAdvancePhase(dt);
+        AvCharBarBatchGet().Begin();
         AvManagerCollectDraw(dt, drawList);
+        AvCharBarBatchGet().Finish(drawList);
         AvMannequinCollectDraw(AvGetCameraEye(), drawList);
     }
     if (first)

@@ -3,13 +3,10 @@
 
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Rand.h"
-#include "Engine/Gr/GrDynaset.h"
-#include "Engine/Gr/GrModel.h"
-#include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTransform.h"
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharAnimTable.h"
+#include "Game/AgentView/AvCharBarBatch.h"
 #include "Game/AgentView/AvCharName.h"
 #include "Game/AgentView/AvExplore.h"
 #include "Game/AgentView/AvManager.h"
@@ -20,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -136,12 +132,6 @@ AvChar::~AvChar() {
         RemoveLinkObject(m_linkObjects.begin());
     AvShadowClose(m_shadow);
     CloseComposite();
-    if (m_pointerModel)
-        GrModelClose(m_pointerModel);
-    if (m_barModel)
-        GrModelClose(m_barModel);
-    if (m_barDynaset)
-        GrDynasetClose(m_barDynaset);
 }
 
 uint32_t AvChar::ClassFlags() const {
@@ -659,51 +649,13 @@ void AvChar::UpdateBar() {
     }
 }
 
-// The bar's dynaset over the shared material, and the view's copy of the
-// pointer, made when the bar first shows (most views never show one).
-void AvChar::CreateBar() {
-    HGrMaterial material = AvCharBarMaterial();
-    if (material && (m_barDynaset = GrDynasetCreate(AV_CHAR_BAR_FVF, 0)) != nullptr) {
-        GrDynasetSetIndices(m_barDynaset, AV_CHAR_BAR_INDICES, AvCharBarIndices());
-        RebuildBar();
-        const HandleRec* geometry = HandleRecOf(m_barDynaset);
-        m_barModel = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
-    }
-    if (HGrModel pointer = AvCharPointerModel())
-        m_pointerModel = GrModelClone(pointer);
-}
-
+// The bar's vertices in its own plane; the frame's batch places them.
 void AvChar::RebuildBar() {
     AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
-    if (!m_barDynaset)
-        return;
-    if (void* dst = GrDynasetLockVertices(m_barDynaset, AV_CHAR_BAR_VERTICES)) {
-        memcpy(dst, m_barVertices, sizeof(m_barVertices));
-        GrDynasetUnlockVertices(m_barDynaset, {0, -13.5f, -1.5f}, {0, 13.5f, 1.5f});
-    }
-}
-
-// The bar and the pointer stand upright above the character's top, turned
-// to face the camera's ground direction (z grows downwards).
-void AvChar::PlaceOverhead(HGrModel model, const MathVec3& top, float above, float scale,
-                           std::vector<HGrModel>* drawList) {
-    if (!model || !drawList)
-        return;
-    const MathVec2 c = AvGetCameraDir2();
-    const GrMatrixRow r0 = {-c.x, c.y, 0, top.x}, r1 = {-c.y, -c.x, 0, top.y}, r2 = {0, 0, -1, top.z - above};
-    GrTransformPush(GR_TRANSFORM_WORLD);
-    GrTransformIdentity(GR_TRANSFORM_WORLD);
-    GrTransformMultiplyBasis(GR_TRANSFORM_WORLD, r0, r1, r2);
-    if (scale != 1.0f)
-        GrTransformScaleUniform(GR_TRANSFORM_WORLD, scale);
-    GrModelSetTransform(model, 0);
-    GrModelCaptureTransform(model);
-    GrTransformPop(GR_TRANSFORM_WORLD, 1);
-    drawList->push_back(model);
 }
 
 // The bar over foes and the hurt, in the character's name colour, and the
-// bobbing pointer over the target.
+// bobbing pointer over the target, handed to the frame's batch of bars.
 void AvChar::RenderBar(std::vector<HGrModel>* drawList) {
     m_barShown = false;
     if ((m_stateFlags & (AV_CHAR_OWN | AV_CHAR_DEAD)) || AvMapGetKind() == AV_MAP_OUTPOST || !AvAreViewsShown())
@@ -718,22 +670,21 @@ void AvChar::RenderBar(std::vector<HGrModel>* drawList) {
     }
     m_barColor = GetNameColor(false);
     m_barShown = true;
-    if (!m_barModel && !m_pointerModel)
-        CreateBar();
-    if (m_barColor != m_overheadColor) {
-        m_overheadColor = m_barColor;
-        for (HGrModel model : {m_barModel, m_pointerModel})
-            if (model)
-                GrModelSetSubmodelColor(model, 0, m_barColor);
-    }
+    if (!drawList)
+        return;
+    // Upright above the character's top, turned to face the camera's
+    // ground direction (z grows downwards).
+    AvCharBarBatch& batch = AvCharBarBatchGet();
+    const MathVec2 c = AvGetCameraDir2();
     const MathVec3 top = {m_pos.x, m_pos.y, m_pos.z - Height()};
-    PlaceOverhead(m_barModel, top, AV_CHAR_BAR_ABOVE, emphasised ? AV_CHAR_BAR_EMPHASIS_SCALE : 1.0f,
-                  drawList);
+    batch.AddBar(m_agent, m_barVertices,
+                 {{top.x, top.y, top.z - AV_CHAR_BAR_ABOVE}, c, emphasised ? AV_CHAR_BAR_EMPHASIS_SCALE : 1.0f},
+                 m_barColor, d);
     const AvWorld& w = AvGetWorld();
-    if ((m_flags & AV_FLAG_TARGET) && !(w.gamepadActive && w.gamepadActive()))
-        PlaceOverhead(m_pointerModel, top,
-                      AV_CHAR_POINTER_ABOVE - AV_CHAR_POINTER_BOB * std::sin(AvCharPointerPhase()),
-                      AV_CHAR_POINTER_SCALE, drawList);
+    if ((m_flags & AV_FLAG_TARGET) && !(w.gamepadActive && w.gamepadActive())) {
+        const float above = AV_CHAR_POINTER_ABOVE - AV_CHAR_POINTER_BOB * std::sin(AvCharPointerPhase());
+        batch.AddPointer(m_agent, {{top.x, top.y, top.z - above}, c, AV_CHAR_POINTER_SCALE}, m_barColor, d);
+    }
 }
 
 // The shadow under a drawn character within the shadows' reach that was

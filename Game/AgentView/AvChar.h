@@ -245,9 +245,6 @@ public:
     AvShadow* Shadow() const { return m_shadow; }
     const AvCharBarVertex* BarVertices() const { return m_barVertices; }
     uint32_t BarColor() const { return m_barColor; }
-    // The bar's and the pointer's models (null where the device made none).
-    HGrModel BarModel() const { return m_barModel; }
-    HGrModel PointerModel() const { return m_pointerModel; }
 
     // Seconds until the first pending trigger of the code is due; infinite
     // without one.
@@ -345,10 +342,7 @@ private:
     void ApplyAlpha();
     void UpdateBar();
     void RenderBar(std::vector<HGrModel>* drawList);
-    void CreateBar();
     void RebuildBar();
-    void PlaceOverhead(HGrModel model, const MathVec3& top, float above, float scale,
-                       std::vector<HGrModel>* drawList);
     bool UpdateShadow(bool draw, float dt);
     uint32_t ClassFlags() const;
     void OnAnimTrigger(const AvTrigger* trigger);
@@ -405,10 +399,6 @@ private:
     AvShadow* m_shadow = nullptr;
     uint32_t m_barColor = 0;
     AvCharBarVertex m_barVertices[AV_CHAR_BAR_VERTICES] = {};
-    HGrDynaset m_barDynaset = nullptr;
-    HGrModel m_barModel = nullptr;
-    HGrModel m_pointerModel = nullptr;
-    uint32_t m_overheadColor = 0;  // the colour the bar and the pointer wear
 
     static constexpr uint32_t CHAR_ANIMATIONS_NONE = 63;
 };

@@ -3,15 +3,12 @@
 #include "Game/AgentView/AvCharBar.h"
 
 #include "Engine/Gr/GrDraw.h"
-#include "Engine/Gr/GrFvf.h"
-#include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrMaterial.h"
-#include "Engine/Gr/GrModel.h"
-#include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgMem.h"
+#include "Game/AgentView/AvCharBarBatch.h"
 
 #include <cmath>
 
@@ -96,20 +93,17 @@ namespace {
 // The pictures are plain bands across their width, so a texel a row is
 // enough: the bar's coordinates pick each quarter of the height.
 constexpr Coord2u kBarPicture = {4, 4};
-constexpr Coord2u kPointerPicture = {16, 16};
 // The bar picture's rows (quarters): 2 the filled part, 3 the empty part;
 // the emphasis picture's rows: 0 plain, 1 emphasised (brighter).
 constexpr uint32_t kBarRows[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xc0404040u};
 constexpr uint32_t kEmphasisRows[4] = {0xffb4b4b4u, 0xffffffffu, 0xffffffffu, 0xffffffffu};
-// Both layers take the submodel's colour (the character's name colour)
-// times the picture.
+// The first layer takes each vertex's colour (the character's name colour)
+// times the picture, so bars of any colour share the one model.
 constexpr uint32_t kLayerFlags =
-    GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_CONSTANT | GR_TEXFLAG_ARG_ALPHA_CONSTANT;
+    GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX | GR_TEXFLAG_ARG_ALPHA_VERTEX;
 constexpr float kPointerHalf = 6.0f;
 
 HGrMaterial s_material = nullptr;
-HGrMaterial s_pointerMaterial = nullptr;
-HGrModel s_pointer = nullptr;
 float s_phase = 0;
 
 HGrTexture RowsTexture(const uint32_t rows[4]) {
@@ -125,25 +119,6 @@ HGrTexture RowsTexture(const uint32_t rows[4]) {
     return texture;
 }
 
-// A downward arrow head: opaque inside the triangle, clear outside.
-HGrTexture PointerTexture() {
-    ImgLevelTable bits = ImgMemAlloc(GR_FORMAT_A8R8G8B8, kPointerPicture, 1, nullptr);
-    if (!bits)
-        return nullptr;
-    auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
-    for (uint32_t y = 0; y < kPointerPicture.y; ++y) {
-        const float w = float(kPointerPicture.x), h = float(kPointerPicture.y);
-        const float half = 0.5f * w * (1.0f - float(y) / (h - 1));  // wide at the top, a point at the bottom
-        for (uint32_t x = 0; x < kPointerPicture.x; ++x)
-            texels[y * kPointerPicture.x + x] =
-                std::fabs(float(x) + 0.5f - 0.5f * w) <= half ? 0xffffffffu : 0;
-    }
-    HGrTexture texture =
-        GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, kPointerPicture, 1, GR_TEXTURE_NO_MIP_LEVELS);
-    ImgMemFree(bits);
-    return texture;
-}
-
 HGrMaterial TwoLayers(HGrTexture first, HGrTexture second) {
     if (!first || !second)
         return nullptr;
@@ -155,51 +130,41 @@ HGrMaterial TwoLayers(HGrTexture first, HGrTexture second) {
 
 }  // namespace
 
+const AvCharBarVertex* AvCharPointerVertices() {
+    // A downward arrow head in the bar's plane: the wide edge up (z grows
+    // downwards once placed), the point doubled so the quad's second
+    // triangle is empty; the bar picture's filled row lit by the plain
+    // emphasis row.
+    static const AvCharBarVertex kPointer[AV_CHAR_POINTER_VERTICES] = {
+        {0, -kPointerHalf, kPointerHalf, U(0.5f), V(2, false), U(0), V(0, false)},
+        {0, 0, -kPointerHalf, U(0.5f), V(2, true), U(0.5f), V(0, true)},
+        {0, kPointerHalf, kPointerHalf, U(0.5f), V(2, false), U(1), V(0, false)},
+        {0, 0, -kPointerHalf, U(0.5f), V(2, true), U(0.5f), V(0, true)},
+    };
+    return kPointer;
+}
+
 void AvCharBarInit() {
     if (s_material)
         return;
-    HGrTexture bar = RowsTexture(kBarRows), emphasis = RowsTexture(kEmphasisRows), pointer = PointerTexture();
+    HGrTexture bar = RowsTexture(kBarRows), emphasis = RowsTexture(kEmphasisRows);
     s_material = TwoLayers(bar, emphasis);
-    s_pointerMaterial = TwoLayers(pointer, emphasis);
-    for (HGrTexture t : {bar, emphasis, pointer})
+    for (HGrTexture t : {bar, emphasis})
         if (t)
             GrTextureClose(t);
-    if (!s_pointerMaterial)
-        return;
-    // The pointer: one quad in the bar's plane, its picture's top edge up,
-    // lit by the plain emphasis row.
-    const AvCharBarVertex quad[4] = {
-        {0, -kPointerHalf, kPointerHalf, 0, 0, U(0), V(0, false)},
-        {0, -kPointerHalf, -kPointerHalf, 0, 1, U(0), V(0, true)},
-        {0, kPointerHalf, kPointerHalf, 1, 0, U(1), V(0, false)},
-        {0, kPointerHalf, -kPointerHalf, 1, 1, U(1), V(0, true)},
-    };
-    HGrGeoset geoset = GrGeosetCreate(4, AV_CHAR_BAR_FVF, quad, 6, AvCharBarIndices(), 0);
-    if (geoset) {
-        const HandleRec* geometry = HandleRecOf(geoset);
-        s_pointer = GrModelCreate(1, &geometry, &s_pointerMaterial, nullptr, nullptr);
-        GrGeosetClose(geoset);
-    }
+    AvCharBarBatchGet().Create(s_material);
     s_phase = 0;
 }
 
 void AvCharBarShutdown() {
-    if (s_pointer)
-        GrModelClose(s_pointer);
-    if (s_pointerMaterial)
-        GrMaterialClose(s_pointerMaterial);
+    AvCharBarBatchGet().Close();
     if (s_material)
         GrMaterialClose(s_material);
-    s_pointer = nullptr;
-    s_pointerMaterial = s_material = nullptr;
+    s_material = nullptr;
 }
 
 HGrMaterial AvCharBarMaterial() {
     return s_material;
-}
-
-HGrModel AvCharPointerModel() {
-    return s_pointer;
 }
 
 void AvCharAdvancePhase(float dt) {

@@ -32,13 +32,18 @@ const uint16_t* AvCharBarIndices();
 // Whether the shown fraction moved enough to rewrite the bar.
 bool AvCharBarNeedsRewrite(float shown, float fraction);
 
-// The shared drawing resources: the bar's material (the bar picture and the
-// emphasis picture) and the pointer's model, made when the views start and
-// closed when they end. Null where the device made none.
+// The pointer: one quad in the bar's plane, its two lower vertices the
+// arrow's point.
+constexpr uint32_t AV_CHAR_POINTER_VERTICES = 4;
+const AvCharBarVertex* AvCharPointerVertices();
+
+// The shared drawing resources: the bar's material (the bar picture under
+// each vertex's colour and the emphasis picture) and the views' one batch
+// of bars and pointers over it (AvCharBarBatch.h), made when the views
+// start and closed when they end. Null where the device made none.
 void AvCharBarInit();
 void AvCharBarShutdown();
 HGrMaterial AvCharBarMaterial();
-HGrModel AvCharPointerModel();
 // The pointer bobs 2.5 units up and down with this phase (radians, 0..2 pi),
 // advanced 8 radians a second by the draw collection.
 void AvCharAdvancePhase(float dt);

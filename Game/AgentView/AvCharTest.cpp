@@ -1,14 +1,13 @@
 #include "Game/AgentView/AvChar.h"
 
-#include "Base/Rtl/Handle.h"
-#include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTransform.h"
 #include "Engine/Text/TextTestUtil.h"
 #include "Game/AgentView/AvCamera.h"
+#include "Game/AgentView/AvCharBarBatch.h"
 #include "Game/AgentView/AvCharName.h"
 #include "Game/AgentView/AvCharTestUtil.h"
 #include "Game/AgentView/AvSelect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -259,15 +258,21 @@ TEST_F(AvCharTest, FigureScalesAreBroughtInsideWhatTheViewDraws) {
     }
 }
 
-// Whether the frame's draw list holds the model (the list holds handles of
-// its own to the models' objects).
-bool Drawn(const std::vector<HGrModel>& drawn, HGrModel model) {
-    if (!model)
-        return false;
-    for (HGrModel m : drawn)
-        if (HandleRecOf(m)->object == HandleRecOf(model)->object)
-            return true;
-    return false;
+// The agent's bar or pointer among the frame's batch of bars (its
+// vertices placed in the world); null without one.
+const AvCharBarBatchVertex* BatchQuads(uint32_t agent, bool pointer, uint32_t* color = nullptr) {
+    const AvCharBarBatch& b = AvCharBarBatchGet();
+    for (const AvCharBarBatchItem& item : b.Items())
+        if (item.agent == agent && item.pointer == pointer) {
+            if (color)
+                *color = item.color;
+            return &b.Staged()[item.firstVertex];
+        }
+    return nullptr;
+}
+
+float Distance(const AvCharBarBatchVertex& a, const AvCharBarBatchVertex& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
 // The bar hangs 16 units above the character's top, facing the camera's
@@ -282,44 +287,42 @@ TEST_F(AvCharTest, TheBarAndThePointerHangAboveTheTarget) {
     AvCharSetStatFraction(kFoe, AV_CHAR_STAT_HEALTH, 0.5f, 0);
     AvSelectSetTargets(kFoe, 0);
     Frame();
-    ASSERT_NE(view->BarModel(), nullptr);
-    ASSERT_NE(view->PointerModel(), nullptr);
-    // The model's placement: its translation and the length of its first row.
-    const auto placed = [](HGrModel model, MathVec3* at) {
-        GrTransformPush(GR_TRANSFORM_WORLD);
-        GrModelLoadPartTransform(model, 0);
-        const GrMatrix& m = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
-        *at = {m.m[0][3], m.m[1][3], m.m[2][3]};
-        const float scale = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
-        GrTransformPop(GR_TRANSFORM_WORLD, 1);
-        return scale;
-    };
     float low = 1e9f, high = -1e9f;
     for (int frame = 0; frame < 20; ++frame) {
         const std::vector<HGrModel> drawn = Frame(0.05f);
-        ASSERT_TRUE(Drawn(drawn, view->PointerModel()));
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), AvCharBarBatchGet().Model()), drawn.end());
+        const AvCharBarBatchVertex* bar = BatchQuads(kFoe, false);
+        const AvCharBarBatchVertex* pointer = BatchQuads(kFoe, true);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(pointer, nullptr);
         const float top = view->Pos().z - view->Height();
-        MathVec3 at;
-        // The rows are the camera's ground direction, as long as it is.
+        // The strip runs along the camera's ground direction turned a
+        // quarter, as long as that direction is.
         const MathVec2 c = AvGetCameraDir2();
         const float length = std::sqrt(c.x * c.x + c.y * c.y);
-        EXPECT_NEAR(placed(view->BarModel(), &at), 2.25f * length, 1e-4f);
-        EXPECT_NEAR(at.x, view->Pos().x, 1e-3f);
-        EXPECT_NEAR(at.y, view->Pos().y, 1e-3f);
-        EXPECT_NEAR(at.z, top - 16.0f, 1e-3f);
-        EXPECT_NEAR(placed(view->PointerModel(), &at), 1.5f * length, 1e-4f);
-        EXPECT_NEAR(at.x, view->Pos().x, 1e-3f);
-        low = std::min(low, at.z - top);
-        high = std::max(high, at.z - top);
+        // Vertices 0 and 14: the bar's two ends on its upper edge.
+        EXPECT_NEAR(Distance(bar[0], bar[14]), 27 * 2.25f * length, 1e-3f);
+        EXPECT_NEAR(bar[14].x - bar[0].x, 27 * 2.25f * c.y, 1e-3f);
+        EXPECT_NEAR(bar[14].y - bar[0].y, -27 * 2.25f * c.x, 1e-3f);
+        EXPECT_NEAR(0.5f * (bar[0].x + bar[14].x), view->Pos().x, 1e-3f);
+        EXPECT_NEAR(0.5f * (bar[0].y + bar[14].y), view->Pos().y, 1e-3f);
+        EXPECT_NEAR(0.5f * (bar[0].z + bar[1].z), top - 16.0f, 1e-3f);
+        EXPECT_LT(bar[0].z, bar[1].z);  // the upper edge above the lower
+        // The pointer's wide edge (vertices 0 and 2), 12 units across.
+        EXPECT_NEAR(Distance(pointer[0], pointer[2]), 12 * 1.5f * length, 1e-3f);
+        EXPECT_NEAR(0.5f * (pointer[0].x + pointer[2].x), view->Pos().x, 1e-3f);
+        const float at = 0.5f * (pointer[0].z + pointer[1].z);
+        low = std::min(low, at - top);
+        high = std::max(high, at - top);
     }
     EXPECT_GE(low, -31.5f - 1e-3f);
     EXPECT_LE(high, -26.5f + 1e-3f);
     EXPECT_GT(high - low, 4.0f);  // a second of frames goes round the bob more than once
     // With a gamepad the pointer is left out; the bar stays.
     world.gamepad = true;
-    const std::vector<HGrModel> drawn = Frame();
-    EXPECT_FALSE(Drawn(drawn, view->PointerModel()));
-    EXPECT_TRUE(Drawn(drawn, view->BarModel()));
+    Frame();
+    EXPECT_EQ(BatchQuads(kFoe, true), nullptr);
+    EXPECT_NE(BatchQuads(kFoe, false), nullptr);
 }
 
 TEST_F(AvCharTest, RecordsBeforeTheViewAndAfterIt) {
@@ -381,10 +384,16 @@ TEST_F(AvCharTest, TheHealthBarOverFoesAndTheHurt) {
         Frame();
         const std::vector<HGrModel> drawn = Frame();
         EXPECT_EQ(view->BarShown(), c.shown);
-        // What shows is drawn: the bar, and the pointer over the target.
-        const auto has = [&drawn](HGrModel m) { return Drawn(drawn, m); };
-        EXPECT_EQ(has(view->BarModel()), c.shown);
-        EXPECT_EQ(has(view->PointerModel()), c.shown && c.targeted);
+        // What shows is drawn in the frame's batch in the bar's colour: the
+        // bar, and the pointer over the target.
+        uint32_t barColor = 0, pointerColor = 0;
+        EXPECT_EQ(BatchQuads(agent, false, &barColor) != nullptr, c.shown);
+        EXPECT_EQ(BatchQuads(agent, true, &pointerColor) != nullptr, c.shown && c.targeted);
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), AvCharBarBatchGet().Model()) != drawn.end(), c.shown);
+        EXPECT_EQ(barColor, c.color);
+        if (c.shown && c.targeted) {
+            EXPECT_EQ(pointerColor, c.color);
+        }
         if (c.shown) {
             EXPECT_EQ(view->BarColor(), c.color);
             EXPECT_EQ(view->BarEmphasised(), c.targeted);
