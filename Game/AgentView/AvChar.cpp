@@ -6,7 +6,6 @@
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharAnimTable.h"
-#include "Game/AgentView/AvCharBarBatch.h"
 #include "Game/AgentView/AvCharName.h"
 #include "Game/AgentView/AvExplore.h"
 #include "Game/AgentView/AvManager.h"
@@ -652,6 +651,8 @@ void AvChar::UpdateBar() {
 // The bar's vertices in its own plane; the frame's batch places them.
 void AvChar::RebuildBar() {
     AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
+    if (++m_barSerial == 0)
+        m_barSerial = 1;
 }
 
 // The bar over foes and the hurt, in the character's name colour, and the
@@ -677,9 +678,9 @@ void AvChar::RenderBar(std::vector<HGrModel>* drawList) {
     AvCharBarBatch& batch = AvCharBarBatchGet();
     const MathVec2 c = AvGetCameraDir2();
     const MathVec3 top = {m_pos.x, m_pos.y, m_pos.z - Height()};
-    batch.AddBar(m_agent, m_barVertices,
+    batch.AddBar(m_agent, m_barVertices, m_barSerial,
                  {{top.x, top.y, top.z - AV_CHAR_BAR_ABOVE}, c, emphasised ? AV_CHAR_BAR_EMPHASIS_SCALE : 1.0f},
-                 m_barColor, d);
+                 m_barColor, d, &m_barPlaced);
     const AvWorld& w = AvGetWorld();
     if ((m_flags & AV_FLAG_TARGET) && !(w.gamepadActive && w.gamepadActive())) {
         const float above = AV_CHAR_POINTER_ABOVE - AV_CHAR_POINTER_BOB * std::sin(AvCharPointerPhase());

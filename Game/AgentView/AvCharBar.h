@@ -35,6 +35,9 @@ bool AvCharBarNeedsRewrite(float shown, float fraction);
 // The pointer: one quad in the bar's plane, its two lower vertices the
 // arrow's point.
 constexpr uint32_t AV_CHAR_POINTER_VERTICES = 4;
+// How far a vertex of the bar and of the pointer lies from its middle.
+constexpr float AV_CHAR_BAR_EXTENT = 13.6f;
+constexpr float AV_CHAR_POINTER_EXTENT = 8.5f;
 const AvCharBarVertex* AvCharPointerVertices();
 
 // The shared drawing resources: the bar's material (the bar picture under

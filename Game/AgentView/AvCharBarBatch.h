@@ -42,6 +42,16 @@ struct AvCharOverhead {
     float scale = 1.0f;
 };
 
+// A view's bar as last placed, kept by the view so that a bar standing
+// where it stood is copied, not placed again; serial names the bar's
+// vertices (the view counts it up whenever it rewrites them, 0: none yet).
+struct AvCharBarPlaced {
+    uint32_t serial = 0;
+    uint32_t color = 0;
+    AvCharOverhead at;
+    AvCharBarBatchVertex vertices[AV_CHAR_BAR_VERTICES];
+};
+
 // What one view handed in: its agent, whether it is the pointer, its
 // colour, its distance from the camera and its quads' place in the frame.
 struct AvCharBarBatchItem {
@@ -60,47 +70,54 @@ public:
     AvCharBarBatch(const AvCharBarBatch&) = delete;
     AvCharBarBatch& operator=(const AvCharBarBatch&) = delete;
 
-    // Makes the dynaset and the model over the material (null: the batch
-    // draws nothing). False where the device made none.
+    // Makes the dynaset and the model over the material. False where the
+    // device made none: the batch then keeps its items but draws nothing.
     bool Create(HGrMaterial material);
     void Close();
 
     // Forgets the last frame's quads.
     void Begin();
-    // A view's bar (its 16 vertices) and its pointer (one triangle), placed
-    // and coloured; false when the batch is full or the placement is no
-    // number (nothing is added).
-    bool AddBar(uint32_t agent, const AvCharBarVertex vertices[AV_CHAR_BAR_VERTICES], const AvCharOverhead& at,
-                uint32_t color, float depth);
+    // A view's bar (its 16 vertices, named by serial) and its pointer (one
+    // triangle), placed and coloured, written straight into the dynaset;
+    // false when the batch is full or the placement is no number (nothing
+    // is added). With placed the bar is copied from there when nothing
+    // changed, and placed keeps it otherwise.
+    bool AddBar(uint32_t agent, const AvCharBarVertex vertices[AV_CHAR_BAR_VERTICES], uint32_t serial,
+                const AvCharOverhead& at, uint32_t color, float depth, AvCharBarPlaced* placed = nullptr);
     bool AddPointer(uint32_t agent, const AvCharOverhead& at, uint32_t color, float depth);
-    // Writes the frame's quads into the dynaset, farthest first, and
-    // appends the model when there are any.
+    // Closes the frame's vertices, writes the indices that draw them
+    // farthest first and appends the model when there are any.
     void Finish(std::vector<HGrModel>* drawList);
 
-    // This frame's items and their vertices in the order they were handed
-    // in, and the vertices the last Finish wrote into the dynaset (drawing
-    // order, farthest first).
+    // This frame's items in the order they were handed in (their vertices
+    // lie in the dynaset in that order), and the vertices the last Finish
+    // gave the dynaset (0 when it is not drawn).
     const std::vector<AvCharBarBatchItem>& Items() const { return m_items; }
-    const std::vector<AvCharBarBatchVertex>& Staged() const { return m_staged; }
     uint32_t Written() const { return m_written; }
     HGrModel Model() const { return m_model; }
     HGrDynaset Dynaset() const { return m_dynaset; }
     uint32_t MaxQuads() const { return m_maxQuads; }
-    // The vertices and items the staging buffers have room for (they never
-    // shrink).
-    size_t Capacity() const { return m_staged.capacity() + m_items.capacity(); }
+    // The most vertices the dynaset was asked to hold, and the items' room
+    // (neither shrinks).
+    size_t Capacity() const { return m_room + m_items.capacity(); }
 
 private:
-    bool Add(uint32_t agent, bool pointer, const AvCharBarVertex* vertices, uint32_t count,
-             const AvCharOverhead& at, uint32_t color, float depth);
+    // The item's room in the dynaset (null without one, or when *added is
+    // false: the batch is full or the placement is no number).
+    AvCharBarBatchVertex* Reserve(uint32_t agent, bool pointer, uint32_t count, const AvCharOverhead& at,
+                                  float extent, uint32_t color, float depth, bool* added);
+    AvCharBarBatchVertex* Room(uint32_t count);
+    void Unlock();
 
     uint32_t m_maxQuads;
     std::vector<AvCharBarBatchItem> m_items;
-    std::vector<AvCharBarBatchVertex> m_staged;  // as handed in
-    std::vector<uint32_t> m_order;               // the items farthest first
-    MathVec3 m_lo = {}, m_hi = {};                // the staged vertices' bounds
+    std::vector<uint64_t> m_order;  // the items farthest first
+    uint32_t m_count = 0;           // the frame's vertices
+    AvCharBarBatchVertex* m_vertices = nullptr;  // the dynaset's, while locked
+    uint32_t m_locked = 0;                       // the vertices it was locked for
+    uint32_t m_room = 0;
+    MathVec3 m_lo = {}, m_hi = {};  // the frame's bounds
     uint32_t m_written = 0;
-    uint32_t m_indexedQuads = 0;
     HGrDynaset m_dynaset = nullptr;
     HGrModel m_model = nullptr;
 };

@@ -258,17 +258,20 @@ TEST_F(AvCharTest, FigureScalesAreBroughtInsideWhatTheViewDraws) {
     }
 }
 
-// The agent's bar or pointer among the frame's batch of bars (its
-// vertices placed in the world); null without one.
-const AvCharBarBatchVertex* BatchQuads(uint32_t agent, bool pointer, uint32_t* color = nullptr) {
+// The agent's bar or pointer among the frame's batch of bars: its vertices
+// placed in the world as the dynaset holds them; empty without one.
+std::vector<AvCharBarBatchVertex> BatchQuads(uint32_t agent, bool pointer, uint32_t* color = nullptr) {
     const AvCharBarBatch& b = AvCharBarBatchGet();
     for (const AvCharBarBatchItem& item : b.Items())
         if (item.agent == agent && item.pointer == pointer) {
             if (color)
                 *color = item.color;
-            return &b.Staged()[item.firstVertex];
+            const std::vector<AvCharBarBatchVertex> all = AvTestBarDynaset(b.Dynaset()).vertices;
+            if (item.firstVertex + item.vertexCount > all.size())
+                return {};
+            return {all.begin() + item.firstVertex, all.begin() + item.firstVertex + item.vertexCount};
         }
-    return nullptr;
+    return {};
 }
 
 float Distance(const AvCharBarBatchVertex& a, const AvCharBarBatchVertex& b) {
@@ -291,10 +294,10 @@ TEST_F(AvCharTest, TheBarAndThePointerHangAboveTheTarget) {
     for (int frame = 0; frame < 20; ++frame) {
         const std::vector<HGrModel> drawn = Frame(0.05f);
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), AvCharBarBatchGet().Model()), drawn.end());
-        const AvCharBarBatchVertex* bar = BatchQuads(kFoe, false);
-        const AvCharBarBatchVertex* pointer = BatchQuads(kFoe, true);
-        ASSERT_NE(bar, nullptr);
-        ASSERT_NE(pointer, nullptr);
+        const std::vector<AvCharBarBatchVertex> bar = BatchQuads(kFoe, false);
+        const std::vector<AvCharBarBatchVertex> pointer = BatchQuads(kFoe, true);
+        ASSERT_EQ(bar.size(), 16u);
+        ASSERT_EQ(pointer.size(), 4u);
         const float top = view->Pos().z - view->Height();
         // The strip runs along the camera's ground direction turned a
         // quarter, as long as that direction is.
@@ -321,8 +324,8 @@ TEST_F(AvCharTest, TheBarAndThePointerHangAboveTheTarget) {
     // With a gamepad the pointer is left out; the bar stays.
     world.gamepad = true;
     Frame();
-    EXPECT_EQ(BatchQuads(kFoe, true), nullptr);
-    EXPECT_NE(BatchQuads(kFoe, false), nullptr);
+    EXPECT_TRUE(BatchQuads(kFoe, true).empty());
+    EXPECT_EQ(BatchQuads(kFoe, false).size(), 16u);
 }
 
 TEST_F(AvCharTest, RecordsBeforeTheViewAndAfterIt) {
@@ -387,8 +390,8 @@ TEST_F(AvCharTest, TheHealthBarOverFoesAndTheHurt) {
         // What shows is drawn in the frame's batch in the bar's colour: the
         // bar, and the pointer over the target.
         uint32_t barColor = 0, pointerColor = 0;
-        EXPECT_EQ(BatchQuads(agent, false, &barColor) != nullptr, c.shown);
-        EXPECT_EQ(BatchQuads(agent, true, &pointerColor) != nullptr, c.shown && c.targeted);
+        EXPECT_EQ(BatchQuads(agent, false, &barColor).size(), c.shown ? 16u : 0u);
+        EXPECT_EQ(BatchQuads(agent, true, &pointerColor).size(), c.shown && c.targeted ? 4u : 0u);
         EXPECT_EQ(std::find(drawn.begin(), drawn.end(), AvCharBarBatchGet().Model()) != drawn.end(), c.shown);
         EXPECT_EQ(barColor, c.color);
         if (c.shown && c.targeted) {
