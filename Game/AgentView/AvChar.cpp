@@ -671,7 +671,8 @@ void AvChar::RenderBar(std::vector<HGrModel>* drawList) {
     }
     m_barColor = GetNameColor(false);
     m_barShown = true;
-    if (!drawList)
+    const AvWorld& w = AvGetWorld();
+    if (!drawList || !w.overheadBars)
         return;
     // Upright above the character's top, turned to face the camera's
     // ground direction (z grows downwards).
@@ -681,7 +682,6 @@ void AvChar::RenderBar(std::vector<HGrModel>* drawList) {
     batch.AddBar(m_agent, m_barVertices, m_barSerial,
                  {{top.x, top.y, top.z - AV_CHAR_BAR_ABOVE}, c, emphasised ? AV_CHAR_BAR_EMPHASIS_SCALE : 1.0f},
                  m_barColor, d, &m_barPlaced);
-    const AvWorld& w = AvGetWorld();
     if ((m_flags & AV_FLAG_TARGET) && !(w.gamepadActive && w.gamepadActive())) {
         const float above = AV_CHAR_POINTER_ABOVE - AV_CHAR_POINTER_BOB * std::sin(AvCharPointerPhase());
         batch.AddPointer(m_agent, {{top.x, top.y, top.z - above}, c, AV_CHAR_POINTER_SCALE}, m_barColor, d);

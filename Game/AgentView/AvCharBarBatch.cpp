@@ -46,6 +46,8 @@ void AvCharBarBatch::Close() {
     m_model = nullptr;
     m_dynaset = nullptr;
     m_written = 0;
+    m_indexedCount = 0;
+    m_drawnFirst.clear();
     Begin();
 }
 
@@ -119,9 +121,10 @@ AvCharBarBatchVertex* AvCharBarBatch::Reserve(uint32_t agent, bool pointer, uint
     }
     AvCharBarBatchVertex* out = Room(count);
     if (out) {
-        // Bounds from the farthest a vertex reaches from the origin.
+        // Bounds from the farthest a vertex reaches from the origin (the
+        // camera direction's length is at most |cx| + |cy|).
         const float r = extent * std::fabs(at.scale) *
-                        std::max(1.0f, std::sqrt(at.cameraDir.x * at.cameraDir.x + at.cameraDir.y * at.cameraDir.y));
+                        std::max(1.0f, std::fabs(at.cameraDir.x) + std::fabs(at.cameraDir.y));
         m_lo = {std::min(m_lo.x, at.origin.x - r), std::min(m_lo.y, at.origin.y - r),
                 std::min(m_lo.z, at.origin.z - r)};
         m_hi = {std::max(m_hi.x, at.origin.x + r), std::max(m_hi.y, at.origin.y + r),
@@ -190,6 +193,23 @@ void AvCharBarBatch::Finish(std::vector<HGrModel>* drawList) {
         m_order[i] = uint64_t(~bits) << 32 | i;
     }
     std::sort(m_order.begin(), m_order.end());
+    // The index list depends only on where each item's vertices start, in
+    // drawing order: while that stays, the last frame's list serves.
+    bool same = m_indexedCount == m_count && m_drawnFirst.size() == m_order.size();
+    for (size_t k = 0; same && k < m_order.size(); ++k)
+        same = m_drawnFirst[k] == m_items[uint32_t(m_order[k])].firstVertex;
+    if (!same)
+        WriteIndices();
+    m_written = m_count;
+    if (drawList) {
+        GrModelCaptureTransform(m_model);
+        drawList->push_back(m_model);
+    }
+}
+
+void AvCharBarBatch::WriteIndices() {
+    m_indexedCount = 0;
+    m_drawnFirst.clear();
     uint16_t* index = GrDynasetLockIndices(m_dynaset, m_count / 4 * 6);
     if (!index)
         return;
@@ -203,13 +223,10 @@ void AvCharBarBatch::Finish(std::vector<HGrModel>* drawList) {
             index[5] = uint16_t(b + 3);
             index += 6;
         }
+        m_drawnFirst.push_back(item.firstVertex);
     }
     GrDynasetUnlockIndices(m_dynaset);
-    m_written = m_count;
-    if (drawList) {
-        GrModelCaptureTransform(m_model);
-        drawList->push_back(m_model);
-    }
+    m_indexedCount = m_count;
 }
 
 AvCharBarBatch& AvCharBarBatchGet() {

@@ -108,6 +108,7 @@ private:
                                   float extent, uint32_t color, float depth, bool* added);
     AvCharBarBatchVertex* Room(uint32_t count);
     void Unlock();
+    void WriteIndices();
 
     uint32_t m_maxQuads;
     std::vector<AvCharBarBatchItem> m_items;
@@ -118,6 +119,8 @@ private:
     uint32_t m_room = 0;
     MathVec3 m_lo = {}, m_hi = {};  // the frame's bounds
     uint32_t m_written = 0;
+    std::vector<uint32_t> m_drawnFirst;  // the index list's items' first vertices, in drawing order
+    uint32_t m_indexedCount = 0;         // the vertices the index list was written for
     HGrDynaset m_dynaset = nullptr;
     HGrModel m_model = nullptr;
 };

@@ -117,6 +117,15 @@ TEST_F(AvCharBarBatchTest, ABarRemovedLeavesTheOthersAndOneOutOfViewDrawsNothing
         }
     }
 
+    // The near one walks past the far one: the same quads, drawn the other
+    // way round.
+    world.agents[61].point = {2000, 0, 0, 0};
+    Frame();
+    EXPECT_EQ(DrawnBars(), (Bars{{61, 0xffff0000}, {63, 0xffff0000}}));
+    world.agents[61].point = {400, 0, 0, 0};
+    Frame();
+    EXPECT_EQ(DrawnBars(), (Bars{{63, 0xffff0000}, {61, 0xffff0000}}));
+
     // Culled by the collection: nothing of it reaches the batch.
     AvChar* far = AvFindChar(63);
     ASSERT_NE(far, nullptr);
@@ -128,6 +137,19 @@ TEST_F(AvCharBarBatchTest, ABarRemovedLeavesTheOthersAndOneOutOfViewDrawsNothing
 
     // Faded out: no bar either.
     AvCharFadeTo(63, 0, 0);
+    Frame();
+    EXPECT_EQ(DrawnBars(), (Bars{{61, 0xffff0000}}));
+
+    // Bars switched off by the world: the view still knows its bar, the
+    // frame draws none.
+    world.overheadBars = false;
+    world.Install();
+    drawn = Frame();
+    EXPECT_TRUE(AvFindChar(61)->BarShown());
+    EXPECT_TRUE(AvCharBarBatchGet().Items().empty());
+    EXPECT_FALSE(Holds(drawn, AvCharBarBatchGet().Model()));
+    world.overheadBars = true;
+    world.Install();
     Frame();
     EXPECT_EQ(DrawnBars(), (Bars{{61, 0xffff0000}}));
 

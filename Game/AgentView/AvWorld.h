@@ -85,6 +85,9 @@ struct AvWorld {
     // Whether the player plays with a gamepad now (the target pointer is
     // then left out); null: no.
     bool (*gamepadActive)() = nullptr;
+    // Whether the character views draw their health bars and the target's
+    // pointer (they still keep what a bar would show).
+    bool overheadBars = true;
 
     // Messages: a UI broadcast of 32-bit words (the parameter points at
     // them, a single word too), and the targets the player looks at, to the

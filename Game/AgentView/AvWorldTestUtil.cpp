@@ -65,6 +65,7 @@ void AvFakeWorld::Install() {
         ++s_fake->clears;
     };
     w.maxAgentId = maxAgentId;
+    w.overheadBars = overheadBars;
     w.playerAgent = [] { return s_fake->player; };
     w.queryAltitude = [](const AvAgentPoint& p, float, float* altitude, MathVec3* normal) {
         ++s_fake->altitudeQueries;

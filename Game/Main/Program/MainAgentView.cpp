@@ -389,6 +389,9 @@ void MainAgentViewInstall() {
     w.sunElevation = SunElevation;
     w.screenRay = MainViewPointerRay;
     w.gamepadActive = FrameIsGamepadActive;
+    // The client does not draw the health bars and the pointer yet: the
+    // pictures of its walks through the world are taken without them.
+    w.overheadBars = false;
     w.broadcast = MainAgentViewBroadcast;
     w.sendTargets = SendTargets;
     MainWorldObjectsInstall(&w);
