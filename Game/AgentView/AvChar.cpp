@@ -676,7 +676,7 @@ void AvChar::RenderBar(std::vector<HGrModel>* drawList) {
         return;
     // Upright above the character's top, turned to face the camera's
     // ground direction (z grows downwards).
-    AvCharBarBatch& batch = AvCharBarBatchGet();
+    AvCharBarBatch& batch = AvCharBarBatchReady();
     const MathVec2 c = AvGetCameraDir2();
     const MathVec3 top = {m_pos.x, m_pos.y, m_pos.z - Height()};
     batch.AddBar(m_agent, m_barVertices, m_barSerial,

@@ -104,6 +104,8 @@ constexpr uint32_t kLayerFlags =
 constexpr float kPointerHalf = 6.0f;
 
 HGrMaterial s_material = nullptr;
+bool s_tried = false;       // the material was asked for since the views started
+bool s_batchTried = false;  // and the batch's model
 float s_phase = 0;
 
 HGrTexture RowsTexture(const uint32_t rows[4]) {
@@ -145,14 +147,7 @@ const AvCharBarVertex* AvCharPointerVertices() {
 }
 
 void AvCharBarInit() {
-    if (s_material)
-        return;
-    HGrTexture bar = RowsTexture(kBarRows), emphasis = RowsTexture(kEmphasisRows);
-    s_material = TwoLayers(bar, emphasis);
-    for (HGrTexture t : {bar, emphasis})
-        if (t)
-            GrTextureClose(t);
-    AvCharBarBatchGet().Create(s_material);
+    AvCharBarShutdown();
     s_phase = 0;
 }
 
@@ -161,10 +156,30 @@ void AvCharBarShutdown() {
     if (s_material)
         GrMaterialClose(s_material);
     s_material = nullptr;
+    s_tried = s_batchTried = false;
 }
 
+// Made at the first bar drawn, inside a frame's drawing: the views may start
+// where no texture can be made, and most maps never show a bar.
 HGrMaterial AvCharBarMaterial() {
+    if (!s_tried) {
+        s_tried = true;
+        HGrTexture bar = RowsTexture(kBarRows), emphasis = RowsTexture(kEmphasisRows);
+        s_material = TwoLayers(bar, emphasis);
+        for (HGrTexture t : {bar, emphasis})
+            if (t)
+                GrTextureClose(t);
+    }
     return s_material;
+}
+
+AvCharBarBatch& AvCharBarBatchReady() {
+    AvCharBarBatch& batch = AvCharBarBatchGet();
+    if (!s_batchTried) {
+        s_batchTried = true;
+        batch.Create(AvCharBarMaterial());
+    }
+    return batch;
 }
 
 void AvCharAdvancePhase(float dt) {

@@ -42,11 +42,14 @@ const AvCharBarVertex* AvCharPointerVertices();
 
 // The shared drawing resources: the bar's material (the bar picture under
 // each vertex's colour and the emphasis picture) and the views' one batch
-// of bars and pointers over it (AvCharBarBatch.h), made when the views
-// start and closed when they end. Null where the device made none.
+// of bars and pointers over it (AvCharBarBatch.h), made when the first bar
+// is drawn and closed when the views end. Null where the device made none.
 void AvCharBarInit();
 void AvCharBarShutdown();
 HGrMaterial AvCharBarMaterial();
+// The batch, with its model made over the material on the first call.
+class AvCharBarBatch;
+AvCharBarBatch& AvCharBarBatchReady();
 // The pointer bobs 2.5 units up and down with this phase (radians, 0..2 pi),
 // advanced 8 radians a second by the draw collection.
 void AvCharAdvancePhase(float dt);

@@ -1,9 +1,9 @@
 // Every health bar and target pointer the character views show in a frame,
-// drawn as one dynamic model: the views hand in their quads while they
-// draw, placed in the world and coloured per vertex, and the collection
-// writes them into one dynaset at its end, farthest first so the blended
-// edges fall right, and appends the one model to the draw list. A frame
-// without a bar appends nothing. The buffer holds at most the quads one
+// drawn as one dynamic model: while they draw, the views write their quads
+// into one dynaset, placed in the world and coloured per vertex; at the
+// collection's end the batch writes the index list that draws them
+// farthest first, so the blended edges fall right, and appends the one
+// model to the draw list. A frame without a bar appends nothing. The buffer holds at most the quads one
 // 16-bit index list can reach; what would go past it is dropped, logged
 // once, so the buffer never grows without bound.
 //

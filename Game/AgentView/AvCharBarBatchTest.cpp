@@ -83,11 +83,18 @@ protected:
     }
 };
 
-// Every shown bar is in the one model, farthest first, each in its own
-// colour; a bar whose view goes leaves the others as they were; a view out
+// The bars' model is made with the first bar shown. Every shown bar is in
+// the one model, farthest first, each in its own colour; a bar whose view goes leaves the others as they were; a view out
 // of view or faded out hands in nothing; with no bar left the model is not
 // drawn at all.
 TEST_F(AvCharBarBatchTest, ABarRemovedLeavesTheOthersAndOneOutOfViewDrawsNothing) {
+    // Nothing of the bars is made before the first one shows (the views may
+    // start where no texture can be made).
+    Add(60, kAvTestWolfClass, 0);
+    world.agents[60].point = {500, 0, 0, 0};
+    Frame();
+    EXPECT_EQ(AvCharBarBatchGet().Model(), nullptr);
+    AvDestroyView(60);
     Foe(61, 3, {400, 0});
     Foe(62, 6, {900, 100});
     Foe(63, 3, {1500, -100});
