@@ -4,6 +4,7 @@
 #include "Base/Rtl/Log.h"
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharAnimSet.h"
+#include "Game/AgentView/AvCharBarBatch.h"
 #include "Game/AgentView/AvCharData.h"
 #include "Game/AgentView/AvDecal.h"
 #include "Game/AgentView/AvExplore.h"
@@ -53,6 +54,7 @@ void AvInit(uint32_t mapKind, uint32_t missionType, uint32_t mapFlags) {
     AvMusicInit();
     AvShadowInit();
     AvFootprintInit();
+    AvCharBarInit();
     s_running = true;
 }
 
@@ -78,6 +80,7 @@ void AvShutdown() {
     AvCharGlobalClear();
     AvTriggerShutdown();
     AvCharAnimShutdown();
+    AvCharBarShutdown();
     AvMapShutdown();
     AvCharRecordPoolsShutdown();
     // The views went first: they read their agents until destroyed.
@@ -111,7 +114,10 @@ void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32
     const size_t before = drawList ? drawList->size() : 0;
     if (s_running) {
         AvShadowSortAndAssign(AvGetFocusPoint());
+        AvCharAdvancePhase(dt);
+        AvCharBarBatchGet().Begin();
         AvManagerCollectDraw(dt, drawList);
+        AvCharBarBatchGet().Finish(drawList);
         AvMannequinCollectDraw(AvGetCameraEye(), drawList);
     }
     if (first)

@@ -644,12 +644,20 @@ void AvChar::UpdateBar() {
     const float f = shown >= 0 ? (shown <= 1 ? shown : 1) : 0;
     if (AvCharBarNeedsRewrite(m_barFraction, f)) {
         m_barFraction = f;
-        AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
+        RebuildBar();
     }
 }
 
-// The bar over foes and the hurt, in the character's name colour.
-void AvChar::RenderBar() {
+// The bar's vertices in its own plane; the frame's batch places them.
+void AvChar::RebuildBar() {
+    AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
+    if (++m_barSerial == 0)
+        m_barSerial = 1;
+}
+
+// The bar over foes and the hurt, in the character's name colour, and the
+// bobbing pointer over the target, handed to the frame's batch of bars.
+void AvChar::RenderBar(std::vector<HGrModel>* drawList) {
     m_barShown = false;
     if ((m_stateFlags & (AV_CHAR_OWN | AV_CHAR_DEAD)) || AvMapGetKind() == AV_MAP_OUTPOST || !AvAreViewsShown())
         return;
@@ -659,10 +667,25 @@ void AvChar::RenderBar() {
         return;
     if (emphasised != m_barEmphasised) {
         m_barEmphasised = emphasised;
-        AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
+        RebuildBar();
     }
     m_barColor = GetNameColor(false);
     m_barShown = true;
+    const AvWorld& w = AvGetWorld();
+    if (!drawList || !w.overheadBars)
+        return;
+    // Upright above the character's top, turned to face the camera's
+    // ground direction (z grows downwards).
+    AvCharBarBatch& batch = AvCharBarBatchReady();
+    const MathVec2 c = AvGetCameraDir2();
+    const MathVec3 top = {m_pos.x, m_pos.y, m_pos.z - Height()};
+    batch.AddBar(m_agent, m_barVertices, m_barSerial,
+                 {{top.x, top.y, top.z - AV_CHAR_BAR_ABOVE}, c, emphasised ? AV_CHAR_BAR_EMPHASIS_SCALE : 1.0f},
+                 m_barColor, d, &m_barPlaced);
+    if ((m_flags & AV_FLAG_TARGET) && !(w.gamepadActive && w.gamepadActive())) {
+        const float above = AV_CHAR_POINTER_ABOVE - AV_CHAR_POINTER_BOB * std::sin(AvCharPointerPhase());
+        batch.AddPointer(m_agent, {{top.x, top.y, top.z - above}, c, AV_CHAR_POINTER_SCALE}, m_barColor, d);
+    }
 }
 
 // The shadow under a drawn character within the shadows' reach that was
@@ -703,7 +726,7 @@ bool AvChar::Render(bool culled, float dt, std::vector<HGrModel>* drawList) {
     ModelUpdateRender(m_model, advance, draw ? drawList : nullptr, 0);
     if (!draw)
         return false;
-    RenderBar();
+    RenderBar(drawList);
     m_flags |= AV_FLAG_DRAWN;
     return drawList && drawList->size() != before;
 }

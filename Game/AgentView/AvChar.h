@@ -10,6 +10,7 @@
 
 #include "Game/AgentView/AvAgent.h"
 #include "Game/AgentView/AvCharBar.h"
+#include "Game/AgentView/AvCharBarBatch.h"
 #include "Game/AgentView/AvCharData.h"
 #include "Game/AgentView/AvTrigger.h"
 
@@ -341,7 +342,8 @@ private:
     void AnimationEnded(uint32_t animation);
     void ApplyAlpha();
     void UpdateBar();
-    void RenderBar();
+    void RenderBar(std::vector<HGrModel>* drawList);
+    void RebuildBar();
     bool UpdateShadow(bool draw, float dt);
     uint32_t ClassFlags() const;
     void OnAnimTrigger(const AvTrigger* trigger);
@@ -398,6 +400,8 @@ private:
     AvShadow* m_shadow = nullptr;
     uint32_t m_barColor = 0;
     AvCharBarVertex m_barVertices[AV_CHAR_BAR_VERTICES] = {};
+    uint32_t m_barSerial = 1;   // counted up whenever m_barVertices are rewritten
+    AvCharBarPlaced m_barPlaced;  // the bar as the last frame's batch placed it
 
     static constexpr uint32_t CHAR_ANIMATIONS_NONE = 63;
 };

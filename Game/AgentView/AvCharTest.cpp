@@ -1,10 +1,13 @@
 #include "Game/AgentView/AvChar.h"
 
 #include "Engine/Text/TextTestUtil.h"
+#include "Game/AgentView/AvCamera.h"
+#include "Game/AgentView/AvCharBarBatch.h"
 #include "Game/AgentView/AvCharName.h"
 #include "Game/AgentView/AvCharTestUtil.h"
 #include "Game/AgentView/AvSelect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -255,6 +258,76 @@ TEST_F(AvCharTest, FigureScalesAreBroughtInsideWhatTheViewDraws) {
     }
 }
 
+// The agent's bar or pointer among the frame's batch of bars: its vertices
+// placed in the world as the dynaset holds them; empty without one.
+std::vector<AvCharBarBatchVertex> BatchQuads(uint32_t agent, bool pointer, uint32_t* color = nullptr) {
+    const AvCharBarBatch& b = AvCharBarBatchGet();
+    for (const AvCharBarBatchItem& item : b.Items())
+        if (item.agent == agent && item.pointer == pointer) {
+            if (color)
+                *color = item.color;
+            const std::vector<AvCharBarBatchVertex> all = AvTestBarDynaset(b.Dynaset()).vertices;
+            if (item.firstVertex + item.vertexCount > all.size())
+                return {};
+            return {all.begin() + item.firstVertex, all.begin() + item.firstVertex + item.vertexCount};
+        }
+    return {};
+}
+
+float Distance(const AvCharBarBatchVertex& a, const AvCharBarBatchVertex& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// The bar hangs 16 units above the character's top, facing the camera's
+// ground direction, two and a quarter times as large over the target; the
+// pointer bobs between 26.5 and 31.5 above the top, one and a half times
+// as large, and is left out while the player plays with a gamepad.
+TEST_F(AvCharTest, TheBarAndThePointerHangAboveTheTarget) {
+    constexpr uint32_t kFoe = 61;
+    fw.allegiance[kFoe] = 3;
+    AvChar* view = Add(kFoe, kWolfClass, 0);
+    world.agents[kFoe].point = {500, 40, 0, 0};
+    AvCharSetStatFraction(kFoe, AV_CHAR_STAT_HEALTH, 0.5f, 0);
+    AvSelectSetTargets(kFoe, 0);
+    Frame();
+    float low = 1e9f, high = -1e9f;
+    for (int frame = 0; frame < 20; ++frame) {
+        const std::vector<HGrModel> drawn = Frame(0.05f);
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), AvCharBarBatchGet().Model()), drawn.end());
+        const std::vector<AvCharBarBatchVertex> bar = BatchQuads(kFoe, false);
+        const std::vector<AvCharBarBatchVertex> pointer = BatchQuads(kFoe, true);
+        ASSERT_EQ(bar.size(), 16u);
+        ASSERT_EQ(pointer.size(), 4u);
+        const float top = view->Pos().z - view->Height();
+        // The strip runs along the camera's ground direction turned a
+        // quarter, as long as that direction is.
+        const MathVec2 c = AvGetCameraDir2();
+        const float length = std::sqrt(c.x * c.x + c.y * c.y);
+        // Vertices 0 and 14: the bar's two ends on its upper edge.
+        EXPECT_NEAR(Distance(bar[0], bar[14]), 27 * 2.25f * length, 1e-3f);
+        EXPECT_NEAR(bar[14].x - bar[0].x, 27 * 2.25f * c.y, 1e-3f);
+        EXPECT_NEAR(bar[14].y - bar[0].y, -27 * 2.25f * c.x, 1e-3f);
+        EXPECT_NEAR(0.5f * (bar[0].x + bar[14].x), view->Pos().x, 1e-3f);
+        EXPECT_NEAR(0.5f * (bar[0].y + bar[14].y), view->Pos().y, 1e-3f);
+        EXPECT_NEAR(0.5f * (bar[0].z + bar[1].z), top - 16.0f, 1e-3f);
+        EXPECT_LT(bar[0].z, bar[1].z);  // the upper edge above the lower
+        // The pointer's wide edge (vertices 0 and 2), 12 units across.
+        EXPECT_NEAR(Distance(pointer[0], pointer[2]), 12 * 1.5f * length, 1e-3f);
+        EXPECT_NEAR(0.5f * (pointer[0].x + pointer[2].x), view->Pos().x, 1e-3f);
+        const float at = 0.5f * (pointer[0].z + pointer[1].z);
+        low = std::min(low, at - top);
+        high = std::max(high, at - top);
+    }
+    EXPECT_GE(low, -31.5f - 1e-3f);
+    EXPECT_LE(high, -26.5f + 1e-3f);
+    EXPECT_GT(high - low, 4.0f);  // a second of frames goes round the bob more than once
+    // With a gamepad the pointer is left out; the bar stays.
+    world.gamepad = true;
+    Frame();
+    EXPECT_TRUE(BatchQuads(kFoe, true).empty());
+    EXPECT_EQ(BatchQuads(kFoe, false).size(), 16u);
+}
+
 TEST_F(AvCharTest, RecordsBeforeTheViewAndAfterIt) {
     AvCharSetLevel(41, 20);
     AvCharSetProfessions(41, 3, 5);
@@ -312,8 +385,18 @@ TEST_F(AvCharTest, TheHealthBarOverFoesAndTheHurt) {
             AvCharSetStatus(agent, c.status);
         AvSelectSetTargets(c.targeted ? agent : 0, 0);
         Frame();
-        Frame();
+        const std::vector<HGrModel> drawn = Frame();
         EXPECT_EQ(view->BarShown(), c.shown);
+        // What shows is drawn in the frame's batch in the bar's colour: the
+        // bar, and the pointer over the target.
+        uint32_t barColor = 0, pointerColor = 0;
+        EXPECT_EQ(BatchQuads(agent, false, &barColor).size(), c.shown ? 16u : 0u);
+        EXPECT_EQ(BatchQuads(agent, true, &pointerColor).size(), c.shown && c.targeted ? 4u : 0u);
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), AvCharBarBatchGet().Model()) != drawn.end(), c.shown);
+        EXPECT_EQ(barColor, c.color);
+        if (c.shown && c.targeted) {
+            EXPECT_EQ(pointerColor, c.color);
+        }
         if (c.shown) {
             EXPECT_EQ(view->BarColor(), c.color);
             EXPECT_EQ(view->BarEmphasised(), c.targeted);

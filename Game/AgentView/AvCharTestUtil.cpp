@@ -1,6 +1,10 @@
 // The character views' test fixture (see AvCharTestUtil.h).
 #include "Game/AgentView/AvCharTestUtil.h"
 
+#include "Base/Rtl/Rand.h"
+#include "Engine/Gr/GrDynaset.h"
+#include "Engine/Gr/GrGeometry.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -44,6 +48,19 @@ const AvCharWorld kWorld = [] {
 
 }  // namespace
 
+AvTestBarOutput AvTestBarDynaset(HGrDynaset dynaset) {
+    AvTestBarOutput d;
+    if (!dynaset)
+        return d;
+    IGrGeometry* g = GrDynasetLookup(dynaset);
+    d.vertices.resize(g->GetVertexCount());
+    d.indices.resize(g->GetIndexCount());
+    uint32_t flag = 0;
+    g->OutputVertices(uint32_t(d.vertices.size()), d.vertices.data(), AV_CHAR_BAR_BATCH_FVF,
+                      uint32_t(d.indices.size()), d.indices.data(), nullptr, nullptr, &flag, 0);
+    return d;
+}
+
 uint32_t AvTestSeqU(uint32_t animation) {
     return AvCharSequenceId(AvCharAnimGetRow(animation).base[0], AvCharAlphabetIndex('u'));
 }
@@ -84,6 +101,9 @@ ContentModel AvTestFigureModel(const std::vector<AvTestSequence>& extra) {
 
 void AvCharTest::SetUp() {
     MdlInstTest::SetUp();
+    // Fidgets and variants draw on the thread's generator: every test starts
+    // it from the same seed, whatever ran before.
+    RandSeed(0, 0);
     s_fw = &fw;
     fw.figurePath = StoreModel(AvTestFigureModel(ExtraSequences()));
     world.Install();

@@ -7,6 +7,7 @@
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharAnimTable.h"
 #include "Game/AgentView/AvCharApi.h"
+#include "Game/AgentView/AvCharBarBatch.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 
 #include <map>
@@ -48,6 +49,13 @@ struct AvTestFigureWorld {
     std::map<uint32_t, uint32_t> classFlags;
     bool lastOwn = false;
 };
+
+// What the back-end would draw from a dynaset of the bars' batch.
+struct AvTestBarOutput {
+    std::vector<AvCharBarBatchVertex> vertices;
+    std::vector<uint16_t> indices;
+};
+AvTestBarOutput AvTestBarDynaset(HGrDynaset dynaset);
 
 class AvCharTest : public MdlInstTest {
 protected:

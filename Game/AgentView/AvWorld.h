@@ -82,6 +82,12 @@ struct AvWorld {
     // depth (false behind the eye).
     bool (*screenRay)(MathVec2 screen, MathVec3* nearPoint, MathVec3* farPoint) = nullptr;
     bool (*projectPoint)(const MathVec3& point, MathVec3* screen) = nullptr;
+    // Whether the player plays with a gamepad now (the target pointer is
+    // then left out); null: no.
+    bool (*gamepadActive)() = nullptr;
+    // Whether the character views draw their health bars and the target's
+    // pointer (they still keep what a bar would show).
+    bool overheadBars = true;
 
     // Messages: a UI broadcast of 32-bit words (the parameter points at
     // them, a single word too), and the targets the player looks at, to the

@@ -65,6 +65,7 @@ void AvFakeWorld::Install() {
         ++s_fake->clears;
     };
     w.maxAgentId = maxAgentId;
+    w.overheadBars = overheadBars;
     w.playerAgent = [] { return s_fake->player; };
     w.queryAltitude = [](const AvAgentPoint& p, float, float* altitude, MathVec3* normal) {
         ++s_fake->altitudeQueries;
@@ -131,6 +132,7 @@ void AvFakeWorld::Install() {
         s_fake->broadcasts.push_back({code, std::vector<uint32_t>(words, words + count)});
     };
     w.sendTargets = [](uint32_t shown, uint32_t secondary) { s_fake->sentTargets.emplace_back(shown, secondary); };
+    w.gamepadActive = [] { return s_fake->gamepad; };
     w.terrainLine = [](MathVec2 from, MathVec2 to, std::vector<MathVec3>* out) {
         if (s_fake->noGround)
             return false;

@@ -74,6 +74,8 @@ public:
     std::vector<Script> scripts;
     uint32_t modelSound = 0;  // every model's sound 0
     uint32_t soundQuality = 2;
+    bool gamepad = false;  // the player plays with a gamepad
+    bool overheadBars = true;  // the views draw their bars (read by Install)
     uint32_t altitudeQueries = 0;
     uint32_t clears = 0;
 

@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Agent/Agent.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Map.h"
@@ -404,6 +405,10 @@ void MainAgentViewInstall() {
     w.sunElevation = SunElevation;
     w.mapLight = MapLight;
     w.screenRay = MainViewPointerRay;
+    w.gamepadActive = FrameIsGamepadActive;
+    // The client does not draw the health bars and the pointer yet: the
+    // pictures of its walks through the world are taken without them.
+    w.overheadBars = false;
     w.broadcast = MainAgentViewBroadcast;
     w.sendTargets = SendTargets;
     MainWorldObjectsInstall(&w);
