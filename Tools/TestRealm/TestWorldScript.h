@@ -58,6 +58,9 @@
 //   quests the character's quest log and the outpost's objectives arrive
 //          with the entry; the quest requests are answered
 //          (TestGameQuests.h).
+//   titles the character's titles arrive with the entry, one of each class;
+//          the title page's display (0x58) and hide (0x59) requests are
+//          granted or refused (TestGameTitles.h).
 //   merchant with a merchant (realm option -merchant), the merchant
 //          ("Odo Pennyweather", agent 300) stands near the spawn point, the
 //          character's inventory arrives with the entry, the merchant
@@ -105,6 +108,7 @@
 #include "Tools/TestRealm/TestWorldParty.h"
 #include "Tools/TestRealm/TestGameQuests.h"
 #include "Tools/TestRealm/TestGameSkills.h"
+#include "Tools/TestRealm/TestGameTitles.h"
 #include "Tools/TestRealm/TestWorldNpc.h"
 
 struct TestWorldFacts {
@@ -252,7 +256,7 @@ struct TestWorldFacts {
 
 class TestWorldScript {
 public:
-    explicit TestWorldScript(const TestWorldFacts& facts = {}) : m_facts(facts) {}
+    explicit TestWorldScript(const TestWorldFacts& facts = {}) : m_facts(facts), m_titles(facts.ownPlayer) {}
 
     const TestWorldFacts& Facts() const { return m_facts; }
     // The client identified by its connect data entered a play map: the
@@ -315,6 +319,7 @@ private:
     TestWorldParty m_party;
     TestWorldGuild m_guild;
     TestQuests m_quests;
+    TestTitles m_titles;
     TestSkills m_skills;
     TestCompetitive m_competitive;
     TestWorldNpc m_npc;

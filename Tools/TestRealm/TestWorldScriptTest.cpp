@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -737,4 +738,56 @@ TEST(TestWorldScript, TheSkillSceneWithoutOffersAnswersTheBarsUses) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(Word(out[0], 0), 0xe1u);
     EXPECT_EQ(Word(out[1], 0), 0xe6u);
+}
+
+// The character's titles arrive with the entry, one of each class, none
+// displayed; the title page's display (0x58 {title}) and hide (0x59)
+// requests reach the game server's titles, which send the player's
+// displayed tier back (0xf3 {player, tier}): the new one when granted, the
+// old one when the title cannot be displayed yet or is none of the
+// character's; a request too short to name a title is dropped. Each entry
+// starts with none displayed again.
+TEST(TestWorldScript, TheTitlesArriveWithTheEntryAndTheirDisplayRequestsAreAnswered) {
+    TestWorldScript world;
+    const uint32_t player = world.Facts().ownPlayer;
+    auto displayed = [&](const std::vector<std::vector<uint8_t>>& out) -> int64_t {
+        if (out.size() != 1 || Word(out[0], 0) != 0xf3 || Word(out[0], 1) != player)
+            return -1;
+        return Word(out[0], 2);
+    };
+    auto enter = [&] {
+        std::vector<uint32_t> titles;
+        int64_t shown = -1;
+        for (const auto& m : world.Enter(kClient)) {
+            if (Word(m, 0) == 0xf5)
+                titles.push_back(Word(m, 1));
+            if (Word(m, 0) == 0xf3 && Word(m, 1) == player)
+                shown = Word(m, 2);
+        }
+        EXPECT_EQ(titles, (std::vector<uint32_t>{TestTitles::kComplete, TestTitles::kTenths, TestTitles::kTiered}));
+        EXPECT_EQ(shown, 0);
+    };
+    enter();
+    const uint32_t tenthsTier = TestTitles(player).Get(TestTitles::kTenths).values[2];
+    const uint32_t completeTier = TestTitles(player).Get(TestTitles::kComplete).values[2];
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> msg;
+        int64_t shown;
+    };
+    const Case kCases[] = {
+        {"a title the character may display", Msg(std::array<uint32_t, 2>{0x58, TestTitles::kTenths}), tenthsTier},
+        {"a title below its display tier: refused, the old one stays",
+         Msg(std::array<uint32_t, 2>{0x58, TestTitles::kTiered}), tenthsTier},
+        {"a title the character does not have: refused", Msg(std::array<uint32_t, 2>{0x58, 47}), tenthsTier},
+        {"another title", Msg(std::array<uint32_t, 2>{0x58, TestTitles::kComplete}), completeTier},
+        {"hiding", Msg(uint32_t(0x59)), 0},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(displayed(world.Answer(Word(c.msg, 0), c.msg, kClient)), c.shown) << c.what;
+    EXPECT_TRUE(world.Answer(0x58, Msg(uint32_t(0x58)), kClient).empty()) << "no title named";
+
+    EXPECT_EQ(displayed(world.Answer(0x58, Msg(std::array<uint32_t, 2>{0x58, TestTitles::kTenths}), kClient)),
+              tenthsTier);
+    enter();
 }
