@@ -193,20 +193,23 @@ public:
         if (!rec)
             return result;
         const float width = rec->clientWidth, height = rec->clientHeight;
-        FrameSetRect(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_DOLL), {0, 0}, {kDollSize, kDollSize});
+        // Frame rectangles count up from the client's bottom edge; the
+        // places below are measured down from its top.
+        auto place = [&](uint32_t code, float x, float top, float w, float h) {
+            FrameSetRect(FrameGetChild(m_frameId, code), {x, height - top - h}, {w, h});
+        };
+        place(ATTRIB_WINDOW_CODE_DOLL, 0, 0, kDollSize, kDollSize);
         const float textX = kDollSize + kNameGap, textWidth = std::max(0.0f, width - textX);
-        const FrameId name = FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_NAME);
-        const MathVec2 nameSize = FrameMeasure(name, {textWidth, height});
-        FrameSetRect(name, {textX, kNameDrop}, {textWidth, nameSize.y});
-        const FrameId professions = FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_PROFESSIONS);
+        const MathVec2 nameSize = FrameMeasure(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_NAME), {textWidth, height});
+        place(ATTRIB_WINDOW_CODE_NAME, textX, kNameDrop, textWidth, nameSize.y);
         const float professionsY = kNameDrop + nameSize.y + kProfessionsGap;
-        const MathVec2 professionsSize = FrameMeasure(professions, {textWidth, height});
-        FrameSetRect(professions, {textX, professionsY}, {textWidth, professionsSize.y});
+        const MathVec2 professionsSize =
+            FrameMeasure(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_PROFESSIONS), {textWidth, height});
+        place(ATTRIB_WINDOW_CODE_PROFESSIONS, textX, professionsY, textWidth, professionsSize.y);
         const float statsY = std::max(kDollSize, professionsY + professionsSize.y) + kStatsGap;
-        FrameSetRect(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_STATS), {0, statsY}, {width, kStatsHeight});
+        place(ATTRIB_WINDOW_CODE_STATS, 0, statsY, width, kStatsHeight);
         const float pagesY = statsY + kStatsHeight + kPagesGap;
-        FrameSetRect(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_PAGES), {0, pagesY},
-                     {width, std::max(0.0f, height - pagesY)});
+        place(ATTRIB_WINDOW_CODE_PAGES, 0, pagesY, width, std::max(0.0f, height - pagesY));
         return result;
     }
 };

@@ -8,6 +8,7 @@
 #include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharProf.h"
 #include "Game/Char/CharSheet.h"
@@ -96,6 +97,26 @@ TEST_F(AttribWindowTest, TheFirstOpeningShowsTheFactionPageAndLaterOnesTheLastSh
         Open();
         EXPECT_EQ(CtlPageGetCurrent(Pages()), page);
     }
+}
+
+// The figure stands at the window's top left with the name to its right,
+// the header under them and the pages below (rectangles count up from the
+// bottom, so the top of a frame is its y1).
+TEST_F(AttribWindowTest, TheFigureAndNameStandAtTheTopTheHeaderUnderThemThePagesBelow) {
+    Open();
+    const MathRect window = FrameGetClientRect(m_window);
+    const MathRect doll = FrameGetOuterRect(FrameGetChild(m_window, ATTRIB_WINDOW_CODE_DOLL));
+    const MathRect name = FrameGetOuterRect(FrameGetChild(m_window, ATTRIB_WINDOW_CODE_NAME));
+    const MathRect stats = FrameGetOuterRect(FrameGetChild(m_window, ATTRIB_WINDOW_CODE_STATS));
+    const MathRect pages = FrameGetOuterRect(FrameGetChild(m_window, ATTRIB_WINDOW_CODE_PAGES));
+    EXPECT_FLOAT_EQ(doll.y1, window.y1);
+    EXPECT_FLOAT_EQ(doll.x0, window.x0);
+    EXPECT_GT(name.x0, doll.x1);
+    EXPECT_LT(name.y1, window.y1);
+    EXPECT_GT(name.y0, stats.y1) << "the name above the header";
+    EXPECT_LE(stats.y1, doll.y0) << "the header under the figure";
+    EXPECT_LT(pages.y1, stats.y0) << "the pages under the header";
+    EXPECT_FLOAT_EQ(pages.y0, window.y0);
 }
 
 TEST_F(AttribWindowTest, TheProfessionsLine) {
