@@ -150,8 +150,8 @@ TEST_F(AttribFactionPageTest, EachRowsTooltipTellsItsTotalEarnedAndFollowsIt) {
     const Case kCases[] = {
         {0, 12, u"Earned with the Dawnward Compact in all: 12"},
         {1, 340, u"Earned with the Duskbound League in all: 340"},
-        {2, 0, u"Standing earned here in all: 0"},
-        {3, 7, u"Standing earned in the far reaches in all: 7"},
+        {2, 0, u"Earned with the Hollow Wardens in all: 0"},
+        {3, 7, u"Earned with the Saltmarch Riders in all: 7"},
     };
     for (const Case& c : kCases)
         m_world.stats[AttribFactionGet(c.faction).earnedStat] = c.earned;

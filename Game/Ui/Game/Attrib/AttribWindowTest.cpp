@@ -14,6 +14,7 @@
 #include "Game/Char/CharSheet.h"
 #include "Game/Const/ConstChar.h"
 #include "Game/Ui/Controls/UiCtlStat.h"
+#include "Game/Ui/Game/Attrib/AttribCharStat.h"
 #include "Game/Ui/Game/Attrib/AttribTestUtil.h"
 #include "Game/Ui/Game/GmAgentDoll.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
@@ -166,7 +167,7 @@ TEST_F(AttribWindowTest, TheFigureNameAndStatisticsOfTheControlledCharacter) {
               m_world.playerName);
     const FrameId stats = FrameGetChild(m_window, ATTRIB_WINDOW_CODE_STATS);
     auto value = [&](uint32_t code) {
-        const FrameId stat = FrameGetChild(stats, code);
+        const FrameId stat = FrameGetChild(FrameGetChild(stats, code), ATTRIB_CHAR_STAT_CODE_CONTROL);
         return std::u16string(CtlTextGetCodedText(FrameGetChild(stat, UI_CTL_STAT_CODE_VALUE)).c_str());
     };
     auto number = [](uint32_t n) { return std::u16string(TextEncode(4, {TextParam::Num(TEXT_PARAM_NUM1, n)})); };
