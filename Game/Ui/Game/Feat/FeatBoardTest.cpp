@@ -5,6 +5,7 @@
 // medal, score line and at most eight names.
 #include "Game/Ui/Game/Feat/FeatBoard.h"
 
+#include "Base/Os/OsInput.h"
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlPage.h"
@@ -19,6 +20,7 @@
 #include "Game/Ui/Controls/UiCtlSmall.h"
 #include "Game/Ui/Game/Feat/FeatDetail.h"
 #include "Game/Ui/Game/Feat/FeatModel.h"
+#include "Game/Ui/Game/Feat/FeatTestUtil.h"
 #include "Game/Ui/Game/Feat/FeatWorld.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -26,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,70 +89,6 @@ TEST(FeatModelTest, NamesFlowOntoLinesAndTheBulletBeforeANewLineHides) {
     EXPECT_TRUE(FeatFlowNames({}, 224).names.empty());
 }
 
-// The fake clients: entries by feat and page, the requests in order
-// ("feat page"), agents' names, the map's name.
-class FeatFake {
-public:
-    FeatFake() {
-        s_fake = this;
-        FeatWorldSet(&kWorld);
-    }
-    ~FeatFake() {
-        FeatWorldSet(nullptr);
-        s_fake = nullptr;
-    }
-    void Add(uint32_t feat, uint32_t page, uint32_t slot, uint32_t score, const std::u16string& name, bool details,
-             const std::vector<std::u16string>& names = {}, uint32_t nameCount = UINT32_MAX) {
-        MissionFeat e{};
-        e.board = feat;
-        e.value = details ? 1 : 0;
-        e.page = page;
-        e.slot = slot;
-        e.number = score;
-        e.text = m_texts.emplace_back(Coded(name)).c_str();
-        for (size_t i = 0; i < names.size() && i < MISSION_FEAT_NAMES; ++i)
-            e.names[i] = m_texts.emplace_back(names[i]).c_str();
-        e.nameCount = nameCount == UINT32_MAX ? uint32_t(names.size()) : nameCount;
-        auto& page_ = m_entries[{feat, page}];
-        if (page_.size() <= slot)
-            page_.resize(slot + 1);
-        page_[slot] = e;
-        m_present[{feat, page, slot}] = true;
-    }
-    std::vector<std::string> Take() {
-        std::vector<std::string> r;
-        r.swap(requests);
-        return r;
-    }
-
-    std::vector<std::string> requests;
-    std::map<uint32_t, std::u16string> agents;
-    std::u16string mapName;
-    std::map<std::pair<uint32_t, uint32_t>, std::vector<MissionFeat>> m_entries;
-    std::map<std::tuple<uint32_t, uint32_t, uint32_t>, bool> m_present;
-
-private:
-    std::deque<std::u16string> m_texts;
-    static FeatFake* s_fake;
-    static const FeatWorld kWorld;
-};
-
-FeatFake* FeatFake::s_fake = nullptr;
-const FeatWorld FeatFake::kWorld = {
-    [](uint32_t feat, uint32_t page) { s_fake->requests.push_back(std::to_string(feat) + " " + std::to_string(page)); },
-    [](uint32_t feat, uint32_t page, uint32_t position) -> const MissionFeat* {
-        const auto it = s_fake->m_entries.find({feat, page});
-        if (it == s_fake->m_entries.end() || position >= it->second.size() || !s_fake->m_present[{feat, page, position}])
-            return nullptr;
-        return &it->second[position];
-    },
-    [](uint32_t agent) {
-        const auto it = s_fake->agents.find(agent);
-        return it == s_fake->agents.end() ? std::u16string() : it->second;
-    },
-    [] { return s_fake->mapName; },
-};
-
 class FeatBoardTest : public CtlTest {
 protected:
     void SetUp() override {
@@ -188,6 +125,13 @@ protected:
         }
         return codes;
     }
+    // The pointer over a frame, as the player's mouse puts it there.
+    void HoverOver(FrameId frame) {
+        const MathRect r = FrameGetOuterRect(frame);
+        const MathVec2 screen = FrameGetScreenSize();
+        const EventMouseData event = {BUTTON_NONE, 0, (r.x0 + r.x1) / 2 / screen.x, (r.y0 + r.y1) / 2 / screen.y, 0, 0};
+        FrameInputOnMouse(EVENT_MOUSE_MOVE, &event, sizeof event);
+    }
     FrameId Row(uint32_t page, uint32_t rank) { return CtlFrameListGetItemFrameId(Rows(page), rank); }
     uint32_t Current() {
         uint32_t feat = 0;
@@ -195,7 +139,7 @@ protected:
         return feat;
     }
 
-    FeatFake m_fake;
+    FeatFakeWorld m_fake;
     FrameId m_host = 0, m_board = 0;
 };
 
@@ -312,13 +256,15 @@ TEST_F(FeatBoardTest, TheDetailShowsTheMedalScoreAndAtMostEightNamesWithSevenBul
     Data(6, 1);
     ASSERT_EQ(Ranks(1), (std::vector<uint32_t>{0, 1}));
     ASSERT_TRUE(FrameHasTooltip(Row(1, 0)));
-    FrameSetTooltipOwner(Row(1, 0));
+    HoverOver(Row(1, 0));
+    Pass();
+    ASSERT_EQ(FrameGetTooltipOwner(), Row(1, 0));
     const FrameId tip = FrameGetTooltipFrame();
     ASSERT_NE(tip, 0u);
     EXPECT_TRUE(FrameHasClass(tip, FeatDetailProc));
     EXPECT_NE(FrameGetChild(tip, FEAT_DETAIL_CODE_MEDAL), 0u);
     EXPECT_EQ(texts.Decode(Plain(CtlTextGetCodedText(FrameGetChild(tip, FEAT_DETAIL_CODE_SCORE))).c_str()),
-              u"This season, place 1. with 420 points");
+              u"This season: 1. place, 420 points");
     EXPECT_EQ(texts.Decode(Plain(CtlTextGetCodedText(FrameGetChild(tip, FEAT_DETAIL_CODE_MAP))).c_str()), u"All time");
     for (uint32_t i = 0; i < 8; ++i) {
         const FrameId name = FrameGetChild(tip, FEAT_DETAIL_CODE_NAME_FIRST + i);
@@ -329,6 +275,18 @@ TEST_F(FeatBoardTest, TheDetailShowsTheMedalScoreAndAtMostEightNamesWithSevenBul
     for (uint32_t i = 0; i < 7; ++i)
         EXPECT_TRUE(FrameHasClass(FrameGetChild(tip, FEAT_DETAIL_CODE_BULLET_FIRST + i), UiCtlBulletProc)) << i;
     EXPECT_EQ(FrameGetChild(tip, FEAT_DETAIL_CODE_BULLET_FIRST + 7), 0u) << "seven bullets";
+    // Laid out from the top (rectangles count up from the bottom): the
+    // medal at the top left, the map over the score line to its right, the
+    // names below them, the first line of names above the next.
+    const MathRect client = FrameGetClientRect(tip);
+    auto rect = [&](uint32_t code) { return FrameGetOuterRect(FrameGetChild(tip, code)); };
+    EXPECT_FLOAT_EQ(rect(FEAT_DETAIL_CODE_MEDAL).y1, client.y1);
+    EXPECT_FLOAT_EQ(rect(FEAT_DETAIL_CODE_MAP).y1, client.y1);
+    EXPECT_GT(rect(FEAT_DETAIL_CODE_MAP).x0, rect(FEAT_DETAIL_CODE_MEDAL).x1);
+    EXPECT_GT(rect(FEAT_DETAIL_CODE_MAP).y0, rect(FEAT_DETAIL_CODE_SCORE).y1);
+    EXPECT_GT(rect(FEAT_DETAIL_CODE_SCORE).y0, rect(FEAT_DETAIL_CODE_NAME_FIRST).y1);
+    EXPECT_GE(rect(FEAT_DETAIL_CODE_NAME_FIRST).y0, rect(FEAT_DETAIL_CODE_NAME_FIRST + 7).y1)
+        << "eight names take more than one line";
     const MathVec2 size = FrameMeasureUnconstrained(tip);
     EXPECT_GE(size.x, FEAT_DETAIL_MIN_TEXT_WIDTH + FEAT_DETAIL_EXTRA_WIDTH);
     EXPECT_GE(size.y, FEAT_DETAIL_MEDAL_HEIGHT);

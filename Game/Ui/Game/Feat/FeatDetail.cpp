@@ -105,8 +105,10 @@ std::vector<MathVec2> NameSizes(FrameId f, uint32_t names) {
 }
 
 // The medal at the top left; to its right the map's name over the score
-// line, a font height of space, then the names on lines.
-float Place(const FrameMsgHdr& hdr, bool apply) {
+// line, a font height of space, then the names on lines. Places are
+// measured down from the top; frame rectangles count up from the bottom.
+// Without a layout record it only measures the height.
+float Place(const FrameMsgHdr& hdr, const FrameLayoutRec* rec) {
     const FrameId f = hdr.frameId;
     if (!Names(hdr) && !FrameGetChild(f, FEAT_DETAIL_CODE_MEDAL))
         return 0;
@@ -115,18 +117,22 @@ float Place(const FrameMsgHdr& hdr, bool apply) {
     const MathVec2 score = SizeOf(FrameGetChild(f, FEAT_DETAIL_CODE_SCORE));
     const float namesY = map.y + kTextGap + score.y + FrameGetFontHeight(f);
     const FeatNameFlow flow = FeatFlowNames(NameSizes(f, Names(hdr)), width);
-    if (apply) {
-        FrameSetRect(FrameGetChild(f, FEAT_DETAIL_CODE_MEDAL), {0, 0}, {FEAT_DETAIL_MEDAL_WIDTH, FEAT_DETAIL_MEDAL_HEIGHT});
-        FrameSetRect(FrameGetChild(f, FEAT_DETAIL_CODE_MAP), {x, 0}, map);
-        FrameSetRect(FrameGetChild(f, FEAT_DETAIL_CODE_SCORE), {x, map.y + kTextGap}, score);
+    if (rec) {
+        const float height = rec->clientHeight;
+        auto place = [&](FrameId child, float left, float top, MathVec2 size) {
+            FrameSetRect(child, {left, height - top - size.y}, size);
+        };
+        place(FrameGetChild(f, FEAT_DETAIL_CODE_MEDAL), 0, 0, {FEAT_DETAIL_MEDAL_WIDTH, FEAT_DETAIL_MEDAL_HEIGHT});
+        place(FrameGetChild(f, FEAT_DETAIL_CODE_MAP), x, 0, map);
+        place(FrameGetChild(f, FEAT_DETAIL_CODE_SCORE), x, map.y + kTextGap, score);
         for (size_t i = 0; i < flow.names.size(); ++i) {
             const FrameId name = FrameGetChild(f, FEAT_DETAIL_CODE_NAME_FIRST + uint32_t(i));
-            FrameSetRect(name, {x + flow.names[i].x, namesY + flow.names[i].y}, SizeOf(name));
+            place(name, x + flow.names[i].x, namesY + flow.names[i].y, SizeOf(name));
         }
         for (size_t i = 0; i < flow.bullets.size(); ++i) {
             const FrameId bullet = FrameGetChild(f, FEAT_DETAIL_CODE_BULLET_FIRST + uint32_t(i));
             FrameShow(bullet, flow.bulletShown[i]);
-            FrameSetRect(bullet, {x + flow.bullets[i].x, namesY + flow.bullets[i].y}, {FEAT_BULLET_SIDE, FEAT_BULLET_SIDE});
+            place(bullet, x + flow.bullets[i].x, namesY + flow.bullets[i].y, {FEAT_BULLET_SIDE, FEAT_BULLET_SIDE});
         }
     }
     return std::max(FEAT_DETAIL_MEDAL_HEIGHT, namesY + flow.height);
@@ -145,13 +151,13 @@ int32_t FeatDetailProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_MEASURE:
         if (auto* rec = static_cast<FrameMeasureRec*>(data); rec && rec->desired && hdr.param && *hdr.param) {
             rec->desired[0] = TextWidth(hdr.frameId) + FEAT_DETAIL_EXTRA_WIDTH;
-            rec->desired[1] = Place(hdr, false);
+            rec->desired[1] = Place(hdr, nullptr);
             return 1;
         }
         break;
     case FRAME_MSG_LAYOUT:
         if (data && hdr.param && *hdr.param)
-            Place(hdr, true);
+            Place(hdr, static_cast<const FrameLayoutRec*>(data));
         break;
     default:
         break;
