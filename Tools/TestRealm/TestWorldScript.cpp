@@ -491,6 +491,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
                 return m_quests.Answer(id, msg);
             if (TestTitles::IsRequest(id))
                 return m_titles.Answer(id, msg);
+            if (TestFeats::IsRequest(id))
+                return m_feats.Answer(msg);
             if (m_facts.competitive && TestCompetitive::IsRequest(id))
                 return m_competitive.Answer(id, msg);
             if (m_facts.skills && TestSkills::IsRequest(id)) {

@@ -61,6 +61,8 @@
 //   titles the character's titles arrive with the entry, one of each class;
 //          the title page's display (0x58) and hide (0x59) requests are
 //          granted or refused (TestGameTitles.h).
+//   feats  the feat board's page requests (0x8d) are answered with six
+//          places and the page's end (TestGameFeats.h).
 //   merchant with a merchant (realm option -merchant), the merchant
 //          ("Odo Pennyweather", agent 300) stands near the spawn point, the
 //          character's inventory arrives with the entry, the merchant
@@ -103,6 +105,7 @@
 #include <vector>
 
 #include "Tools/TestRealm/TestGameCompetitive.h"
+#include "Tools/TestRealm/TestGameFeats.h"
 #include "Tools/TestRealm/TestGameMerchant.h"
 #include "Tools/TestRealm/TestWorldGuild.h"
 #include "Tools/TestRealm/TestWorldParty.h"
@@ -320,6 +323,7 @@ private:
     TestWorldGuild m_guild;
     TestQuests m_quests;
     TestTitles m_titles;
+    TestFeats m_feats;
     TestSkills m_skills;
     TestCompetitive m_competitive;
     TestWorldNpc m_npc;

@@ -791,3 +791,43 @@ TEST(TestWorldScript, TheTitlesArriveWithTheEntryAndTheirDisplayRequestsAreAnswe
               tenthsTier);
     enter();
 }
+
+// The feat board's page request (0x8d {feat, page}) is answered with six
+// places (0x191 {feat, details, page, place, score, name, names...}), the
+// first with details and eight member names, then the page's end (0x192
+// {feat, page}); a feat or page no board has, or a request of another
+// size, gets no answer.
+TEST(TestWorldScript, AFeatPageRequestIsAnsweredWithSixPlacesAndTheEnd) {
+    TestWorldScript world;
+    world.Enter(kClient);
+    const auto out = world.Answer(0x8d, Msg(std::array<uint32_t, 3>{0x8d, 5, 1}), kClient);
+    ASSERT_EQ(out.size(), 7u);
+    constexpr size_t kCountWord = 6 + 64 / 2;  // after five words and the 64-unit name
+    for (uint32_t place = 0; place < 6; ++place) {
+        const auto& m = out[place];
+        EXPECT_EQ(Word(m, 0), 0x191u);
+        EXPECT_EQ(Word(m, 1), 5u);
+        EXPECT_EQ(Word(m, 2), place == 0 ? 1u : 0u) << "details on the first place only";
+        EXPECT_EQ(Word(m, 3), 1u);
+        EXPECT_EQ(Word(m, 4), place);
+        EXPECT_EQ(Word(m, 5), 980u - 70 * place);
+        EXPECT_EQ(Word(m, kCountWord), place == 0 ? 8u : 0u);
+        EXPECT_EQ(m.size(), 4 * (kCountWord + 1) + (place == 0 ? 8 * 40u : 0u)) << place;
+    }
+    EXPECT_EQ(Word(out[6], 0), 0x192u);
+    EXPECT_EQ(Word(out[6], 1), 5u);
+    EXPECT_EQ(Word(out[6], 2), 1u);
+
+    struct Refused {
+        const char* what;
+        std::vector<uint8_t> msg;
+    };
+    const Refused kRefused[] = {
+        {"feat 13", Msg(std::array<uint32_t, 3>{0x8d, 13, 0})},
+        {"page 3", Msg(std::array<uint32_t, 3>{0x8d, 0, 3})},
+        {"short", Msg(std::array<uint32_t, 2>{0x8d, 0})},
+        {"long", Msg(std::array<uint32_t, 4>{0x8d, 0, 0, 0})},
+    };
+    for (const Refused& r : kRefused)
+        EXPECT_TRUE(world.Answer(0x8d, r.msg, kClient).empty()) << r.what;
+}
