@@ -283,10 +283,13 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     }
     const auto quests = m_quests.Enter();
     out.insert(out.end(), quests.begin(), quests.end());
-    // The titles start again at each entry, none displayed.
+    // The titles start again at each entry, none displayed; they arrive
+    // only with the fact (the walks' pictures are of an entry without).
     m_titles = TestTitles(f.ownPlayer);
-    const auto titles = m_titles.Enter();
-    out.insert(out.end(), titles.begin(), titles.end());
+    if (f.titles) {
+        const auto titles = m_titles.Enter();
+        out.insert(out.end(), titles.begin(), titles.end());
+    }
     m_captureAt = m_placeAt = m_tomeAt = 0;
     if (f.skills) {
         m_skills = TestSkills(m_skills.Facts());

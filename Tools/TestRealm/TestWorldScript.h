@@ -58,9 +58,10 @@
 //   quests the character's quest log and the outpost's objectives arrive
 //          with the entry; the quest requests are answered
 //          (TestGameQuests.h).
-//   titles the character's titles arrive with the entry, one of each class;
+//   titles with titles (a fact of the in-process sessions), the
+//          character's titles arrive with the entry, one of each class;
 //          the title page's display (0x58) and hide (0x59) requests are
-//          granted or refused (TestGameTitles.h).
+//          granted or refused in any case (TestGameTitles.h).
 //   feats  the feat board's page requests (0x8d) are answered with six
 //          places and the page's end (TestGameFeats.h).
 //   merchant with a merchant (realm option -merchant), the merchant
@@ -188,6 +189,9 @@ struct TestWorldFacts {
     unsigned offerTicks = 10;
     // The merchant also trades as a trader (realm option -services).
     bool trader = false;
+    // The character's titles arrive with the entry (off in the realm, so
+    // that no walk's picture changes; the sessions set it).
+    bool titles = false;
     // The player leads a guild (realm option -guild).
     bool guild = false;
     // The skill scene, and the ticks from the entry to its capture offer

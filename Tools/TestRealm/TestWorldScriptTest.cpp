@@ -748,7 +748,19 @@ TEST(TestWorldScript, TheSkillSceneWithoutOffersAnswersTheBarsUses) {
 // character's; a request too short to name a title is dropped. Each entry
 // starts with none displayed again.
 TEST(TestWorldScript, TheTitlesArriveWithTheEntryAndTheirDisplayRequestsAreAnswered) {
-    TestWorldScript world;
+    // Without the fact no title arrives, and the requests are answered all
+    // the same.
+    {
+        TestWorldScript plain;
+        for (const auto& m : plain.Enter(kClient))
+            EXPECT_NE(Word(m, 0), 0xf5u);
+        const auto out = plain.Answer(0x59, Msg(uint32_t(0x59)), kClient);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(Word(out[0], 0), 0xf3u);
+    }
+    TestWorldFacts facts;
+    facts.titles = true;
+    TestWorldScript world(facts);
     const uint32_t player = world.Facts().ownPlayer;
     auto displayed = [&](const std::vector<std::vector<uint8_t>>& out) -> int64_t {
         if (out.size() != 1 || Word(out[0], 0) != 0xf3 || Word(out[0], 1) != player)
