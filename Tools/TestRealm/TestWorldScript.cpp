@@ -283,6 +283,13 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     }
     const auto quests = m_quests.Enter();
     out.insert(out.end(), quests.begin(), quests.end());
+    // The titles start again at each entry, none displayed; they arrive
+    // only with the fact (the walks' pictures are of an entry without).
+    m_titles = TestTitles(f.ownPlayer);
+    if (f.titles) {
+        const auto titles = m_titles.Enter();
+        out.insert(out.end(), titles.begin(), titles.end());
+    }
     m_captureAt = m_placeAt = m_tomeAt = 0;
     if (f.skills) {
         m_skills = TestSkills(m_skills.Facts());
@@ -485,6 +492,10 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
                 return m_party.Answer(id, msg);
             if (TestQuests::IsRequest(id))
                 return m_quests.Answer(id, msg);
+            if (TestTitles::IsRequest(id))
+                return m_titles.Answer(id, msg);
+            if (TestFeats::IsRequest(id))
+                return m_feats.Answer(msg);
             if (m_facts.competitive && TestCompetitive::IsRequest(id))
                 return m_competitive.Answer(id, msg);
             if (m_facts.skills && TestSkills::IsRequest(id)) {

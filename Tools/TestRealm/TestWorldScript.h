@@ -58,6 +58,12 @@
 //   quests the character's quest log and the outpost's objectives arrive
 //          with the entry; the quest requests are answered
 //          (TestGameQuests.h).
+//   titles with titles (a fact of the in-process sessions), the
+//          character's titles arrive with the entry, one of each class;
+//          the title page's display (0x58) and hide (0x59) requests are
+//          granted or refused in any case (TestGameTitles.h).
+//   feats  the feat board's page requests (0x8d) are answered with six
+//          places and the page's end (TestGameFeats.h).
 //   merchant with a merchant (realm option -merchant), the merchant
 //          ("Odo Pennyweather", agent 300) stands near the spawn point, the
 //          character's inventory arrives with the entry, the merchant
@@ -100,11 +106,13 @@
 #include <vector>
 
 #include "Tools/TestRealm/TestGameCompetitive.h"
+#include "Tools/TestRealm/TestGameFeats.h"
 #include "Tools/TestRealm/TestGameMerchant.h"
 #include "Tools/TestRealm/TestWorldGuild.h"
 #include "Tools/TestRealm/TestWorldParty.h"
 #include "Tools/TestRealm/TestGameQuests.h"
 #include "Tools/TestRealm/TestGameSkills.h"
+#include "Tools/TestRealm/TestGameTitles.h"
 #include "Tools/TestRealm/TestWorldNpc.h"
 
 struct TestWorldFacts {
@@ -181,6 +189,9 @@ struct TestWorldFacts {
     unsigned offerTicks = 10;
     // The merchant also trades as a trader (realm option -services).
     bool trader = false;
+    // The character's titles arrive with the entry (off in the realm, so
+    // that no walk's picture changes; the sessions set it).
+    bool titles = false;
     // The player leads a guild (realm option -guild).
     bool guild = false;
     // The skill scene, and the ticks from the entry to its capture offer
@@ -252,7 +263,7 @@ struct TestWorldFacts {
 
 class TestWorldScript {
 public:
-    explicit TestWorldScript(const TestWorldFacts& facts = {}) : m_facts(facts) {}
+    explicit TestWorldScript(const TestWorldFacts& facts = {}) : m_facts(facts), m_titles(facts.ownPlayer) {}
 
     const TestWorldFacts& Facts() const { return m_facts; }
     // The client identified by its connect data entered a play map: the
@@ -315,6 +326,8 @@ private:
     TestWorldParty m_party;
     TestWorldGuild m_guild;
     TestQuests m_quests;
+    TestTitles m_titles;
+    TestFeats m_feats;
     TestSkills m_skills;
     TestCompetitive m_competitive;
     TestWorldNpc m_npc;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -737,4 +738,108 @@ TEST(TestWorldScript, TheSkillSceneWithoutOffersAnswersTheBarsUses) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(Word(out[0], 0), 0xe1u);
     EXPECT_EQ(Word(out[1], 0), 0xe6u);
+}
+
+// The character's titles arrive with the entry, one of each class, none
+// displayed; the title page's display (0x58 {title}) and hide (0x59)
+// requests reach the game server's titles, which send the player's
+// displayed tier back (0xf3 {player, tier}): the new one when granted, the
+// old one when the title cannot be displayed yet or is none of the
+// character's; a request too short to name a title is dropped. Each entry
+// starts with none displayed again.
+TEST(TestWorldScript, TheTitlesArriveWithTheEntryAndTheirDisplayRequestsAreAnswered) {
+    // Without the fact no title arrives, and the requests are answered all
+    // the same.
+    {
+        TestWorldScript plain;
+        for (const auto& m : plain.Enter(kClient))
+            EXPECT_NE(Word(m, 0), 0xf5u);
+        const auto out = plain.Answer(0x59, Msg(uint32_t(0x59)), kClient);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(Word(out[0], 0), 0xf3u);
+    }
+    TestWorldFacts facts;
+    facts.titles = true;
+    TestWorldScript world(facts);
+    const uint32_t player = world.Facts().ownPlayer;
+    auto displayed = [&](const std::vector<std::vector<uint8_t>>& out) -> int64_t {
+        if (out.size() != 1 || Word(out[0], 0) != 0xf3 || Word(out[0], 1) != player)
+            return -1;
+        return Word(out[0], 2);
+    };
+    auto enter = [&] {
+        std::vector<uint32_t> titles;
+        int64_t shown = -1;
+        for (const auto& m : world.Enter(kClient)) {
+            if (Word(m, 0) == 0xf5)
+                titles.push_back(Word(m, 1));
+            if (Word(m, 0) == 0xf3 && Word(m, 1) == player)
+                shown = Word(m, 2);
+        }
+        EXPECT_EQ(titles, (std::vector<uint32_t>{TestTitles::kComplete, TestTitles::kTenths, TestTitles::kTiered}));
+        EXPECT_EQ(shown, 0);
+    };
+    enter();
+    const uint32_t tenthsTier = TestTitles(player).Get(TestTitles::kTenths).values[2];
+    const uint32_t completeTier = TestTitles(player).Get(TestTitles::kComplete).values[2];
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> msg;
+        int64_t shown;
+    };
+    const Case kCases[] = {
+        {"a title the character may display", Msg(std::array<uint32_t, 2>{0x58, TestTitles::kTenths}), tenthsTier},
+        {"a title below its display tier: refused, the old one stays",
+         Msg(std::array<uint32_t, 2>{0x58, TestTitles::kTiered}), tenthsTier},
+        {"a title the character does not have: refused", Msg(std::array<uint32_t, 2>{0x58, 47}), tenthsTier},
+        {"another title", Msg(std::array<uint32_t, 2>{0x58, TestTitles::kComplete}), completeTier},
+        {"hiding", Msg(uint32_t(0x59)), 0},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(displayed(world.Answer(Word(c.msg, 0), c.msg, kClient)), c.shown) << c.what;
+    EXPECT_TRUE(world.Answer(0x58, Msg(uint32_t(0x58)), kClient).empty()) << "no title named";
+
+    EXPECT_EQ(displayed(world.Answer(0x58, Msg(std::array<uint32_t, 2>{0x58, TestTitles::kTenths}), kClient)),
+              tenthsTier);
+    enter();
+}
+
+// The feat board's page request (0x8d {feat, page}) is answered with six
+// places (0x191 {feat, details, page, place, score, name, names...}), the
+// first with details and eight member names, then the page's end (0x192
+// {feat, page}); a feat or page no board has, or a request of another
+// size, gets no answer.
+TEST(TestWorldScript, AFeatPageRequestIsAnsweredWithSixPlacesAndTheEnd) {
+    TestWorldScript world;
+    world.Enter(kClient);
+    const auto out = world.Answer(0x8d, Msg(std::array<uint32_t, 3>{0x8d, 5, 1}), kClient);
+    ASSERT_EQ(out.size(), 7u);
+    constexpr size_t kCountWord = 6 + 64 / 2;  // after five words and the 64-unit name
+    for (uint32_t place = 0; place < 6; ++place) {
+        const auto& m = out[place];
+        EXPECT_EQ(Word(m, 0), 0x191u);
+        EXPECT_EQ(Word(m, 1), 5u);
+        EXPECT_EQ(Word(m, 2), place == 0 ? 1u : 0u) << "details on the first place only";
+        EXPECT_EQ(Word(m, 3), 1u);
+        EXPECT_EQ(Word(m, 4), place);
+        EXPECT_EQ(Word(m, 5), 980u - 70 * place);
+        EXPECT_EQ(Word(m, kCountWord), place == 0 ? 8u : 0u);
+        EXPECT_EQ(m.size(), 4 * (kCountWord + 1) + (place == 0 ? 8 * 40u : 0u)) << place;
+    }
+    EXPECT_EQ(Word(out[6], 0), 0x192u);
+    EXPECT_EQ(Word(out[6], 1), 5u);
+    EXPECT_EQ(Word(out[6], 2), 1u);
+
+    struct Refused {
+        const char* what;
+        std::vector<uint8_t> msg;
+    };
+    const Refused kRefused[] = {
+        {"feat 13", Msg(std::array<uint32_t, 3>{0x8d, 13, 0})},
+        {"page 3", Msg(std::array<uint32_t, 3>{0x8d, 0, 3})},
+        {"short", Msg(std::array<uint32_t, 2>{0x8d, 0})},
+        {"long", Msg(std::array<uint32_t, 4>{0x8d, 0, 0, 0})},
+    };
+    for (const Refused& r : kRefused)
+        EXPECT_TRUE(world.Answer(0x8d, r.msg, kClient).empty()) << r.what;
 }

@@ -59,6 +59,7 @@
 #include "Game/Ui/Game/Map/GmMapWorld.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Attrib/AttribWindow.h"
+#include "Game/Ui/Game/Feat/FeatBoard.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
 #include "Game/Ui/Game/Quest/QuestTracker.h"
 #include "Game/Ui/Game/Templates/TemplatesList.h"
@@ -295,6 +296,8 @@ bool ProgramUiStart() {
     QuestTrackerInstall();
     // The character key opens the character window.
     AttribInstall();
+    // The feat board's registry row: a map's rankings.
+    FeatInstall();
     // The template manager's key opens the manager over the player's
     // template folder (below the user data folder).
     TemplatesInstall(MainInstGetUserDataFolder);

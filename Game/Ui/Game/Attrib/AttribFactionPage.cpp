@@ -9,12 +9,14 @@
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Const/ConstChar.h"
 #include "Game/Ui/Controls/UiCtlProgress.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
+#include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 #include "Game/Ui/UiMissionImage.h"
 
@@ -26,6 +28,7 @@ constexpr uint32_t kViewStyles = 0x20080, kNameStyles = 0x80300;
 constexpr uint32_t kNameColor = 0xFFFFEAB8, kBarSkin = 6;
 constexpr float kEmblemSide = 32, kGap = 4, kMargin = 6, kSeparatorHeight = 1, kBarHeight = 14;
 constexpr float kSeparatorOpacity = 0.5f;
+constexpr uint32_t kTipAnchor = 10, kTipAlign = 3;
 // The character sheet's faction maxima broadcast, one per faction.
 constexpr uint32_t kMaxMsgFirst = CHAR_MSG_SHEET_E9;
 
@@ -35,6 +38,29 @@ void* Value(uintptr_t v) {
 
 int32_t SeparatorProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
+}
+
+// The row's tooltip tells the faction's total earned, read each time it is
+// shown and again when that total changes.
+class FactionTip : public UiTipContent {
+public:
+    explicit FactionTip(unsigned faction) : m_faction(faction) {}
+    const char16_t* GetCodedText() override {
+        m_text = AttribFactionTipText(m_faction);
+        return m_text.c_str();
+    }
+    bool OnFrameMsg(const FrameMsgHdr& hdr, void* data, void*) override {
+        return hdr.msgId == CHAR_MSG_STAT && reinterpret_cast<uintptr_t>(data) == AttribFactionGet(m_faction).earnedStat;
+    }
+    void GetMsgIds(std::vector<uint32_t>* ids) override { ids->push_back(CHAR_MSG_STAT); }
+
+private:
+    unsigned m_faction;
+    std::u16string m_text;
+};
+
+UiTipContent* MakeFactionTip(const UiTipFactoryParam* param) {
+    return new FactionTip(unsigned(param->data));
 }
 
 class FactionRow : public CtlInstance {
@@ -60,6 +86,10 @@ public:
         if (material && hooks.releaseMaterial)
             hooks.releaseMaterial(material);  // the image holds its own
         SetSeparator();
+        const UiTipFactoryParam tip{MakeFactionTip, m_faction};
+        FrameSetTooltip(f, 0, UiTipFactoryProc, reinterpret_cast<uintptr_t>(&tip), sizeof tip);
+        FrameSetTooltipPlacement(f, kTipAnchor, kTipAlign, {0, 0});
+        FrameSetMouseFlags(f, FRAME_MOUSE_DEFAULT, 0);
         FrameRegisterMsg(f, CHAR_MSG_STAT);
         FrameRegisterMsg(f, kMaxMsgFirst + def.maxIndex);
         Update();
@@ -186,6 +216,11 @@ int32_t AttribFactionPageProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 int32_t AttribFactionRowProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<FactionRow>(hdr, data, out);
+}
+
+std::u16string AttribFactionTipText(unsigned faction) {
+    const AttribFactionDef& def = AttribFactionGet(faction);
+    return TextEncode(def.tipText, {TextParam::Num(TEXT_PARAM_NUM1, AttribWorldGet().stat(def.earnedStat))});
 }
 
 FrameId AttribFactionPageGetRows(FrameId page) {

@@ -9,6 +9,7 @@
 #include "Game/Ui/Game/Attrib/AttribFactionModel.h"
 
 #include <cstdint>
+#include <string>
 
 // Child 0 of the page is its view; the view's content is the frame list of
 // rows, child code = faction.
@@ -29,3 +30,5 @@ int32_t AttribFactionPageProc(const FrameMsgHdr& hdr, void* data, void* out);
 // Create parameter: the faction.
 int32_t AttribFactionRowProc(const FrameMsgHdr& hdr, void* data, void* out);
 FrameId AttribFactionPageGetRows(FrameId page);
+// A row's tooltip: the faction's tooltip text with its total earned.
+std::u16string AttribFactionTipText(unsigned faction);

@@ -1,14 +1,19 @@
 // The character window's faction page over a recording fake of the
 // character client: which standings show and in what order, the rows'
 // position flags and separators, and the bars of points against maxima
-// that follow the client's broadcasts.
+// that follow the client's broadcasts, and the rows' tooltips of the totals
+// earned.
 #include "Game/Ui/Game/Attrib/AttribFactionPage.h"
 
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlTextMlCtl.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameTipPlacement.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Ui/Game/Attrib/AttribTestUtil.h"
+#include "Game/Ui/UiTextTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +136,59 @@ TEST_F(AttribFactionPageTest, EachBarShowsItsPointsAgainstItsMaximum) {
     FrameBroadcast(CHAR_MSG_SHEET_E9 + AttribFactionGet(2).maxIndex, nullptr, nullptr);
     EXPECT_EQ(CtlProgressGetMax(bar(2)), 9000u);
     EXPECT_EQ(CtlProgressGetMax(bar(3)), 4000u);
+}
+
+TEST_F(AttribFactionPageTest, EachRowsTooltipTellsItsTotalEarnedAndFollowsIt) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready());
+    m_world.mapCountsFactions = true;
+    struct Case {
+        unsigned faction;
+        uint32_t earned;
+        std::u16string shown;
+    };
+    const Case kCases[] = {
+        {0, 12, u"Earned with the Dawnward Compact in all: 12"},
+        {1, 340, u"Earned with the Duskbound League in all: 340"},
+        {2, 0, u"Earned with the Hollow Wardens in all: 0"},
+        {3, 7, u"Earned with the Saltmarch Riders in all: 7"},
+    };
+    for (const Case& c : kCases)
+        m_world.stats[AttribFactionGet(c.faction).earnedStat] = c.earned;
+    Open();
+    auto shown = [&] {
+        const FrameId tip = FrameGetTooltipFrame();
+        if (!tip || !FrameGetChild(tip, 0))
+            return std::u16string(u"<no tip>");
+        const std::u16string coded = CtlTextMlGetCodedText(FrameGetChild(tip, 0));
+        return texts.Decode(coded.substr(0, coded.find(u'\0')).c_str());
+    };
+    for (const Case& c : kCases) {
+        FrameTipPlacement placement{};
+        ASSERT_TRUE(FrameGetTooltipPlacement(Row(c.faction), &placement)) << c.faction;
+        EXPECT_EQ(placement.anchorFlags, 10u);
+        EXPECT_EQ(placement.alignFlags, 3u);
+        EXPECT_EQ(placement.offset.x, 0.f);
+        FrameSetTooltipOwner(Row(c.faction));
+        EXPECT_EQ(shown(), c.shown) << c.faction;
+        FrameSetTooltipOwner(0);
+    }
+
+    // Faction 1's open tip follows its total (statistic 4), not its current
+    // points or another faction's total.
+    // (No layout pass meanwhile: with no pointer over the row it would
+    // close the tip.)
+    auto changed = [&](uint32_t stat, uint32_t value) {
+        m_world.stats[stat] = value;
+        FrameBroadcast(CHAR_MSG_STAT, reinterpret_cast<void*>(uintptr_t(stat)), nullptr);
+    };
+    FrameSetTooltipOwner(Row(1));
+    changed(AttribFactionGet(1).pointsStat, 999);
+    changed(AttribFactionGet(2).earnedStat, 998);
+    EXPECT_EQ(shown(), u"Earned with the Duskbound League in all: 340");
+    changed(AttribFactionGet(1).earnedStat, 341);
+    EXPECT_EQ(shown(), u"Earned with the Duskbound League in all: 341");
+    FrameSetTooltipOwner(0);
 }
 
 }  // namespace

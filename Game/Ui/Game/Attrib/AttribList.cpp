@@ -8,12 +8,14 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharProf.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
+#include "Game/Ui/Game/Attrib/AttribTip.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 
 #include <vector>
@@ -56,6 +58,7 @@ public:
         const FrameId button =
             FrameCreate(hdr.frameId, kButtonStyles, ATTRIB_PART_CODE_CONTROL, UiCtlBtnProc, 0, nullptr);
         FrameSetUserData(button, Raise ? 1 : 0);
+        AttribTipAttach(button, m_param.agent, m_param.attrib, Raise ? ATTRIB_TIP_NEXT : ATTRIB_TIP_COST);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_ATTRIB_POINTS);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_ATTRIB_ENTRY);
         Update();
@@ -126,6 +129,8 @@ public:
         m_param = ParamOf(param);
         const FrameId text = FrameCreate(hdr.frameId, kLevelStyles, ATTRIB_PART_CODE_CONTROL, CtlTextProc, 0, nullptr);
         FrameSetMouseFlags(text, 0, 0xFFFFFFFF);
+        FrameSetMouseFlags(hdr.frameId, FRAME_MOUSE_HOVER, 0);
+        AttribTipAttach(hdr.frameId, m_param.agent, m_param.attrib, ATTRIB_TIP_RANK);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_ATTRIB_ENTRY);
         Update();
     }
@@ -175,6 +180,8 @@ public:
         if (const uint32_t text = ConstAttribGetTextId(p.attrib); text != TEXT_ID_NONE)
             CtlTextSetCodedText(name, TextEncodeId(text));
         CtlTextSetColor(name, kNameColor);
+        FrameSetMouseFlags(name, FRAME_MOUSE_HOVER, 0);
+        AttribTipAttach(name, p.agent, p.attrib, 0);
     }
     // The name fills what the level and the two buttons at the row's
     // right end leave.

@@ -14,8 +14,8 @@
 #include "Game/Const/ConstChar.h"
 #include "Game/Ui/Controls/UiCtlPages.h"
 #include "Game/Ui/Controls/UiCtlProgress.h"
-#include "Game/Ui/Controls/UiCtlStat.h"
 #include "Game/Ui/Game/Attrib/AttribAccountPage.h"
+#include "Game/Ui/Game/Attrib/AttribCharStat.h"
 #include "Game/Ui/Game/Attrib/AttribFactionPage.h"
 #include "Game/Ui/Game/Attrib/AttribTitlePage.h"
 #include "Game/Ui/Game/Attrib/AttribModel.h"
@@ -27,9 +27,8 @@
 
 namespace {
 
-constexpr uint32_t kStatsStyles = 0x100, kDollStyles = 0x2100, kTextStyles = 0x80100, kStatStyles = 0x280;
+constexpr uint32_t kStatsStyles = 0x100, kDollStyles = 0x2100, kTextStyles = 0x80100;
 constexpr uint32_t kNameTextStyle = 8, kProfessionsTextStyle = 7;
-constexpr uint32_t kTextLevel = 768, kTextStat13 = 772;
 constexpr uint32_t kTabTexts[] = {61659, 27539, 27540};  // by page code
 constexpr int32_t kPageOrder[] = {ATTRIB_PAGE_FACTION, ATTRIB_PAGE_TITLES, ATTRIB_PAGE_ACCOUNT};
 constexpr float kDollSize = 52, kNameGap = 10, kNameDrop = 8, kProfessionsGap = 6, kStatsGap = 2, kPagesGap = 4;
@@ -64,19 +63,14 @@ FrameProc PageProc(int32_t page) {
 class AttribStats : public CtlInstance {
 public:
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
-        for (const auto& [code, text] : {std::pair{ATTRIB_STATS_CODE_LEVEL, kTextLevel},
-                                         std::pair{ATTRIB_STATS_CODE_STAT13, kTextStat13}}) {
-            const FrameId stat = FrameCreate(hdr.frameId, kStatStyles, code, UiCtlStatProc, 0, nullptr);
-            const std::u16string name = TextEncodeId(text);
-            FrameSend(stat, UI_CTL_STAT_MSG_SET_NAME, const_cast<char16_t*>(name.c_str()), nullptr);
-        }
+        for (const auto& [code, stat] : {std::pair{ATTRIB_STATS_CODE_LEVEL, ATTRIB_STAT_LEVEL},
+                                         std::pair{ATTRIB_STATS_CODE_STAT13, ATTRIB_STAT_13}})
+            FrameCreate(hdr.frameId, 0, code, AttribCharStatProc, stat, nullptr);
         const FrameId bar =
             FrameCreate(hdr.frameId, 0, ATTRIB_STATS_CODE_EXPERIENCE, UiCtlProgressStatProc, 0, nullptr);
         FrameSend(bar, UI_CTL_PROGRESS_STAT_MSG_SET_SKIN, Value(ATTRIB_EXPERIENCE_BAR_SKIN), nullptr);
         FrameSetMouseFlags(bar, kBarMouseFlags, 0);
         FrameRegisterMsg(hdr.frameId, CHAR_MSG_STAT);
-        Update(ATTRIB_STAT_LEVEL);
-        Update(ATTRIB_STAT_13);
         UpdateExperience();
     }
     void UpdateExperience() {
@@ -92,30 +86,27 @@ public:
         CtlProgressSetPos(bar, fill.value);
         CtlProgressSetText(bar, TextEncode(ATTRIB_TEXT_EXPERIENCE, {TextParam::Num(TEXT_PARAM_NUM1, experience)}));
     }
-    void Update(uint32_t stat) {
-        const uint32_t code = stat == ATTRIB_STAT_LEVEL ? ATTRIB_STATS_CODE_LEVEL : ATTRIB_STATS_CODE_STAT13;
-        const int32_t value = int32_t(AttribWorldGet().stat(stat));
-        FrameSend(FrameGetChild(m_frameId, code), UI_CTL_STAT_MSG_SET_VALUE, Value(uintptr_t(intptr_t(value))), nullptr);
-    }
     // The bar across the bottom; above it the level at the left and
-    // statistic 13 at the right.
-    void BuildLayout(Ui::CLayout& layout) override {
-        using Ui::CLayout;
-        layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
-        layout.AddFrame(ATTRIB_STATS_CODE_EXPERIENCE, CLayout::PLACE_FILL, CLayout::PLACE_FAR, true)
-            ->SetDims({0, kBarHeight}, CLayout::DIMS_MIN);
-        layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
-        layout.AddFrame(ATTRIB_STATS_CODE_LEVEL, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true);
-        layout.AddFrame(ATTRIB_STATS_CODE_STAT13, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true);
-        layout.EndGroup();
-        layout.EndGroup();
+    // statistic 13 at the right, each at its measured width (frame
+    // rectangles count up from the bottom).
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        const int32_t result = FrameCallBase(hdr, rec, nullptr);
+        if (!rec)
+            return result;
+        const float width = rec->clientWidth, height = rec->clientHeight;
+        const float bar = std::min(kBarHeight, height), row = std::max(0.0f, height - bar);
+        FrameSetRect(FrameGetChild(m_frameId, ATTRIB_STATS_CODE_EXPERIENCE), {0, 0}, {width, bar});
+        const FrameId level = FrameGetChild(m_frameId, ATTRIB_STATS_CODE_LEVEL);
+        const FrameId stat13 = FrameGetChild(m_frameId, ATTRIB_STATS_CODE_STAT13);
+        const float half = width / 2;
+        const MathVec2 levelSize = FrameMeasure(level, {half, row}), stat13Size = FrameMeasure(stat13, {half, row});
+        FrameSetRect(level, {0, bar + (row - levelSize.y) / 2}, {levelSize.x, levelSize.y});
+        FrameSetRect(stat13, {width - stat13Size.x, bar + (row - stat13Size.y) / 2}, {stat13Size.x, stat13Size.y});
+        return result;
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         if (hdr.msgId == CHAR_MSG_STAT) {
-            const uintptr_t stat = reinterpret_cast<uintptr_t>(data);
-            if (stat == ATTRIB_STAT_LEVEL || stat == ATTRIB_STAT_13)
-                Update(uint32_t(stat));
-            else if (stat == ATTRIB_STAT_EXPERIENCE)
+            if (reinterpret_cast<uintptr_t>(data) == ATTRIB_STAT_EXPERIENCE)
                 UpdateExperience();
         }
         return FrameCallBase(hdr, data, out);
@@ -193,20 +184,23 @@ public:
         if (!rec)
             return result;
         const float width = rec->clientWidth, height = rec->clientHeight;
-        FrameSetRect(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_DOLL), {0, 0}, {kDollSize, kDollSize});
+        // Frame rectangles count up from the client's bottom edge; the
+        // places below are measured down from its top.
+        auto place = [&](uint32_t code, float x, float top, float w, float h) {
+            FrameSetRect(FrameGetChild(m_frameId, code), {x, height - top - h}, {w, h});
+        };
+        place(ATTRIB_WINDOW_CODE_DOLL, 0, 0, kDollSize, kDollSize);
         const float textX = kDollSize + kNameGap, textWidth = std::max(0.0f, width - textX);
-        const FrameId name = FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_NAME);
-        const MathVec2 nameSize = FrameMeasure(name, {textWidth, height});
-        FrameSetRect(name, {textX, kNameDrop}, {textWidth, nameSize.y});
-        const FrameId professions = FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_PROFESSIONS);
+        const MathVec2 nameSize = FrameMeasure(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_NAME), {textWidth, height});
+        place(ATTRIB_WINDOW_CODE_NAME, textX, kNameDrop, textWidth, nameSize.y);
         const float professionsY = kNameDrop + nameSize.y + kProfessionsGap;
-        const MathVec2 professionsSize = FrameMeasure(professions, {textWidth, height});
-        FrameSetRect(professions, {textX, professionsY}, {textWidth, professionsSize.y});
+        const MathVec2 professionsSize =
+            FrameMeasure(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_PROFESSIONS), {textWidth, height});
+        place(ATTRIB_WINDOW_CODE_PROFESSIONS, textX, professionsY, textWidth, professionsSize.y);
         const float statsY = std::max(kDollSize, professionsY + professionsSize.y) + kStatsGap;
-        FrameSetRect(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_STATS), {0, statsY}, {width, kStatsHeight});
+        place(ATTRIB_WINDOW_CODE_STATS, 0, statsY, width, kStatsHeight);
         const float pagesY = statsY + kStatsHeight + kPagesGap;
-        FrameSetRect(FrameGetChild(m_frameId, ATTRIB_WINDOW_CODE_PAGES), {0, pagesY},
-                     {width, std::max(0.0f, height - pagesY)});
+        place(ATTRIB_WINDOW_CODE_PAGES, 0, pagesY, width, std::max(0.0f, height - pagesY));
         return result;
     }
 };

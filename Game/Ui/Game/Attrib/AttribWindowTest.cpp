@@ -8,11 +8,13 @@
 #include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharProf.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Const/ConstChar.h"
 #include "Game/Ui/Controls/UiCtlStat.h"
+#include "Game/Ui/Game/Attrib/AttribCharStat.h"
 #include "Game/Ui/Game/Attrib/AttribTestUtil.h"
 #include "Game/Ui/Game/GmAgentDoll.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
@@ -98,6 +100,26 @@ TEST_F(AttribWindowTest, TheFirstOpeningShowsTheFactionPageAndLaterOnesTheLastSh
     }
 }
 
+// The figure stands at the window's top left with the name to its right,
+// the header under them and the pages below (rectangles count up from the
+// bottom, so the top of a frame is its y1).
+TEST_F(AttribWindowTest, TheFigureAndNameStandAtTheTopTheHeaderUnderThemThePagesBelow) {
+    Open();
+    const MathRect window = FrameGetClientRect(m_window);
+    const MathRect doll = FrameGetOuterRect(FrameGetChild(m_window, ATTRIB_WINDOW_CODE_DOLL));
+    const MathRect name = FrameGetOuterRect(FrameGetChild(m_window, ATTRIB_WINDOW_CODE_NAME));
+    const MathRect stats = FrameGetOuterRect(FrameGetChild(m_window, ATTRIB_WINDOW_CODE_STATS));
+    const MathRect pages = FrameGetOuterRect(FrameGetChild(m_window, ATTRIB_WINDOW_CODE_PAGES));
+    EXPECT_FLOAT_EQ(doll.y1, window.y1);
+    EXPECT_FLOAT_EQ(doll.x0, window.x0);
+    EXPECT_GT(name.x0, doll.x1);
+    EXPECT_LT(name.y1, window.y1);
+    EXPECT_GT(name.y0, stats.y1) << "the name above the header";
+    EXPECT_LE(stats.y1, doll.y0) << "the header under the figure";
+    EXPECT_LT(pages.y1, stats.y0) << "the pages under the header";
+    EXPECT_FLOAT_EQ(pages.y0, window.y0);
+}
+
 TEST_F(AttribWindowTest, TheProfessionsLine) {
     const std::u16string warrior = TextEncodeId(ConstCharGetProfessionTextId(1));
     const std::u16string ranger = TextEncodeId(ConstCharGetProfessionTextId(2));
@@ -145,7 +167,7 @@ TEST_F(AttribWindowTest, TheFigureNameAndStatisticsOfTheControlledCharacter) {
               m_world.playerName);
     const FrameId stats = FrameGetChild(m_window, ATTRIB_WINDOW_CODE_STATS);
     auto value = [&](uint32_t code) {
-        const FrameId stat = FrameGetChild(stats, code);
+        const FrameId stat = FrameGetChild(FrameGetChild(stats, code), ATTRIB_CHAR_STAT_CODE_CONTROL);
         return std::u16string(CtlTextGetCodedText(FrameGetChild(stat, UI_CTL_STAT_CODE_VALUE)).c_str());
     };
     auto number = [](uint32_t n) { return std::u16string(TextEncode(4, {TextParam::Num(TEXT_PARAM_NUM1, n)})); };
