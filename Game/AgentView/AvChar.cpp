@@ -382,6 +382,9 @@ void AvChar::ApplySequence() {
         m_animFlags = (play & 0x4) ? (m_animFlags & ~0x4u) : (m_animFlags | 0x4u);
         CancelTriggers(AV_CHAR_TRIGGER_ANIM_END);
         const float scale = m_animScale > 0 ? m_animScale : 1.0f;
+        // The old sequence's steps go with it; the new one's are timed now.
+        CancelTriggers(AV_CHAR_TRIGGER_FOOTSTEP);
+        ScheduleFootsteps(scale);
         AddTrigger(m_seqDuration / scale, AV_CHAR_TRIGGER_ANIM_END, m_animation, 0);
     }
     m_stateFlags &= ~(AV_CHAR_SEQ_RESTART | AV_CHAR_SEQ_CHANGED);
@@ -524,6 +527,9 @@ void AvChar::OnAnimTrigger(const AvTrigger* trigger) {
             break;
         case AV_CHAR_TRIGGER_ANIM_END:
             AnimationEnded(trigger->data);
+            break;
+        case AV_CHAR_TRIGGER_FOOTSTEP:
+            Footstep(trigger->data & 1);
             break;
         case AV_CHAR_TRIGGER_FIDGET:
             if (m_animation == 0 || m_animation == 1) {

@@ -347,6 +347,11 @@ private:
     bool UpdateShadow(bool draw, float dt);
     uint32_t ClassFlags() const;
     void OnAnimTrigger(const AvTrigger* trigger);
+    // Footsteps (AvCharStep.cpp): whether the view takes them, their
+    // triggers at the sequence's foot-down events, and one foot's step.
+    bool TakesFootsteps() const;
+    void ScheduleFootsteps(float scale);
+    void Footstep(uint32_t foot);
 
     uint32_t m_animation = CHAR_ANIMATIONS_NONE;
     float m_animScale = 1.0f;

@@ -280,6 +280,7 @@ void AvChar::OnTrigger(const AvTrigger* trigger) {
         case AV_CHAR_TRIGGER_COMBAT_END:
         case AV_CHAR_TRIGGER_ANIM_END:
         case AV_CHAR_TRIGGER_FIDGET:
+        case AV_CHAR_TRIGGER_FOOTSTEP:
             OnAnimTrigger(trigger);
             break;
         case AV_CHAR_TRIGGER_HIT:

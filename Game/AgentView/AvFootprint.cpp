@@ -222,6 +222,18 @@ AvFootprintSurface AvFootprintSurfaceOf(uint32_t surfaceType) {
     }
 }
 
+namespace {
+bool s_stepsEnabled = false;
+}  // namespace
+
+void AvFootprintSetStepsEnabled(bool on) {
+    s_stepsEnabled = on;
+}
+
+bool AvFootprintStepsEnabled() {
+    return s_stepsEnabled;
+}
+
 void AvFootprintInit() {
     AvFootprintShutdown();
     s_m.started = true;

@@ -56,6 +56,11 @@ void AvFootprintShutdown();
 // footprint was laid.
 bool AvFootprintAdd(const AvAgentPoint& ground, const MathVec3& foot, MathVec2 dir, float scale,
                     uint32_t variant);
+// Whether the character views' footsteps lay footprints (AvCharStep.cpp):
+// off until switched on, as the shadows are; AvFootprintAdd itself always
+// lays them. Kept across the views' start and end.
+void AvFootprintSetStepsEnabled(bool on);
+bool AvFootprintStepsEnabled();
 // Appends the renderer models of the 3 x 3 squares around the camera eye's.
 void AvFootprintCollectDraw(std::vector<HGrModel>* drawList);
 

@@ -479,4 +479,99 @@ TEST_F(AvCharTest, TheOwnCharacterMarksWhereItWalks) {
     EXPECT_EQ(cell(-3000, -3000), 0u);  // the other player's walk
 }
 
+// The walk's foot-down events: the first foot at 0.25 s, the other at
+// 0.75 s of its 1 s.
+class AvCharStepTest : public AvCharTest {
+protected:
+    std::vector<AvTestSequence> ExtraSequences() const override {
+        return {{AvTestSeqU(17), 100000, {{25000, 2}, {75000, 6}}}};
+    }
+    void SetUp() override {
+        AvCharTest::SetUp();
+        AvFootprintSetStepsEnabled(true);
+    }
+    void TearDown() override {
+        AvFootprintSetStepsEnabled(false);
+        AvCharTest::TearDown();
+    }
+    // The agent walks 60 a second along y = 0 from x = 100 for `seconds`.
+    void Walk(uint32_t agent, float seconds) {
+        world.agents[agent].point = {100, 0, 0, 4};
+        world.agents[agent].velocity = {60, 0};
+        Frame();
+        for (float t = 0; t < seconds; t += 0.1f) {
+            world.agents[agent].point.x += 6;
+            Frame();
+        }
+    }
+    static uint32_t FootprintsAt(MathVec2 point) {
+        const AvFootprintRing* ring = AvFootprintChunkAt(point);
+        return ring ? ring->Footprints() : 0;
+    }
+};
+
+// Every character that takes footsteps leaves a footprint at each of its
+// walk's foot-down moments, from the half of the atlas of its group; others,
+// and every character while the steps are switched off, leave none.
+TEST_F(AvCharStepTest, WalkersLeaveAFootprintAtEachFootDown) {
+    struct Case {
+        const char* what;
+        uint32_t map;
+        uint32_t player;  // the own player: fw.ownPlayer
+        uint32_t flags;
+        bool enabled;
+        uint32_t footprints;
+    };
+    const Case kCases[] = {
+        {"a party member", AV_MAP_GAME, 9, AV_CHAR_PARTY, true, 4},
+        {"a party member of the other group", AV_MAP_GAME, 9, AV_CHAR_PARTY | AV_CHAR_SEX_1, true, 4},
+        {"a stranger", AV_MAP_GAME, 9, 0, true, 0},
+        {"a party member with the steps switched off", AV_MAP_GAME, 9, AV_CHAR_PARTY, false, 0},
+        {"the own character on an outpost", AV_MAP_OUTPOST, 7, 0, true, 4},
+        {"a party member on an outpost", AV_MAP_OUTPOST, 9, AV_CHAR_PARTY, true, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        AvShutdown();
+        AvInit(c.map);
+        AvFootprintSetStepsEnabled(c.enabled);
+        AvChar* view = Add(41, kAvTestPlayerClass, c.player);
+        ASSERT_NE(view, nullptr);
+        view->SetStateFlag(c.flags, true);
+        // The first frame starts the idle; the walk starts at the second.
+        Walk(41, 1.95f);
+        EXPECT_EQ(view->Animation(), 17u);
+        EXPECT_EQ(FootprintsAt({200, 0}), c.footprints);
+        const AvFootprintRing* ring = AvFootprintChunkAt({200, 0});
+        if (!ring || !c.footprints)
+            continue;
+        // Group one takes the atlas's right half, the others its left.
+        const bool right = (c.flags & AV_CHAR_SEX_1) != 0;
+        for (const AvFootprintVertex& v : ring->Vertices())
+            EXPECT_TRUE(right ? v.u >= 0.5f : v.u <= 0.5f) << v.u;
+        AvDestroyView(41);
+    }
+}
+
+// A sequence's steps go with it: a walk replaced before its first
+// foot-down leaves nothing.
+TEST_F(AvCharStepTest, AReplacedWalkTakesItsStepsAlong) {
+    AvShutdown();
+    AvInit(AV_MAP_OUTPOST);
+    AvChar* view = Add(41, kAvTestPlayerClass, fw.ownPlayer);
+    ASSERT_NE(view, nullptr);
+    world.agents[41].point = {100, 0, 0, 4};
+    Frame();
+    world.agents[41].velocity = {60, 0};
+    world.agents[41].point.x += 6;
+    Frame(0.1f);
+    ASSERT_EQ(view->Animation(), 17u);
+    EXPECT_TRUE(view->AnimFlags() & 0x80) << "no footstep pending";
+    world.agents[41].velocity = {0, 0};
+    Frame(0.1f);  // idle again at 0.1 s: the steps at 0.25 and 0.75 go
+    ASSERT_EQ(view->Animation(), 2u);
+    Run(1.0f);
+    EXPECT_EQ(FootprintsAt({106, 0}), 0u);
+}
+
 }  // namespace

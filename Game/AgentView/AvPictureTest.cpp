@@ -3,7 +3,7 @@
 // Game/AgentView/TestData: a dropped item lying with its glow; views near,
 // half faded and gone with a ghost and the compass's flags; a character
 // with its silhouette shadow beside one with a blob; footprints up a
-// slope. To renew a reference after an intended change: run with
+// slope; an arrow halfway along its arc with the ribbon it trails. To renew a reference after an intended change: run with
 // HM_AV_PICTURE_DUMP=/tmp, then
 // convert /tmp/NAME.ppm PNG24:Game/AgentView/TestData/NAME.png
 #include "Base/Rtl/Exe/FileTestUtil.h"
@@ -24,8 +24,10 @@
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvModelTestUtil.h"
+#include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvShadowTarget.h"
+#include "Game/AgentView/AvStreak.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 #include "Tools/Content/ContentModel.h"
 
@@ -415,6 +417,57 @@ TEST_F(AvPictureTest, FootprintsClimbASlope) {
     Draw(list);
     EXPECT_GT(kWidth * kHeight - CountNear(kBackground, 8), 300u) << "no footprints on the picture";
     ExpectReference("Game/AgentView/TestData/AvFootprints.png");
+}
+
+}  // namespace
+
+namespace {
+
+// An arrow shot 500 along x over flat ground in 1 s, seen from the side
+// halfway through its flight: at the top of its arc, 180 up, with the
+// bright ribbon of the last 0.3 s trailing back down towards the bow. The
+// ribbon is seen from the side its faces turn to (+y for a shot along +x).
+TEST_F(AvPictureTest, AnArrowFliesItsArcWithItsRibbon) {
+    constexpr uint32_t kArrow = 0x100907;
+    constexpr uint32_t kRibbonClass = 3;  // a solid colour, half opaque, fading in 0.3 s
+    TestModelStore(AvTestBoxModel(kArrow, 12, "sequence 0xF60D3909 0 100000 0 0 0 1\n",
+                                  {{AV_STREAK_TRAIL_POINT, 0, 0, -10}, {AV_STREAK_TRAIL_POINT, 0, 0, 10}}));
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 3000, float(kWidth) / float(kHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {200, 240, -140}, {200, 0, -140}, {0, 0, -1});
+    AvSetCamera({200, 240, -140}, {200, 0, -140});
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(kArrow, path);
+    AvProjectile* arrow = AvProjLaunch(path, {0, 0, 0}, {500, 0, 0}, 1.0f, 0);
+    ASSERT_NE(arrow, nullptr);
+    AvProjSetStreakClass(arrow, kRibbonClass);
+    std::vector<HGrModel> list;
+    for (int frame = 0; frame < 10; ++frame) {
+        list.clear();
+        ModelTick(0.05f);
+        AvUpdate(0.05f);
+        AvRender(0.05f, &list, nullptr, nullptr);
+    }
+    ASSERT_EQ(AvProjLiveCount(), 1u);
+    ASSERT_EQ(AvStreakLiveCount(), 1u);
+    ASSERT_EQ(list.size(), 2u);  // the arrow and its ribbon
+    Draw(list);
+    auto pixelAt = [&](MathVec3 point) {
+        const MathVec2 screen = GrTransformProjectPoint(point);
+        const float x = (screen.x + 1) * 0.5f * float(kWidth), y = (1 - screen.y) * 0.5f * float(kHeight);
+        EXPECT_TRUE(x >= 0 && x < float(kWidth) && y >= 0 && y < float(kHeight)) << x << "," << y;
+        return x >= 0 && x < float(kWidth) && y >= 0 && y < float(kHeight) ? Pixel(uint32_t(x), uint32_t(y))
+                                                                               : kBackground;
+    };
+    // The arrow stands at the top of the arc; the ribbon covers the arc a
+    // tenth of a second back, and what it left 0.35 s ago has faded.
+    const AvProjArc& arc = AvProjGetArc(arrow);
+    EXPECT_NE(pixelAt(AvProjArcPoint({0, 0, 0}, arc, 0.5f)), kBackground);
+    EXPECT_NE(pixelAt(AvProjArcPoint({0, 0, 0}, arc, 0.4f)), kBackground);
+    EXPECT_EQ(pixelAt(AvProjArcPoint({0, 0, 0}, arc, 0.15f)), kBackground);
+    ExpectReference("Game/AgentView/TestData/AvArrowAndRibbon.png");
 }
 
 }  // namespace
