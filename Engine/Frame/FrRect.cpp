@@ -343,23 +343,7 @@ Frame* LookupOrRoot(FrameId frameId) {
     return frameId ? FrameLookup(frameId) : FrameRelRoot();
 }
 
-// A placed frame given its placement again, with both sides set by it
-// (nothing measured, no form position), would get the rects it has: it
-// stays out of the queue. A change of what else its rects come from (the
-// parent's client rect, its minimum size, the screen) queues it itself.
-bool PlacementHolds(const Frame* frame, const FramePosition& pos) {
-    const FramePosition& now = frame->rect.pos;
-    if (!(frame->state & FRAME_STATE_PLACED) || frame->rect.queueLink.IsLinked() || !FrameRelParent(frame) ||
-        now.flags != pos.flags || now.x0 != pos.x0 || now.y0 != pos.y0 || now.x1 != pos.x1 || now.y1 != pos.y1 ||
-        (pos.flags & FRAME_ANCHOR_FORM))
-        return false;
-    const MathRect place = PlacementRect(frame);
-    return place.x1 - place.x0 != 0 && place.y1 - place.y0 != 0;
-}
-
 void StorePlacement(Frame* frame, const FramePosition& pos) {
-    if (PlacementHolds(frame, pos))
-        return;
     frame->rect.pos = pos;
     Queue(frame);
 }

@@ -83,48 +83,6 @@ TEST_F(FrameRectTest, LayoutMessagesOnlyForChangesAndRequests) {
     ExpectRect(child, {6, 5, 56, 55});
 }
 
-// A placed frame given its placement again stays out of the pass unless a
-// side of it is measured; a new placement, a measured side or a layout
-// request takes it through again.
-TEST_F(FrameRectTest, APlacementGivenAgainIsWorkedOutOnlyWhereItCanChange) {
-    struct Case {
-        const char* name;
-        MathVec2 pos, size, again;  // the first placement's position and size, then the position again
-        bool worked;
-        MathRect rect;  // after the measure grew to 70 x 60
-    };
-    const Case kCases[] = {
-        {"same", {5, 5}, {50, 40}, {5, 5}, false, {5, 5, 55, 45}},
-        {"moved", {5, 5}, {50, 40}, {6, 5}, true, {6, 5, 56, 45}},
-        {"measured width", {5, 5}, {0, 40}, {5, 5}, true, {5, 5, 75, 45}},
-        {"measured height", {5, 5}, {50, 0}, {5, 5}, true, {5, 5, 55, 65}},
-    };
-    for (const Case& k : kCases) {
-        SCOPED_TRACE(k.name);
-        const FrameId child = Make(m_parent, {}, {}, 0, Size(30, 20));
-        FrameSetRect(child, k.pos, k.size);
-        FrameRectPass();
-        FrameSetUserData(child, Size(70, 60));
-        m_insetReads = 0;
-        FrameSetRect(child, k.again, k.size);
-        FrameRectPass();
-        EXPECT_EQ(m_insetReads > 0, k.worked);
-        ExpectRect(child, k.rect);
-        m_insetReads = 0;
-        FrameQueueLayout(child);
-        FrameRectPass();
-        EXPECT_GT(m_insetReads, 0);
-        FrameDestroy(child);
-    }
-    // Not placed yet (its parent is not): it waits in the queue.
-    const FrameId parent = Make(m_parent, {}, {});
-    const FrameId child = Make(parent, {1, 1}, {10, 10});
-    FrameSetRect(child, {1, 1}, {10, 10});
-    FrameSetRect(parent, {20, 20}, {100, 100});
-    FrameRectPass();
-    ExpectRect(child, {21, 21, 31, 31});
-}
-
 TEST_F(FrameRectTest, InsetsMakeTheClientRect) {
     m_insets = 2;
     const FrameId child = Make(m_parent, {10, 10}, {50, 40});

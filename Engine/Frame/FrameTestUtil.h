@@ -56,7 +56,6 @@ protected:
             } else if (hdr.msgId == FRAME_MSG_LAYOUT_PRE) {
                 ++m_layoutPres;
             } else if (hdr.msgId == FRAME_MSG_GET_INSETS) {
-                ++m_insetReads;
                 for (int i = 0; i < 4; ++i)
                     static_cast<float*>(out)[i] = m_insets;
             }
@@ -81,6 +80,6 @@ protected:
     }
     FrameId m_parent = 0;
     uint32_t m_code = 0;
-    int m_layouts = 0, m_layoutPres = 0, m_insetReads = 0;
+    int m_layouts = 0, m_layoutPres = 0;
     float m_insets = 0;
 };
