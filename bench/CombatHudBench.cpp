@@ -4,10 +4,13 @@
 // a new one of the same skill added, through the character client's effect
 // lists), and the skill monitor follows 200 agents using skills at 2 Hz
 // (each icon stays its 5 s and fades over one); every frame moves time on
-// and lays out. Beside it, a plain frame tree of the same child count (a
-// bar of 40 children, 200 monitors of the same number of icons) laid out as
-// often, each frame queueing the same layouts. The last line prints the
-// speed of ours beside the plain tree (at least 0.5 wanted).
+// and lays out. Beside it, a plain frame tree of the same frames: the bar's
+// 40 cells each with an image and an incoming floater, a removal destroying
+// its cell and the add after it making a new one, as the bar must; 200
+// monitors of 12 icons, each with its image, a use making one and dropping
+// the oldest; laid out as often, each frame queueing the same layouts. The
+// last line prints the speed of ours beside the plain tree (at least 0.5
+// wanted).
 #include "BenchRatio.h"
 
 #include "Engine/Frame/Frame.h"
@@ -115,6 +118,7 @@ void CombatHud(benchmark::State& state) {
     const unsigned shown = GmSkMonitorCount(monitors);
     if (shown != kAgents)
         state.SkipWithError("not every agent has its monitor");
+    state.counters["frames"] = double(FrameMsgLiveFrames());
     state.counters["monitors"] = double(shown);
     state.counters["monitor icons"] = double(GmSkIconCount(GmSkMonitorOf(monitors, kFirstAgent)));
     FrameRootDestroy();
@@ -123,7 +127,8 @@ void CombatHud(benchmark::State& state) {
     s_scene = nullptr;
 }
 
-// The plain tree: children placed by their parent at each layout.
+// The plain tree: children placed by their parent at each layout, a row
+// of cells or a cell's parts laid over it.
 int32_t RowProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_LAYOUT) {
         const int32_t r = FrameCallBase(hdr, data, out);
@@ -138,35 +143,72 @@ int32_t RowProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
+int32_t CellProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_LAYOUT) {
+        const int32_t r = FrameCallBase(hdr, data, out);
+        if (const auto* rec = static_cast<const FrameLayoutRec*>(data))
+            for (FrameId c = FrameGetRelative(hdr.frameId, FRAME_REL_FIRST_CHILD, 0); c;
+                 c = FrameGetRelative(hdr.frameId, FRAME_REL_NEXT_CHILD, c))
+                FrameSetRect(c, {0, 0}, {rec->clientWidth, rec->clientHeight});
+        return r;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+// A cell with its parts: an image, and a floater for an effect's icon
+// coming in (an effect changes faster than its floater ends).
+FrameId MakeCell(FrameId parent, uint32_t code, unsigned parts) {
+    const FrameId cell = Make(parent, CellProc, 0, code, {0, 0}, {32, 32});
+    for (unsigned p = 0; p < parts; ++p)
+        Make(cell, nullptr, 0, p, {0, 0}, {32, 32});
+    return cell;
+}
+
 void PlainTree(benchmark::State& state) {
     Install();
     FrameRootCreate();
     FrameApplyScreenSize(1280, 720, 1);
     const FrameId view = Make(0, nullptr, 0, 1, {0, 0}, {1280, 720});
     const FrameId bar = Make(view, RowProc, 0, 77, {560, 620}, {700, 52});
+    std::vector<FrameId> cells(kSkills);
     for (unsigned k = 0; k < kSkills; ++k)
-        Make(bar, RowProc, 0, 4 + k, {0, 0}, {32, 32});
+        cells[k] = MakeCell(bar, 4 + k, 2);
     const FrameId monitors = Make(view, RowProc, 0, 113, {8, 384}, {300, 32});
     std::vector<FrameId> monitor(kAgents);
+    // Each monitor's icons, the oldest at its index.
+    std::vector<std::vector<FrameId>> icons(kAgents, std::vector<FrameId>(kIconsPerMonitor));
+    std::vector<unsigned> oldest(kAgents);
     for (unsigned a = 0; a < kAgents; ++a) {
         monitor[a] = Make(monitors, RowProc, 0, 0x1000000 + kFirstAgent + a, {0, 0}, {300, 32});
         for (unsigned i = 0; i < kIconsPerMonitor; ++i)
-            Make(monitor[a], RowProc, 0, 0x1000000 + i, {0, 0}, {32, 32});
+            icons[a][i] = MakeCell(monitor[a], 0x1000000 + i, 1);
     }
-    unsigned agent = 0;
+    unsigned skill = 0, agent = 0;
     for (auto _ : state) {
         for (unsigned frame = 0; frame < kFrames; ++frame) {
-            // The same layouts: the bar at each change, a monitor at each use.
-            for (unsigned i = 0; i < kBuffChangesPerFrame; ++i)
+            // The same frames and layouts: a new cell for each change, laid
+            // out with the bar; a new icon for each use, laid out with its
+            // monitor.
+            for (unsigned i = 0; i < kBuffChangesPerFrame; ++i) {
+                skill = (skill + 1) % kSkills;
+                FrameDestroy(cells[skill]);
                 FrameQueueLayout(bar);
+                cells[skill] = MakeCell(bar, 4 + skill, 2);
+                FrameQueueLayout(bar);
+            }
             for (unsigned i = 0; i < kAgents * 2 / kFrames + 1; ++i) {
                 agent = (agent + 1) % kAgents;
+                FrameId& slot = icons[agent][oldest[agent]];
+                FrameDestroy(slot);
+                slot = MakeCell(monitor[agent], 0x1000000 + oldest[agent], 1);
+                oldest[agent] = (oldest[agent] + 1) % kIconsPerMonitor;
                 FrameQueueLayout(monitor[agent]);
             }
             Step(kFrameSeconds);
             FrameReleaseDeadIds();
         }
     }
+    state.counters["frames"] = double(FrameMsgLiveFrames());
     FrameRootDestroy();
     FrameReleaseDeadIds();
     GmCombatSetWorld(nullptr);

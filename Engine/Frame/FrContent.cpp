@@ -36,6 +36,7 @@ struct ContentRec {
     uint32_t layerCount = 0;  // layers grown so far
     std::array<TArray<HGrModel>, FRAME_CONTENT_LAYERS> layers;
     float opacity = 1;
+    float applied = 1;  // the effective opacity last given to the models and the subtree
     TLink<ContentRec> fadeLink;     // in the fade list or the destroy list
     TLink<ContentRec> invalidLink;  // in the repaint queue
 };
@@ -150,6 +151,7 @@ void SetModelsAlpha(ContentRec* rec, uint32_t alpha) {
 }
 
 void ApplyOpacity(Frame* frame, float e) {
+    RecOf(frame)->applied = e;
     const uint32_t a = AlphaOf(e);
     const bool zero = a == 0;
     if (bool(frame->state & FRAME_STATE_ZERO_OPACITY) != zero)
@@ -438,7 +440,12 @@ void FrameContentUpdate(float elapsed) {
                                                  : rec->fadeTarget;
         rec->opacity = value;
         const FrameId frameId = rec->frame->id;
-        ApplyOpacity(rec->frame, EffectiveOpacity(rec->frame));
+        // A step that leaves the effective opacity as the models and the
+        // subtree have it (under a parent at 0, say) changes nothing there;
+        // a frame that handles its opacity itself hears every step.
+        const float effective = EffectiveOpacity(rec->frame);
+        if (effective != rec->applied || (rec->frame->state & FRAME_STATE_CUSTOM_OPACITY))
+            ApplyOpacity(rec->frame, effective);
         if (FrameIsValid(frameId) && !(rec->fadeElapsed < rec->fadeSeconds)) {
             if (rec->fadeFlags & FRAME_FADE_FOCUS)
                 FrameContentSetFocus(frameId);

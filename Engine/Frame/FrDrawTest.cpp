@@ -332,6 +332,36 @@ TEST_F(FrameDrawTest, FadesRunOnRenderTimeAndCanEndInDestruction) {
     EXPECT_FALSE(FrameIsValid(a));
 }
 
+// A fade step passes the opacity on only where the effective opacity
+// changes; what a fade set without passing it on still reaches the models.
+TEST_F(FrameDrawTest, FadeStepsThatChangeNothingShownLeaveTheModelsRight) {
+    const FrameId a = Painter(0, {10, 10}, {100, 50}, 0x1);
+    const FrameId child = Painter(a, {0, 0}, {20, 20}, 0x1);
+    Step();
+    Drawn();
+    // From 0 to 0: every step has the same value, but the models still
+    // carry the opacity from before the fade.
+    FrameFadeOpacity(child, 0, 0, 0.5f, FRAME_FADE_FROM_SOURCE);
+    Step();
+    EXPECT_THAT(Drawn(), ElementsAre("vp", F(a, 0)));
+    FrameSetOpacity(child, 1);
+
+    // Under a parent at 0 the child's fade changes nothing shown; once the
+    // parent is back the child shows its faded opacity.
+    FrameSetOpacity(a, 0);
+    FrameFadeOpacity(child, 1, 0.5f, 0.5f, FRAME_FADE_FROM_SOURCE);
+    Step(250);
+    EXPECT_TRUE(Drawn().empty());
+    Step(250);
+    Step(250);
+    EXPECT_FALSE(FrameIsFading(child));
+    FrameFadeOpacity(a, 0, 1, 0.25f, FRAME_FADE_FROM_SOURCE);
+    Step(250);
+    Drawn();
+    Step();
+    EXPECT_THAT(Drawn(), ElementsAre("vp", F(a, 0), "vp", F(child, 0) + "@128"));
+}
+
 TEST_F(FrameDrawTest, ContentIsSettledOnlyWhileNothingIsUnderWay) {
     const FrameId a = Painter(0, {10, 10}, {100, 50}, 0x1);
     EXPECT_FALSE(FrameContentIsSettled());  // its first paint is queued
