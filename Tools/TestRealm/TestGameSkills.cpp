@@ -2,9 +2,11 @@
 #include "Tools/TestRealm/TestGameSkills.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Log.h"
+#include "Game/Const/ConstChar.h"
 #include "Game/Const/ConstSkill.h"
 #include "Tools/TestRealm/TestGameItem.h"
 #include "Tools/TestRealm/TestGameScene.h"
@@ -15,6 +17,11 @@ constexpr uint32_t BAR_SLOTS = 8;
 // AI modes a hero takes: below 3.
 constexpr uint32_t kHeroModes = 3;
 constexpr uint32_t TYPE_TOME = 29, TEXT_TOME = 16;
+// Mercenary slots: at most 8, their counts of these account kinds, and the
+// chatters a hire may take.
+constexpr uint32_t kMercenarySlots = 8, kMercenaryCountKinds[3] = {119, 120, 121}, kChatters = 14;
+// The filled slot's look: a chest piece (model 2 of item model 7) and its dye.
+constexpr uint32_t kMercenaryChest = 0x00070002, kMercenaryDye = 5, kLookPieces = 5, kNameUnits = 31;
 
 uint32_t Word(const std::vector<uint8_t>& msg, size_t index) {
     const size_t at = index * 4;
@@ -58,7 +65,63 @@ std::vector<std::vector<uint8_t>> TestSkills::Enter() {
     s.push_back(TestGameMsg(0x72).U(f.hero).U(20).U(0).U(0).U(0).U(0).U(0).U(0).Bytes());
     s.push_back(TestGameMsg(0x71).U(f.hero).U(f.heroAgent).U(0).U(1).Bytes());
     s.push_back(TestGameMsg(0xb6).U(f.heroAgent).U(f.heroProfession).U(0).U(0).Bytes());
+    for (auto& m : EnterMercenaries())
+        s.push_back(std::move(m));
     return s;
+}
+
+std::vector<std::vector<uint8_t>> TestSkills::EnterMercenaries() {
+    const TestSkillsFacts& f = m_facts;
+    uint64_t total = 0;
+    for (uint32_t count : f.mercenaryCounts)
+        total += count;
+    m_mercenaries.assign(size_t(std::min<uint64_t>(total, kMercenarySlots)), false);
+    std::vector<std::vector<uint8_t>> s;
+    if (m_mercenaries.empty())
+        return s;
+    // The counts as the account client keeps them: {kind, total, used}.
+    for (unsigned i = 0; i < 3; ++i)
+        s.push_back(
+            TestGameMsg(0x0f).U(kMercenaryCountKinds[i]).U(std::min(f.mercenaryCounts[i], 0xFFFFu)).U(0).Bytes());
+    // Each slot's hero: {hero, level, five values (the third the
+    // appearance copied), disabled, has look, five models, five dyes, name}.
+    for (uint32_t slot = 0; slot < MercenarySlots(); ++slot) {
+        const bool filled = slot == f.mercenaryFilledSlot;
+        m_mercenaries[slot] = filled;
+        TestGameMsg m(0x73);
+        m.U(ConstCharGetMercenaryHero(slot)).U(20).U(0).U(0).U(filled ? f.mercenaryAppearance : 0).U(0).U(0).U(0);
+        m.U(filled ? 1 : 0);
+        for (uint32_t i = 0; i < kLookPieces; ++i)
+            m.U(filled && i == 0 ? kMercenaryChest : 0);
+        for (uint32_t i = 0; i < kLookPieces; ++i)
+            m.U(filled && i == 0 ? kMercenaryDye : 0);
+        m.S(filled ? f.mercenaryName : u"", kNameUnits);
+        s.push_back(m.Bytes());
+    }
+    return s;
+}
+
+// {hero, chatter + 1} hires into the hero's slot, {hero, 0} dismisses it.
+std::vector<std::vector<uint8_t>> TestSkills::AnswerMercenary(const std::vector<uint8_t>& msg) {
+    const uint32_t hero = Word(msg, 1), value = Word(msg, 2);
+    uint32_t slot = 0;
+    while (slot < MercenarySlots() && ConstCharGetMercenaryHero(slot) != hero)
+        ++slot;
+    const bool hire = value != 0;
+    const char* refusal = msg.size() != 3 * 4              ? "of a wrong size"
+                          : slot == MercenarySlots()      ? "for a hero of no mercenary slot"
+                          : value > kChatters             ? "with a chatter past the last"
+                          : hire && m_mercenaries[slot]   ? "into a filled slot"
+                          : !hire && !m_mercenaries[slot] ? "of an empty slot"
+                                                          : nullptr;
+    if (refusal) {
+        LogWrite(LOG_DEBUG, "TestGame: a mercenary request of %zu bytes (hero %u, value %u) %s refused", msg.size(),
+                 hero, value, refusal);
+        return {};
+    }
+    m_mercenaries[slot] = hire;
+    LogWrite(LOG_DEBUG, "TestGame: mercenary slot %u %s", slot, hire ? "hired" : "dismissed");
+    return {TestGameMsg(hire ? 0x76 : 0x75).U(hero).Bytes()};
 }
 
 std::vector<std::vector<uint8_t>> TestSkills::CaptureOffer() {
@@ -133,6 +196,9 @@ std::vector<std::vector<uint8_t>> TestSkills::Answer(uint32_t id, const std::vec
             LogWrite(LOG_DEBUG, "TestGame: hero %u target %u", agent, target);
             break;
         }
+        case 0x56:  // a mercenary hired or dismissed
+            out = AnswerMercenary(msg);
+            break;
         case 0x5b: {  // capture {skill}
             const uint32_t skill = Word(msg, 1);
             const auto& offered = f.captureSkills;

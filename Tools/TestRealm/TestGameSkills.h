@@ -31,6 +31,16 @@
 //          (0x15 {agent, mode}, a mode below 3) by 0x61 {agent, mode}, a
 //          target lock (0x16 {agent, target}) by 0x62 {agent, target}, and
 //          its clearing (0x17 {agent}) by 0x62 {agent, 0}.
+//   mercenaries (off while the facts give the account no slots) at the
+//          entry the account's slot counts (0x0f for kinds 119, 120 and
+//          121) and a pool record of each slot's hero (0x73): empty, or one
+//          filled with a copy of another of the account's characters. A
+//          hire (0x56 {hero, chatter + 1}, a chatter below 14) into an empty
+//          slot fills it and enables the hero the client disabled while it
+//          asked (0x76 {hero}); a dismissal (0x56 {hero, 0}) of a filled
+//          slot frees it and keeps the hero disabled (0x75 {hero}). A hero
+//          outside the slots, a hire into a filled slot, a dismissal of an
+//          empty one, a chatter past the last or a wrong size is refused.
 //          Anything else asked is refused by silence, as a server ignores
 //          what it does not allow.
 //
@@ -40,6 +50,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 struct TestSkillsFacts {
@@ -78,6 +89,13 @@ struct TestSkillsFacts {
     // recharge this many seconds.
     uint32_t endlessSkill = 1;
     uint32_t rechargeSeconds = 8;
+    // The account's mercenary slot counts of kinds 119, 120 and 121 (all
+    // 0: no mercenaries at all); the slot filled at the entry (none past
+    // the slots), its character's name and appearance word.
+    uint32_t mercenaryCounts[3] = {0, 0, 0};
+    uint32_t mercenaryFilledSlot = 1;
+    std::u16string mercenaryName = u"Oswin Tallreed";
+    uint32_t mercenaryAppearance = 0x2203;
 };
 
 class TestSkills {
@@ -99,13 +117,18 @@ public:
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
     static bool IsRequest(uint32_t id) {
         return id == 0x15 || id == 0x16 || id == 0x17 || id == 0x3c || id == 0x41 || id == 0x46 ||
-               id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e || id == 0x5f || id == 0x6d;
+               id == 0x56 || id == 0x5a || id == 0x5b || id == 0x5c || id == 0x5e || id == 0x5f || id == 0x6d;
     }
+    // The account's mercenary slots (at most 8) and whether one is filled.
+    uint32_t MercenarySlots() const { return uint32_t(m_mercenaries.size()); }
+    bool MercenaryFilled(uint32_t slot) const { return slot < m_mercenaries.size() && m_mercenaries[slot]; }
     // The character's bar as the realm keeps it: {skill, copy} by hotkey.
     uint32_t BarSkill(uint32_t hotkey) const { return hotkey < m_bar.size() ? m_bar[hotkey] : 0; }
 
 private:
     std::vector<uint8_t> Learn(uint32_t skill);
+    std::vector<std::vector<uint8_t>> EnterMercenaries();
+    std::vector<std::vector<uint8_t>> AnswerMercenary(const std::vector<uint8_t>& msg);
     bool TomeLists(uint32_t skill) const;
     // The hotkey holding the instance; 8 for none.
     uint32_t BarFind(uint32_t skill, uint32_t copy) const;
@@ -117,4 +140,5 @@ private:
     uint32_t m_heroMode = 1;  // as the hero's activation gives it
     bool m_captureOpen = false;
     bool m_tomeHeld = false;
+    std::vector<bool> m_mercenaries;  // by slot: filled
 };

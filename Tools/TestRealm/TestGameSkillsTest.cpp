@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -145,6 +146,102 @@ TEST(TestSkills, TheHerosCommandsAreEchoed) {
         EXPECT_EQ(answers, c.answers) << c.what;
         EXPECT_EQ(realm.HeroMode(), c.modeAfter) << c.what;
     }
+}
+
+TestSkillsFacts MercenaryFacts(uint32_t a, uint32_t b, uint32_t c) {
+    TestSkillsFacts f;
+    f.mercenaryCounts[0] = a;
+    f.mercenaryCounts[1] = b;
+    f.mercenaryCounts[2] = c;
+    return f;
+}
+
+// The entry gives the account's slot counts and a pool record per slot, the
+// filled one with its look and name; an account without slots gets neither.
+TEST(TestSkills, TheEntryGivesTheMercenarySlotsOfTheAccount) {
+    struct Case {
+        const char* what;
+        TestSkillsFacts facts;
+        uint32_t records;
+    };
+    const Case kCases[] = {
+        {"no slots (the default)", TestSkillsFacts{}, 0},
+        {"three slots of two kinds", MercenaryFacts(2, 1, 0), 3},
+        {"twelve slots of the account", MercenaryFacts(4, 4, 4), 8},
+        {"counts past any sense", MercenaryFacts(0xFFFFFFFF, 0xFFFFFFFF, 2), 8},
+    };
+    for (const Case& c : kCases) {
+        TestSkills realm(c.facts);
+        std::vector<std::vector<uint32_t>> counts, records;
+        for (const auto& m : realm.Enter()) {
+            const std::vector<uint32_t> w = Words(m);
+            if (w[0] == 0x0f)
+                counts.push_back(w);
+            else if (w[0] == 0x73)
+                records.push_back(w);
+        }
+        EXPECT_EQ(realm.MercenarySlots(), c.records) << c.what;
+        ASSERT_EQ(records.size(), c.records) << c.what;
+        if (!c.records) {
+            EXPECT_TRUE(counts.empty()) << c.what;
+            continue;
+        }
+        const uint32_t* kinds = c.facts.mercenaryCounts;
+        EXPECT_EQ(counts, (std::vector<std::vector<uint32_t>>{{0x0f, 119, std::min(kinds[0], 0xFFFFu), 0},
+                                                              {0x0f, 120, std::min(kinds[1], 0xFFFFu), 0},
+                                                              {0x0f, 121, std::min(kinds[2], 0xFFFFu), 0}}))
+            << c.what;
+        for (uint32_t slot = 0; slot < c.records; ++slot) {
+            const std::vector<uint32_t>& r = records[slot];
+            const bool filled = slot == c.facts.mercenaryFilledSlot;
+            ASSERT_GE(r.size(), 20u) << c.what;
+            EXPECT_EQ(r[1], 28 + slot) << c.what;
+            EXPECT_EQ(r[5], filled ? c.facts.mercenaryAppearance : 0u) << c.what << " slot " << slot;
+            EXPECT_EQ(r[9], filled ? 1u : 0u) << c.what << " slot " << slot;
+            EXPECT_EQ(realm.MercenaryFilled(slot), filled) << c.what << " slot " << slot;
+        }
+    }
+}
+
+// A hire fills an empty slot and a dismissal frees a filled one; anything
+// else asked of the slots is refused and changes nothing.
+TEST(TestSkills, AMercenaryIsHiredIntoAnEmptySlotAndDismissedFromAFilledOne) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> request;
+        std::vector<std::vector<uint32_t>> answers;
+        std::vector<bool> filledAfter;
+    };
+    // Slots 0..2 of heroes 28..30, slot 1 filled at the entry.
+    const Case kCases[] = {
+        {"a hire into an empty slot", {0x56, 28, 4}, {{0x76, 28}}, {true, true, false}},
+        {"a hire with the last chatter", {0x56, 30, 14}, {{0x76, 30}}, {false, true, true}},
+        {"a chatter past the last", {0x56, 28, 15}, {}, {false, true, false}},
+        {"a value past any chatter", {0x56, 28, 0xFFFFFFFF}, {}, {false, true, false}},
+        {"a hire into a filled slot", {0x56, 29, 1}, {}, {false, true, false}},
+        {"a dismissal of a filled slot", {0x56, 29, 0}, {{0x75, 29}}, {false, false, false}},
+        {"a dismissal of an empty slot", {0x56, 28, 0}, {}, {false, true, false}},
+        {"a hero past the account's slots", {0x56, 31, 1}, {}, {false, true, false}},
+        {"a hero of no mercenary slot", {0x56, 3, 1}, {}, {false, true, false}},
+        {"a request cut short", {0x56, 28}, {}, {false, true, false}},
+        {"a request with a word too many", {0x56, 28, 1, 0}, {}, {false, true, false}},
+    };
+    for (const Case& c : kCases) {
+        TestSkills realm(MercenaryFacts(2, 1, 0));
+        realm.Enter();
+        ASSERT_TRUE(TestSkills::IsRequest(c.request[0])) << c.what;
+        std::vector<std::vector<uint32_t>> answers;
+        for (const auto& m : realm.Answer(c.request[0], Msg(c.request)))
+            answers.push_back(Words(m));
+        EXPECT_EQ(answers, c.answers) << c.what;
+        std::vector<bool> filled;
+        for (uint32_t slot = 0; slot < realm.MercenarySlots(); ++slot)
+            filled.push_back(realm.MercenaryFilled(slot));
+        EXPECT_EQ(filled, c.filledAfter) << c.what;
+    }
+    TestSkills off;
+    off.Enter();
+    EXPECT_TRUE(off.Answer(0x56, Msg({0x56, 28, 1})).empty()) << "an account without slots hires nothing";
 }
 
 TEST(TestSkills, WhatIsLearnedStaysLearned) {
