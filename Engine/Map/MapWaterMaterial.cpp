@@ -15,6 +15,8 @@
 //   a = (1 - pattern.a) x (1 - r)        (what still shows of the scene)
 // then fogged: colour = f x colour + (1 - f) x fog colour, alpha 1 - a x f,
 // blended as one + inverse source alpha over what lies beneath.
+// A water without a pattern texture of its own gets programs that take the
+// built-in texture's one colour in place of its lookup.
 //
 // Techniques 1 and 2 compute the picture of their two blended passes in
 // one: the reflection times the colour texture (the absorption colour,
@@ -191,6 +193,7 @@ const char kBumpFragment[] =
 // clamp; filters min, mag, mip).
 struct Kind {
     const char* fragment;
+    const char* patternLookup;  // the program's sampling of the pattern texture
     GrMatShaderConstants constants;
     uint32_t textures;
     uint32_t samplers[4][5];
@@ -211,16 +214,19 @@ Kind KindOf(uint32_t technique) {
     switch (technique) {
     case 0:
         k.fragment = kPatternFragment;
+        k.patternLookup = "texture(s_tex0, v_pattern)";
         k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}};
         samplers(&k, {kWrap});
         break;
     case 1:  // reflection, colour, pattern, noise layer
         k.fragment = kNoiseFragment;
+        k.patternLookup = "texture(s_tex2, v_pattern)";
         k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}};
         samplers(&k, {kClamp, kClamp, kWrap, kWrap});
         break;
     case 2:  // perturbation, reflection, colour, pattern
         k.fragment = kBumpFragment;
+        k.patternLookup = "texture(s_tex3, v_pattern + d)";
         k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1},
                        {kConstNames[MAP_WATER_CONST_STAGE2], 1},
                        {"grHazeColor", 1}};
@@ -228,6 +234,7 @@ Kind KindOf(uint32_t technique) {
         break;
     default:  // perturbation, reflection, Fresnel ramp, pattern
         k.fragment = kFragment;
+        k.patternLookup = "texture(s_tex3, v_pattern + d)";
         k.constants = {{kConstNames[MAP_WATER_CONST_ABSORPTION], 1},
                        {kConstNames[MAP_WATER_CONST_PATTERN], 1},
                        {kConstNames[MAP_WATER_CONST_STAGE2], 1},
@@ -238,7 +245,29 @@ Kind KindOf(uint32_t technique) {
     return k;
 }
 
-std::vector<uint8_t> Build(uint32_t technique) {
+// The pixel program of a technique; with noPattern its pattern lookup is
+// the colour every texel of the built-in pattern texture holds.
+std::string FragmentText(uint32_t technique, bool noPattern) {
+    const Kind kind = KindOf(technique);
+    std::string text = kind.fragment;
+    if (!noPattern)
+        return text;
+    const size_t at = text.find(kind.patternLookup);
+    ASSERT(at != std::string::npos);
+    const auto channel = [](uint32_t shift) { return std::to_string(float((MAP_WATER_NO_PATTERN_ARGB >> shift) & 0xFF) / 255.0f); };
+    text.replace(at, strlen(kind.patternLookup),
+                 "vec4(" + channel(16) + ", " + channel(8) + ", " + channel(0) + ", " + channel(24) + ")");
+    return text;
+}
+
+const std::string& FragmentTextOf(uint32_t technique, bool noPattern) {
+    static const std::string s_text[2][4] = {
+        {FragmentText(0, false), FragmentText(1, false), FragmentText(2, false), FragmentText(3, false)},
+        {FragmentText(0, true), FragmentText(1, true), FragmentText(2, true), FragmentText(3, true)}};
+    return s_text[noPattern ? 1 : 0][technique < 4 ? technique : 3];
+}
+
+std::vector<uint8_t> Build(uint32_t technique, bool noPattern) {
     const Kind kind = KindOf(technique);
     GrMatOnePass m;
     m.textures = kind.textures;
@@ -253,7 +282,7 @@ std::vector<uint8_t> Build(uint32_t technique) {
                          {kConstNames[MAP_WATER_CONST_STAGE0], 1},
                          {kConstNames[MAP_WATER_CONST_STAGE2], 1},
                          {kConstNames[MAP_WATER_CONST_ORIGIN], 1}};
-    m.pixel = kind.fragment;
+    m.pixel = FragmentTextOf(technique, noPattern).c_str();
     m.pixelConstants = kind.constants;
     m.blended = true;  // over the scene beneath
     m.sortGroup = 5;
@@ -267,16 +296,17 @@ const char* MapWaterConstName(uint32_t which) {
     return kConstNames[which];
 }
 
-const std::vector<uint8_t>& MapWaterMaterialData(uint32_t technique) {
+const std::vector<uint8_t>& MapWaterMaterialData(uint32_t technique, bool noPattern) {
     ASSERT(technique < 5);
-    static const std::vector<uint8_t> s_data[4] = {Build(0), Build(1), Build(2), Build(3)};
-    return s_data[technique < 4 ? technique : 3];
+    static const std::vector<uint8_t> s_data[2][4] = {{Build(0, false), Build(1, false), Build(2, false), Build(3, false)},
+                                                      {Build(0, true), Build(1, true), Build(2, true), Build(3, true)}};
+    return s_data[noPattern ? 1 : 0][technique < 4 ? technique : 3];
 }
 
 const char* MapWaterVertexText() {
     return kVertex;
 }
 
-const char* MapWaterFragmentTextOf(uint32_t technique) {
-    return KindOf(technique).fragment;
+const char* MapWaterFragmentTextOf(uint32_t technique, bool noPattern) {
+    return FragmentTextOf(technique, noPattern).c_str();
 }
