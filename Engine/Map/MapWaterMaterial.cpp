@@ -5,7 +5,9 @@
 // coordinates from the world position (offset + scale x world x, y), the
 // reflection's from the screen position upside down (the mirrored camera
 // keeps the up direction, so the target holds the mirrored scene upside
-// down against the screen), the Fresnel ramp's from the height
+// down against the screen; mapped to the target's 0..1 before the
+// division, which is linear in the clip position, so a pixel only divides),
+// the Fresnel ramp's from the height
 // component of the unit vector from the eye to the vertex, and the fog
 // amount from the height and view-depth haze. The pixel program perturbs
 // the reflection's and the pattern's lookups by the bump map, takes the
@@ -70,7 +72,7 @@ const char kVertex[] =
     "    vec2 ground = world.xy + waterOrigin.xy;\n"
     "    v_pattern = waterStage0.xy + waterStage0.z * ground;\n"
     "    v_perturb = waterStage2.xy + waterStage2.z * ground;\n"
-    "    v_screen = clip;\n"
+    "    v_screen = vec4(0.5 * (clip.w + clip.x), 0.5 * (clip.w - clip.y), 0.0, clip.w);\n"
     "    vec3 toVertex = vec3(world.xy, world.z - waterOrigin.z);\n"
     "    float l = length(toVertex);\n"
     "    float down = l > 0.0 ? toVertex.z / l : 1.0;\n"
@@ -98,7 +100,7 @@ const char kFragment[] =
     "out vec4 fragColor;\n"
     "void main() {\n"
     "    vec2 d = texture(s_tex0, v_perturb).xy * waterStage2.w;\n"
-    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec2 screen = v_screen.xy / v_screen.w;\n"
     "    vec3 reflection = texture(s_tex1, clamp(screen + d, 0.0, 1.0)).rgb * waterAbsorption.rgb;\n"
     "    float r = texture(s_tex2, v_ramp).a * waterAbsorption.a;\n"
     "    vec4 pattern = texture(s_tex3, v_pattern + d) * waterPattern;\n"
@@ -145,7 +147,7 @@ const char kNoiseFragment[] =
     "in float v_fogAmount;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
-    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec2 screen = v_screen.xy / v_screen.w;\n"
     "    vec4 absorption = texture(s_tex1, vec2(0.5));\n"
     "    vec3 reflection = texture(s_tex0, clamp(screen, 0.0, 1.0)).rgb * absorption.rgb;\n"
     "    float r = absorption.a;\n"
@@ -176,7 +178,7 @@ const char kBumpFragment[] =
     "out vec4 fragColor;\n"
     "void main() {\n"
     "    vec2 d = texture(s_tex0, v_perturb).xy * waterStage2.w;\n"
-    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec2 screen = v_screen.xy / v_screen.w;\n"
     "    vec4 absorption = texture(s_tex2, vec2(0.5));\n"
     "    vec3 reflection = texture(s_tex1, clamp(screen + d, 0.0, 1.0)).rgb * absorption.rgb;\n"
     "    float r = absorption.a;\n"
