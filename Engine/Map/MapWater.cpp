@@ -99,12 +99,17 @@ HGrTexture Generated(uint32_t format, Coord2u dims, uint32_t texelBytes, Texel t
     return texture;
 }
 
-HGrTexture FromName(const std::u16string& name, uint32_t fallback) {
+// The named texture, or one of the fallback colour (*fellBack then true).
+HGrTexture FromName(const std::u16string& name, uint32_t fallback, bool* fellBack = nullptr) {
+    if (fellBack)
+        *fellBack = false;
     if (!name.empty()) {
         HGrTexture t = GrTextureCreateFromFile(name.c_str(), 0);
         if (t)
             return t;
     }
+    if (fellBack)
+        *fellBack = true;
     return Solid(fallback);
 }
 
@@ -126,7 +131,8 @@ void BuildReflection(MapWater* water, bool* changed) {
 // The technique's material from its built-in material data; technique 1
 // takes noise layer `layer`. Null without the textures it needs.
 HGrMaterial BuildMaterial(MapWater* water, uint32_t technique, uint32_t layer = 0) {
-    const std::vector<uint8_t>& data = MapWaterMaterialData(technique);
+    // Over the built-in pattern the programs take its colour unsampled.
+    const std::vector<uint8_t>& data = MapWaterMaterialData(technique, water->noPattern);
     if (technique == 0)
         return GrMaterialCreateFromData(data.size(), data.data(), 1, &water->patternTexture, 0, nullptr, 0);
     HGrTexture textures[4];
@@ -267,7 +273,7 @@ void Prepare(MapWater* water, const MapWaterParams& params) {
                                                                      uint8_t* out) { *out = MapWaterFresnelTexel(x, n); });
     for (uint32_t k = 0; k < MAP_WATER_NOISE_LAYERS; ++k)
         water->noise[k] = FromName(water->noiseNames[k], 0xFF808080);
-    water->patternTexture = FromName(water->patternName, 0xFF000000);
+    water->patternTexture = FromName(water->patternName, MAP_WATER_NO_PATTERN_ARGB, &water->noPattern);
     if (!water->perturbName.empty())
         water->perturbTexture = GrTextureCreateFromFile(water->perturbName.c_str(), 0);
     if (!water->perturbTexture)

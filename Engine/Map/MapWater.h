@@ -75,6 +75,9 @@ struct MapWater {
     HGrTexture fresnelTexture = nullptr;
     HGrTexture noise[MAP_WATER_NOISE_LAYERS] = {};
     HGrTexture patternTexture = nullptr;
+    // The pattern texture is the built-in one (no name, or its file did not
+    // load): the programs take its one colour without sampling it.
+    bool noPattern = false;
     HGrTexture perturbTexture = nullptr;
     HGrTexture reflection = nullptr;
     uint32_t reflectionSize[2] = {0, 0};

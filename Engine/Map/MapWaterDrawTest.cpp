@@ -15,6 +15,7 @@
 // (and likewise WaterTechniqueOne)
 #include "Engine/Map/MapFrame.h"
 #include "Engine/Map/MapWater.h"
+#include "Engine/Map/MapWaterMaterial.h"
 #include "Engine/Map/Props/PrInt.h"
 #include "Engine/Map/Props/PrTestUtil.h"
 
@@ -22,6 +23,7 @@
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Model/MdlData.h"
@@ -29,6 +31,7 @@
 #include "Engine/Model/MdlTestUtil.h"
 #include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentModel.h"
+#include "Tools/Content/ContentTexture.h"
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
@@ -197,6 +200,55 @@ TEST_F(MapWaterDrawTest, TechniqueThreeReflectsTheProps) {
         for (uint32_t x = 0; x < kWidth; ++x)
             differ += ImgTestMaxChannelDifference(withReflection[size_t(y) * kWidth + x], Pixel(x, y)) > 16;
     EXPECT_GT(differ, 500u);
+}
+
+// A water that names no pattern texture draws over the built-in black one
+// with programs that take its colour unsampled; each technique's picture
+// is the one its sampling program draws over a named texture file of that
+// same opaque black.
+TEST_F(MapWaterDrawTest, WithoutAPatternTextureTheProgramsDrawWhatSamplingTheBlackOneWould) {
+    constexpr uint32_t kBlackFile = 530099;
+    TestModelWriteStream(kBlackFile, 0, ContentEncodeTexture(GR_FORMAT_DXT5, 64, 64, [](uint32_t w, uint32_t h) {
+                             return std::vector<uint32_t>(size_t(w) * h, MAP_WATER_NO_PATTERN_ARGB);
+                         }));
+    char16_t black[FILE_ID_MAX_PATH];
+    FileIdToPath(kBlackFile, black);
+    MapWaterParams noFresnel = Technique3();
+    noFresnel.fresnel = 0;
+    noFresnel.perturbStrength = 0;
+    const struct {
+        const char* name;
+        MapWaterParams params;
+        uint32_t technique;
+    } cases[] = {
+        {"technique 3", Technique3(), 3},
+        {"technique 1", noFresnel, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_water)
+            MapWaterDestroy(m_water);
+        m_water = nullptr;
+        Frame(c.params);
+        ASSERT_EQ(m_water->technique, c.technique);
+        EXPECT_TRUE(m_water->noPattern);
+        const std::vector<uint32_t> unsampled = m_pixels;
+        MapWaterSetPatternTexture(m_water, black);
+        Frame(c.params);
+        for (int i = 0; i < 8; ++i)
+            GrTextureLoadFiles();
+        Frame(c.params);
+        ASSERT_EQ(m_water->technique, c.technique);
+        EXPECT_FALSE(m_water->noPattern);
+        uint32_t differ = 0, water = 0;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                differ += ImgTestMaxChannelDifference(unsampled[size_t(y) * kWidth + x], Pixel(x, y)) > 1;
+                water += Pixel(x, y) != kSky;
+            }
+        EXPECT_EQ(differ, 0u);
+        EXPECT_GT(water, kWidth * kHeight / 4);
+    }
 }
 
 // A device without the first pixel-program capability (taken away through

@@ -5,7 +5,9 @@
 // coordinates from the world position (offset + scale x world x, y), the
 // reflection's from the screen position upside down (the mirrored camera
 // keeps the up direction, so the target holds the mirrored scene upside
-// down against the screen), the Fresnel ramp's from the height
+// down against the screen; mapped to the target's 0..1 before the
+// division, which is linear in the clip position, so a pixel only divides),
+// the Fresnel ramp's from the height
 // component of the unit vector from the eye to the vertex, and the fog
 // amount from the height and view-depth haze. The pixel program perturbs
 // the reflection's and the pattern's lookups by the bump map, takes the
@@ -15,6 +17,8 @@
 //   a = (1 - pattern.a) x (1 - r)        (what still shows of the scene)
 // then fogged: colour = f x colour + (1 - f) x fog colour, alpha 1 - a x f,
 // blended as one + inverse source alpha over what lies beneath.
+// A water without a pattern texture of its own gets programs that take the
+// built-in texture's one colour in place of its lookup.
 //
 // Techniques 1 and 2 compute the picture of their two blended passes in
 // one: the reflection times the colour texture (the absorption colour,
@@ -68,7 +72,7 @@ const char kVertex[] =
     "    vec2 ground = world.xy + waterOrigin.xy;\n"
     "    v_pattern = waterStage0.xy + waterStage0.z * ground;\n"
     "    v_perturb = waterStage2.xy + waterStage2.z * ground;\n"
-    "    v_screen = clip;\n"
+    "    v_screen = vec4(0.5 * (clip.w + clip.x), 0.5 * (clip.w - clip.y), 0.0, clip.w);\n"
     "    vec3 toVertex = vec3(world.xy, world.z - waterOrigin.z);\n"
     "    float l = length(toVertex);\n"
     "    float down = l > 0.0 ? toVertex.z / l : 1.0;\n"
@@ -96,7 +100,7 @@ const char kFragment[] =
     "out vec4 fragColor;\n"
     "void main() {\n"
     "    vec2 d = texture(s_tex0, v_perturb).xy * waterStage2.w;\n"
-    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec2 screen = v_screen.xy / v_screen.w;\n"
     "    vec3 reflection = texture(s_tex1, clamp(screen + d, 0.0, 1.0)).rgb * waterAbsorption.rgb;\n"
     "    float r = texture(s_tex2, v_ramp).a * waterAbsorption.a;\n"
     "    vec4 pattern = texture(s_tex3, v_pattern + d) * waterPattern;\n"
@@ -143,7 +147,7 @@ const char kNoiseFragment[] =
     "in float v_fogAmount;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
-    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec2 screen = v_screen.xy / v_screen.w;\n"
     "    vec4 absorption = texture(s_tex1, vec2(0.5));\n"
     "    vec3 reflection = texture(s_tex0, clamp(screen, 0.0, 1.0)).rgb * absorption.rgb;\n"
     "    float r = absorption.a;\n"
@@ -174,7 +178,7 @@ const char kBumpFragment[] =
     "out vec4 fragColor;\n"
     "void main() {\n"
     "    vec2 d = texture(s_tex0, v_perturb).xy * waterStage2.w;\n"
-    "    vec2 screen = vec2(0.5, -0.5) * v_screen.xy / v_screen.w + 0.5;\n"
+    "    vec2 screen = v_screen.xy / v_screen.w;\n"
     "    vec4 absorption = texture(s_tex2, vec2(0.5));\n"
     "    vec3 reflection = texture(s_tex1, clamp(screen + d, 0.0, 1.0)).rgb * absorption.rgb;\n"
     "    float r = absorption.a;\n"
@@ -191,6 +195,7 @@ const char kBumpFragment[] =
 // clamp; filters min, mag, mip).
 struct Kind {
     const char* fragment;
+    const char* patternLookup;  // the program's sampling of the pattern texture
     GrMatShaderConstants constants;
     uint32_t textures;
     uint32_t samplers[4][5];
@@ -211,16 +216,19 @@ Kind KindOf(uint32_t technique) {
     switch (technique) {
     case 0:
         k.fragment = kPatternFragment;
+        k.patternLookup = "texture(s_tex0, v_pattern)";
         k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}};
         samplers(&k, {kWrap});
         break;
     case 1:  // reflection, colour, pattern, noise layer
         k.fragment = kNoiseFragment;
+        k.patternLookup = "texture(s_tex2, v_pattern)";
         k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1}, {"grHazeColor", 1}};
         samplers(&k, {kClamp, kClamp, kWrap, kWrap});
         break;
     case 2:  // perturbation, reflection, colour, pattern
         k.fragment = kBumpFragment;
+        k.patternLookup = "texture(s_tex3, v_pattern + d)";
         k.constants = {{kConstNames[MAP_WATER_CONST_PATTERN], 1},
                        {kConstNames[MAP_WATER_CONST_STAGE2], 1},
                        {"grHazeColor", 1}};
@@ -228,6 +236,7 @@ Kind KindOf(uint32_t technique) {
         break;
     default:  // perturbation, reflection, Fresnel ramp, pattern
         k.fragment = kFragment;
+        k.patternLookup = "texture(s_tex3, v_pattern + d)";
         k.constants = {{kConstNames[MAP_WATER_CONST_ABSORPTION], 1},
                        {kConstNames[MAP_WATER_CONST_PATTERN], 1},
                        {kConstNames[MAP_WATER_CONST_STAGE2], 1},
@@ -238,7 +247,29 @@ Kind KindOf(uint32_t technique) {
     return k;
 }
 
-std::vector<uint8_t> Build(uint32_t technique) {
+// The pixel program of a technique; with noPattern its pattern lookup is
+// the colour every texel of the built-in pattern texture holds.
+std::string FragmentText(uint32_t technique, bool noPattern) {
+    const Kind kind = KindOf(technique);
+    std::string text = kind.fragment;
+    if (!noPattern)
+        return text;
+    const size_t at = text.find(kind.patternLookup);
+    ASSERT(at != std::string::npos);
+    const auto channel = [](uint32_t shift) { return std::to_string(float((MAP_WATER_NO_PATTERN_ARGB >> shift) & 0xFF) / 255.0f); };
+    text.replace(at, strlen(kind.patternLookup),
+                 "vec4(" + channel(16) + ", " + channel(8) + ", " + channel(0) + ", " + channel(24) + ")");
+    return text;
+}
+
+const std::string& FragmentTextOf(uint32_t technique, bool noPattern) {
+    static const std::string s_text[2][4] = {
+        {FragmentText(0, false), FragmentText(1, false), FragmentText(2, false), FragmentText(3, false)},
+        {FragmentText(0, true), FragmentText(1, true), FragmentText(2, true), FragmentText(3, true)}};
+    return s_text[noPattern ? 1 : 0][technique < 4 ? technique : 3];
+}
+
+std::vector<uint8_t> Build(uint32_t technique, bool noPattern) {
     const Kind kind = KindOf(technique);
     GrMatOnePass m;
     m.textures = kind.textures;
@@ -253,7 +284,7 @@ std::vector<uint8_t> Build(uint32_t technique) {
                          {kConstNames[MAP_WATER_CONST_STAGE0], 1},
                          {kConstNames[MAP_WATER_CONST_STAGE2], 1},
                          {kConstNames[MAP_WATER_CONST_ORIGIN], 1}};
-    m.pixel = kind.fragment;
+    m.pixel = FragmentTextOf(technique, noPattern).c_str();
     m.pixelConstants = kind.constants;
     m.blended = true;  // over the scene beneath
     m.sortGroup = 5;
@@ -267,16 +298,17 @@ const char* MapWaterConstName(uint32_t which) {
     return kConstNames[which];
 }
 
-const std::vector<uint8_t>& MapWaterMaterialData(uint32_t technique) {
+const std::vector<uint8_t>& MapWaterMaterialData(uint32_t technique, bool noPattern) {
     ASSERT(technique < 5);
-    static const std::vector<uint8_t> s_data[4] = {Build(0), Build(1), Build(2), Build(3)};
-    return s_data[technique < 4 ? technique : 3];
+    static const std::vector<uint8_t> s_data[2][4] = {{Build(0, false), Build(1, false), Build(2, false), Build(3, false)},
+                                                      {Build(0, true), Build(1, true), Build(2, true), Build(3, true)}};
+    return s_data[noPattern ? 1 : 0][technique < 4 ? technique : 3];
 }
 
 const char* MapWaterVertexText() {
     return kVertex;
 }
 
-const char* MapWaterFragmentTextOf(uint32_t technique) {
-    return KindOf(technique).fragment;
+const char* MapWaterFragmentTextOf(uint32_t technique, bool noPattern) {
+    return FragmentTextOf(technique, noPattern).c_str();
 }

@@ -22,10 +22,17 @@ enum MapWaterConst : uint32_t {
     MAP_WATER_CONSTS,
 };
 
+// The pattern texture of a water that names none (or whose texture does
+// not load): opaque black, which the pattern colour tints.
+constexpr uint32_t MAP_WATER_NO_PATTERN_ARGB = 0xFF000000;
+
 // The constants' names as the programs read them.
 const char* MapWaterConstName(uint32_t which);
 // The stored material data of a technique (built once; 4 shares 3's).
-const std::vector<uint8_t>& MapWaterMaterialData(uint32_t technique);
+// With noPattern the pixel program takes the pattern texture's one colour
+// (MAP_WATER_NO_PATTERN_ARGB) instead of sampling it: the same picture
+// for a lookup less a pixel. The material still names the texture.
+const std::vector<uint8_t>& MapWaterMaterialData(uint32_t technique, bool noPattern = false);
 // The programs' texts, for validation.
 const char* MapWaterVertexText();
-const char* MapWaterFragmentTextOf(uint32_t technique);
+const char* MapWaterFragmentTextOf(uint32_t technique, bool noPattern = false);
