@@ -20,13 +20,6 @@
 #include "Game/Ui/Game/View/GmViewSalvage.h"
 
 #include <algorithm>
-#include <cstddef>
-
-// The game view opens the window with its own copy of the record.
-static_assert(sizeof(InvSalvageCreate) == sizeof(GmSalvageWindowRecord) &&
-              offsetof(InvSalvageCreate, components) == offsetof(GmSalvageWindowRecord, components) &&
-              offsetof(InvSalvageCreate, target) == offsetof(GmSalvageWindowRecord, target) &&
-              offsetof(InvSalvageCreate, kit) == offsetof(GmSalvageWindowRecord, kit));
 
 namespace {
 

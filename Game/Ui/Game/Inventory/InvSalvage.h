@@ -9,15 +9,13 @@
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/Game/View/GmViewSalvage.h"
 
 #include <cstdint>
 
-struct InvSalvageCreate {
-    uint32_t named;          // the item the header names
-    uint32_t components[3];  // what the item yields (0: none)
-    uint32_t target;         // the item salvaged
-    uint32_t kit;            // the salvage kit
-};
+// The item the header names, what it yields (0: none), the item salvaged
+// and the kit: the record the game view opens the window with.
+using InvSalvageCreate = GmSalvageWindowRecord;
 
 enum : uint32_t {
     INV_SALVAGE_CODE_CONFIRM = 0,  // the materials question, while open

@@ -48,17 +48,6 @@ void Sound(const uint32_t sound[2]) {
         E().playSound(sound[0], sound[1]);
 }
 
-// A yes-or-no box as the view's child, its answer notified as 12 or 10.
-FrameId Confirm(FrameId view, uint32_t code, uint32_t styles, TextCodedString text) {
-    GmViewDestroyChildren(view, code);
-    const FrameId box = UiMsgBoxCreate(view, code, styles, text);
-    if (!box)
-        return 0;
-    UiMsgBoxSetCaption(box, kMsgBoxCaptionYes, kButtonYes);
-    UiMsgBoxSetCaption(box, kMsgBoxCaptionNo, kButtonNo);
-    return box;
-}
-
 void Drop(uint32_t item) {
     if (E().dropItem)
         E().dropItem(item);
@@ -167,12 +156,22 @@ void GmViewDropItem(FrameId view, uint32_t item) {
     const char16_t* name = E().itemName ? E().itemName(item) : nullptr;
     const TextCodedString coded =
         name ? TextEncode(text, {TextParam::Str(TEXT_PARAM_LITERAL1, name)}) : TextEncodeId(text);
-    if (const FrameId box = Confirm(view, GM_FLOW_CODE_DROP_CONFIRM, kConfirmStyles, coded))
+    if (const FrameId box = GmViewConfirm(view, GM_FLOW_CODE_DROP_CONFIRM, kConfirmStyles, coded))
         FrameSetUserData(box, item);
 }
 
+FrameId GmViewConfirm(FrameId view, uint32_t code, uint32_t styles, TextCodedString text) {
+    GmViewDestroyChildren(view, code);
+    const FrameId box = UiMsgBoxCreate(view, code, styles, text);
+    if (!box)
+        return 0;
+    UiMsgBoxSetCaption(box, kMsgBoxCaptionYes, kButtonYes);
+    UiMsgBoxSetCaption(box, kMsgBoxCaptionNo, kButtonNo);
+    return box;
+}
+
 void GmViewConfirmLeave(FrameId view) {
-    Confirm(view, GM_FLOW_CODE_LEAVE, kLeaveStyles, TextEncodeId(kTextLeave));
+    GmViewConfirm(view, GM_FLOW_CODE_LEAVE, kLeaveStyles, TextEncodeId(kTextLeave));
 }
 
 bool GmViewFlowNotify(FrameId view, const FrameNotifyRec& rec) {

@@ -49,6 +49,10 @@ using GmItemSplitOpener = FrameId (*)(FrameId view, uint32_t code, uint32_t styl
                                       uint32_t okText, uint32_t promptText);
 void GmViewSetItemSplitOpener(GmItemSplitOpener open);
 
+// A yes-or-no box as the view's child (any earlier child of that code
+// goes), its answer notified as 12 or 10; 0 when it could not be made.
+FrameId GmViewConfirm(FrameId view, uint32_t code, uint32_t styles, TextCodedString text);
+
 void GmViewConfirmLeave(FrameId view);
 
 // A child's notification the flows handle; false when it is not theirs.

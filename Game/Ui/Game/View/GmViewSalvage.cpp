@@ -3,8 +3,8 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
-#include "Game/Ui/Char/UiMsgBox.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -20,8 +20,6 @@ constexpr uint32_t kToolKindPlain = 3;
 constexpr uint32_t kTextCannotSalvage = 2516, kTextConfirm = 31618, kTextConfirmMarked = 44178;
 constexpr uint32_t kChannelErrors = 7;
 constexpr uint32_t kConfirmStyles = 0x254030;
-constexpr uint32_t kButtonYes = 25, kButtonNo = 26;
-constexpr uint32_t kMsgBoxCaptionYes = 92, kMsgBoxCaptionNo = 90;
 constexpr uint32_t kNotifyAccepted = 12, kNotifyDeclined = 10;
 
 uint32_t s_target = 0, s_kit = 0;
@@ -39,14 +37,8 @@ void Ask(FrameId view, uint32_t code, uint32_t text, uint32_t item) {
     const char16_t* name = E().itemName ? E().itemName(item) : nullptr;
     const TextCodedString coded =
         name ? TextEncode(text, {TextParam::Str(TEXT_PARAM_LITERAL1, name)}) : TextEncodeId(text);
-    GmViewDestroyChildren(view, code);
-    const FrameId box = UiMsgBoxCreate(view, code, kConfirmStyles, coded);
-    if (!box) {
+    if (!GmViewConfirm(view, code, kConfirmStyles, coded))
         Answer(GM_SALVAGE_CANCEL);
-        return;
-    }
-    UiMsgBoxSetCaption(box, kMsgBoxCaptionYes, kButtonYes);
-    UiMsgBoxSetCaption(box, kMsgBoxCaptionNo, kButtonNo);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // cancelled; otherwise it is salvaged at once, asked about first (children
 // GM_SALVAGE_CODE_CONFIRM and GM_SALVAGE_CODE_CONFIRM_MARKED, answered
 // with the two confirmations or a cancel), or shown in the salvage window
-// (registry row GM_WINDOW_SALVAGE, create record InvSalvageCreate's
-// layout). The answers go out through the routing's effects
+// (registry row GM_WINDOW_SALVAGE, create record GmSalvageWindowRecord).
+// The answers go out through the routing's effects
 // (GmViewRoute.h). Game thread only.
 #pragma once
 
