@@ -316,14 +316,16 @@ void SendFriendStatus(Client* client, size_t index, const TestRealmFriend& f, ui
     Send(client, push);
 }
 
+// A copy of the account's friends list, taken under the server's lock.
+std::vector<TestRealmFriend> Friends(Client* client) {
+    std::lock_guard<std::mutex> lock(client->server->mutex);
+    return client->server->friends;
+}
+
 // The account's friends list within the login's answer, then each one's
 // status.
 void SendFriends(Client* client, uint32_t trans) {
-    std::vector<TestRealmFriend> friends;
-    {
-        std::lock_guard<std::mutex> lock(client->server->mutex);
-        friends = client->server->friends;
-    }
+    const std::vector<TestRealmFriend> friends = Friends(client);
     for (size_t i = 0; i < friends.size(); ++i) {
         AuthSrvFriendReply reply{AUTH_SRV_FRIEND_REPLY, trans, friends[i].category, {}, {}};
         FriendGuid(i, reply.guid);
@@ -336,11 +338,7 @@ void SendFriends(Client* client, uint32_t trans) {
 
 // The client set its own status: each flickering friend logs out and in.
 void FlickerFriends(Client* client) {
-    std::vector<TestRealmFriend> friends;
-    {
-        std::lock_guard<std::mutex> lock(client->server->mutex);
-        friends = client->server->friends;
-    }
+    const std::vector<TestRealmFriend> friends = Friends(client);
     for (size_t i = 0; i < friends.size(); ++i) {
         if (!friends[i].flickers)
             continue;
