@@ -120,6 +120,12 @@ AvCharBarBatchVertex* AvCharBarBatch::Reserve(uint32_t agent, bool pointer, uint
         return nullptr;
     }
     AvCharBarBatchVertex* out = Room(count);
+    if (m_dynaset && !out) {
+        // The vertices could not be locked: the item is left out rather
+        // than drawn from whatever the buffer held.
+        LOG_ONCE(LOG_ERROR, "AgentView: the bars' vertices could not be locked; a bar is not drawn");
+        return nullptr;
+    }
     if (out) {
         // Bounds from the farthest a vertex reaches from the origin (the
         // camera direction's length is at most |cx| + |cy|).
