@@ -10,6 +10,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Ui/Controls/UiCtlStat.h"
+#include "Game/Ui/Game/Attrib/AttribWindow.h"
 #include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/Attrib/AttribWorld.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr uint32_t kStatStyles = 0x280;
 constexpr uint32_t kTextNone = 3;
-constexpr uint32_t kStatLevel = 9, kStatRenown = 13, kStatRenownNext = 14;
+constexpr uint32_t kStatLevel = ATTRIB_STAT_LEVEL, kStatRenown = ATTRIB_STAT_13, kStatRenownNext = 14;
 
 void* Value(uintptr_t v) {
     return reinterpret_cast<void*>(v);
