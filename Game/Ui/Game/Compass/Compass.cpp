@@ -455,10 +455,10 @@ void Prepare(State& s, float dt) {
     }
     std::vector<CompassMarkerShown> markers;
     s.markers.Update(s.disc, Centre(s), s.rotation, MarkerLookup, &markers);
-    if (!SameMarkers(markers, s.markersShown)) {
+    // Markers are drawn by the canvas's model, rebuilt each step: the
+    // frame's own layers hold nothing of them to repaint.
+    if (!SameMarkers(markers, s.markersShown))
         s.markersShown.swap(markers);
-        repaint = true;
-    }
     // The flags on the disc move with the centre and the rotation.
     if (std::any_of(std::begin(s.flagShown), std::end(s.flagShown), [](bool b) { return b; }) &&
         Moved(Centre(s), s.flagsPaintedCentre, kStill * 4))
